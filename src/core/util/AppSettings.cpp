@@ -1,0 +1,77 @@
+#include "core/util/AppSettings.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "StridoDefaultSettings.h"
+#include "platform/Files.h"
+
+namespace core {
+
+namespace {
+template <typename F>
+void forEachField(AppSettings& s, F&& f) {
+    f("appServiceBaseURL", s.appServiceBaseURL);
+    f("accountServiceBaseURL", s.accountServiceBaseURL);
+    f("sessionKey", s.sessionKey);
+    f("signaturePrefix", s.signaturePrefix);
+    f("desInitVector", s.desInitVector);
+    f("stepCheckFiller", s.stepCheckFiller);
+    f("analyticsAppId", s.analyticsAppId);
+    f("analyticsChannel", s.analyticsChannel);
+    f("shareKitAppKey", s.shareKitAppKey);
+    f("weiboAppKey", s.weiboAppKey);
+    f("weiboAppSecret", s.weiboAppSecret);
+    f("qqAppId", s.qqAppId);
+    f("qqAppKey", s.qqAppKey);
+    f("wechatAppId", s.wechatAppId);
+    f("wechatAppSecret", s.wechatAppSecret);
+    f("renrenAppId", s.renrenAppId);
+    f("renrenApiKey", s.renrenApiKey);
+    f("renrenSecretKey", s.renrenSecretKey);
+    f("pushAppKey", s.pushAppKey);
+    f("pushChannel", s.pushChannel);
+    f("keychainAccessGroupRelease", s.keychainAccessGroupRelease);
+    f("keychainAccessGroupDevelopment", s.keychainAccessGroupDevelopment);
+}
+
+AppSettings loadCurrent() {
+    AppSettings s = AppSettings::defaults();
+    if (const char* path = std::getenv("STRIDO_SETTINGS"); path && *path) {
+        if (auto text = platform::files::readFile(path)) s.applyJSON(*text);
+    }
+    return s;
+}
+
+std::mutex g_mu;
+}  // namespace
+
+bool AppSettings::applyJSON(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return false;
+    forEachField(*this, [&](const char* key, std::string& field) {
+        auto it = j.find(key);
+        if (it != j.end() && it->is_string()) field = it->get<std::string>();
+    });
+    return true;
+}
+
+AppSettings AppSettings::defaults() {
+    AppSettings s;
+    s.applyJSON(kStridoDefaultSettingsJSON);
+    return s;
+}
+
+AppSettings& AppSettings::current() {
+    static AppSettings settings = loadCurrent();
+    return settings;
+}
+
+void AppSettings::reset() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    current() = loadCurrent();
+}
+
+}  // namespace core

@@ -1,0 +1,39 @@
+#pragma once
+// Everything the app leaves to its build: service hosts, signing values,
+// cipher vector, platform keys. Defaults come from config/settings.json
+// (built in); a file named by STRIDO_SETTINGS may override any of them.
+// Secrets here are never logged.
+
+#include <string>
+
+namespace core {
+
+struct AppSettings {
+    std::string appServiceBaseURL;      // ends with "/stridoApp"
+    std::string accountServiceBaseURL;  // ends with "/hadrixApp"
+    std::string sessionKey;             // six digits
+    std::string signaturePrefix;        // seven capital letters and digits
+    std::string desInitVector;          // eight bytes
+    std::string stepCheckFiller;        // four characters
+    std::string analyticsAppId;
+    std::string analyticsChannel;
+    std::string shareKitAppKey;
+    std::string weiboAppKey, weiboAppSecret;
+    std::string qqAppId, qqAppKey;
+    std::string wechatAppId, wechatAppSecret;
+    std::string renrenAppId, renrenApiKey, renrenSecretKey;
+    std::string pushAppKey, pushChannel;
+    std::string keychainAccessGroupRelease, keychainAccessGroupDevelopment;
+
+    // The settings in force (loaded once: defaults, then STRIDO_SETTINGS).
+    static AppSettings& current();
+    // The built-in defaults alone.
+    static AppSettings defaults();
+    // Applies the keys of a JSON object text over these settings; false when
+    // the text is not a JSON object (nothing changes then).
+    bool applyJSON(const std::string& text);
+    // Tests and the simulator: put the defaults back.
+    static void reset();
+};
+
+}  // namespace core

@@ -1,0 +1,19 @@
+#include "Device.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+Device& Device::current() {
+    static Device device;
+    return device;
+}
+
+void Device::resetToDefaults() { current() = Device{}; }
+
+double Device::systemVersionNumber() const {
+    // Like a text's doubleValue: the leading decimal number, so "10.3.1" is 10.3.
+    return std::strtod(systemVersion.c_str(), nullptr);
+}
+
+}  // namespace platform

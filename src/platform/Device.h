@@ -1,0 +1,24 @@
+#pragma once
+// Facts about the simulated phone.
+
+#include <string>
+
+namespace platform {
+
+struct Device {
+    static Device& current();
+    static void resetToDefaults();
+
+    std::string systemVersion = "9.3";
+    std::string appShortVersion = "1.0.0";
+    double screenWidth = 375;   // points
+    double screenHeight = 667;  // points
+    double scale = 2;
+    std::string timeZone = "Asia/Shanghai";  // an Olson id
+    std::string model = "iPhone";
+
+    // The system version read as a decimal number ("8.4" -> 8.4, "10.3.1" -> 10.3).
+    double systemVersionNumber() const;
+};
+
+}  // namespace platform

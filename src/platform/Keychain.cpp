@@ -1,0 +1,53 @@
+#include "Keychain.h"
+
+#include <atomic>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Files.h"
+#include "Sandbox.h"
+
+namespace platform {
+
+namespace {
+std::mutex g_mu;
+std::atomic<bool> g_writesFail{false};
+
+std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
+
+nlohmann::json loadItems() {
+    auto text = files::readFile(itemsPath());
+    if (!text) return nlohmann::json::object();
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+}  // namespace
+
+bool Keychain::setGenericPassword(const std::string& identifier, const std::string& value) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_writesFail) return false;
+    auto items = loadItems();
+    items[identifier] = value;
+    return files::atomicWrite(itemsPath(), items.dump(), 0600);
+}
+
+std::optional<std::string> Keychain::genericPassword(const std::string& identifier) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    auto items = loadItems();
+    auto it = items.find(identifier);
+    if (it == items.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool Keychain::deleteItem(const std::string& identifier) {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_writesFail) return false;
+    auto items = loadItems();
+    if (items.erase(identifier) == 0) return true;
+    return files::atomicWrite(itemsPath(), items.dump(), 0600);
+}
+
+void Keychain::setWritesFail(bool fail) { g_writesFail = fail; }
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "RunLoop.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+namespace platform {
+
+namespace {
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+double systemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+struct RunLoop::Impl {
+    struct Entry {
+        TaskId id;
+        Task task;
+        const void* owner;
+    };
+    using Key = std::pair<double, std::uint64_t>;  // (due, sequence)
+
+    mutable std::mutex mu;
+    std::condition_variable cv;
+    std::map<Key, Entry> queue;
+    std::unordered_map<TaskId, Key> index;
+    std::uint64_t seq = 0;
+    TaskId nextId = 1;
+
+    bool virtualClock = false;
+    double virtualNow = 0;
+    double virtualWallStart = 0;
+    double realBase = steadySeconds();
+
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> quitFlag{false};
+
+    double nowLocked() const {
+        return virtualClock ? virtualNow : steadySeconds() - realBase;
+    }
+
+    TaskId schedule(double due, Task task, const void* owner) {
+        std::lock_guard<std::mutex> lock(mu);
+        TaskId id = nextId++;
+        Key key{due, seq++};
+        queue.emplace(key, Entry{id, std::move(task), owner});
+        index.emplace(id, key);
+        cv.notify_all();
+        return id;
+    }
+
+    // Pops the first entry due at or before limit; moves virtual time to it.
+    bool popDue(double limit, Task& out) {
+        std::lock_guard<std::mutex> lock(mu);
+        if (queue.empty()) return false;
+        auto it = queue.begin();
+        if (it->first.first > limit) return false;
+        if (virtualClock && it->first.first > virtualNow) virtualNow = it->first.first;
+        out = std::move(it->second.task);
+        index.erase(it->second.id);
+        queue.erase(it);
+        return true;
+    }
+};
+
+RunLoop::RunLoop() : d(std::make_unique<Impl>()) {}
+RunLoop::~RunLoop() = default;
+
+RunLoop& RunLoop::main() {
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::useVirtualClock(double wallStart) {
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->virtualClock = true;
+    d->virtualNow = 0;
+    d->virtualWallStart = wallStart;
+}
+
+void RunLoop::useRealClock() {
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->virtualClock = false;
+    d->realBase = steadySeconds();
+}
+
+bool RunLoop::isVirtual() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->virtualClock;
+}
+
+double RunLoop::now() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->nowLocked();
+}
+
+double RunLoop::wallTime() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->virtualClock ? d->virtualWallStart + d->virtualNow : systemSeconds();
+}
+
+void RunLoop::post(Task task) { postDelayed(0, std::move(task)); }
+
+TaskId RunLoop::postDelayed(double delaySeconds, Task task, const void* owner) {
+    if (delaySeconds < 0) delaySeconds = 0;
+    double due;
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        due = d->nowLocked() + delaySeconds;
+    }
+    return d->schedule(due, std::move(task), owner);
+}
+
+void RunLoop::cancel(TaskId id) {
+    std::lock_guard<std::mutex> lock(d->mu);
+    auto it = d->index.find(id);
+    if (it == d->index.end()) return;
+    d->queue.erase(it->second);
+    d->index.erase(it);
+}
+
+void RunLoop::cancelAll(const void* owner) {
+    if (!owner) return;
+    std::lock_guard<std::mutex> lock(d->mu);
+    for (auto it = d->queue.begin(); it != d->queue.end();) {
+        if (it->second.owner == owner) {
+            d->index.erase(it->second.id);
+            it = d->queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+TimerPtr RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fire) {
+    if (interval <= 0) interval = 0.0001;
+    TimerPtr timer(new Timer(interval, repeats));
+    timer->fire_ = std::move(fire);
+    armTimer(timer, now() + interval);
+    return timer;
+}
+
+void RunLoop::armTimer(const TimerPtr& timer, double due) {
+    std::weak_ptr<Timer> weak = timer;
+    timer->pending_ = postDelayed(due - now(), [this, weak, due]() {
+        TimerPtr t = weak.lock();
+        if (!t || !t->valid_) return;
+        t->pending_ = 0;
+        if (!t->repeats_) t->valid_ = false;
+        auto fire = t->fire_;  // the callback may invalidate the timer
+        if (fire) fire(*t);
+        if (t->repeats_ && t->valid_) {
+            // Reschedule from the planned time so that ticks do not drift.
+            double next = due + t->interval_;
+            if (next < now()) next = now();
+            armTimer(t, next);
+        }
+    });
+}
+
+void Timer::invalidate() {
+    if (!valid_) return;
+    valid_ = false;
+    if (pending_) RunLoop::main().cancel(pending_);
+    pending_ = 0;
+}
+
+bool Timer::isValid() const { return valid_; }
+
+void RunLoop::runUntilIdle() {
+    Task task;
+    while (true) {
+        double limit;
+        {
+            std::lock_guard<std::mutex> lock(d->mu);
+            limit = d->nowLocked();
+        }
+        if (!d->popDue(limit, task)) break;
+        task();
+        task = nullptr;
+    }
+}
+
+void RunLoop::advance(double seconds) {
+    if (!isVirtual()) {
+        double end = now() + seconds;
+        runUntil([&] { return now() >= end; }, seconds + 1);
+        return;
+    }
+    double target;
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        target = d->virtualNow + seconds;
+    }
+    Task task;
+    while (d->popDue(target, task)) {
+        task();
+        task = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(d->mu);
+    if (d->virtualNow < target) d->virtualNow = target;
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
+    double deadline = steadySeconds() + realTimeout;
+    while (true) {
+        runUntilIdle();
+        if (done()) return true;
+        double left = deadline - steadySeconds();
+        if (left <= 0) return false;
+        std::unique_lock<std::mutex> lock(d->mu);
+        double wait = std::min(left, 0.005);
+        if (!d->virtualClock && !d->queue.empty()) {
+            double untilDue = d->queue.begin()->first.first - d->nowLocked();
+            wait = std::max(0.0, std::min(wait, untilDue));
+        }
+        if (wait > 0) d->cv.wait_for(lock, std::chrono::duration<double>(wait));
+    }
+}
+
+void RunLoop::run() {
+    d->quitFlag = false;
+    while (!d->quitFlag) {
+        runUntilIdle();
+        if (d->quitFlag) break;
+        std::unique_lock<std::mutex> lock(d->mu);
+        double wait = 0.05;
+        if (!d->queue.empty()) {
+            double untilDue = d->queue.begin()->first.first - d->nowLocked();
+            wait = std::max(0.0, std::min(wait, untilDue));
+        }
+        if (wait > 0) d->cv.wait_for(lock, std::chrono::duration<double>(wait));
+    }
+}
+
+void RunLoop::quit() {
+    d->quitFlag = true;
+    d->cv.notify_all();
+}
+
+bool RunLoop::isMainThread() const { return std::this_thread::get_id() == d->mainThread; }
+
+void RunLoop::bindToCurrentThread() { d->mainThread = std::this_thread::get_id(); }
+
+void RunLoop::reset() {
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->queue.clear();
+    d->index.clear();
+}
+
+std::size_t RunLoop::pendingCount() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->queue.size();
+}
+
+}  // namespace platform

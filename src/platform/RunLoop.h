@@ -1,0 +1,94 @@
+#pragma once
+// The main run loop: tasks, delayed tasks, cancellable performs and timers,
+// driven either by the real clock or by a virtual clock that tests advance.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+using Task = std::function<void()>;
+using TaskId = std::uint64_t;
+
+class RunLoop;
+
+// A repeating or one-shot timer on the main loop (NSTimer's shape).
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    void invalidate();
+    bool isValid() const;
+    double interval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+
+private:
+    friend class RunLoop;
+    Timer(double interval, bool repeats) : interval_(interval), repeats_(repeats) {}
+    double interval_;
+    bool repeats_;
+    TaskId pending_ = 0;
+    bool valid_ = true;
+    std::function<void(Timer&)> fire_;
+};
+using TimerPtr = std::shared_ptr<Timer>;
+
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    // ---- clocks -------------------------------------------------------
+    // Virtual time starts at the given wall time (seconds since 1970) and only
+    // moves through advance(). Real time follows the system clocks.
+    void useVirtualClock(double wallStart = 1765500000.0);
+    void useRealClock();
+    bool isVirtual() const;
+    double now() const;       // monotonic seconds
+    double wallTime() const;  // seconds since 1970, from the same source as now()
+
+    // ---- posting (any thread) -----------------------------------------
+    void post(Task task);
+    TaskId postDelayed(double delaySeconds, Task task, const void* owner = nullptr);
+    void cancel(TaskId id);
+    // Cancels every pending delayed task posted with this owner.
+    void cancelAll(const void* owner);
+    TimerPtr scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fire);
+
+    // ---- driving -------------------------------------------------------
+    // Runs everything that is due now (tasks posted meanwhile included).
+    void runUntilIdle();
+    // Virtual clock: moves time forward by seconds, running every task and
+    // timer due on the way in time order. Real clock: runs the loop for that long.
+    void advance(double seconds);
+    // Pumps the loop until done() is true or realTimeout seconds of real time
+    // have passed, waiting for posts from other threads; virtual time stays.
+    bool runUntil(const std::function<bool()>& done, double realTimeout = 10.0);
+    // Real clock: runs until quit().
+    void run();
+    void quit();
+
+    bool isMainThread() const;
+    // Makes the calling thread the main thread (tests and the simulator).
+    void bindToCurrentThread();
+    // Drops every pending task and timer.
+    void reset();
+    std::size_t pendingCount() const;
+
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+private:
+    void armTimer(const TimerPtr& timer, double due);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Timer;
+};
+
+// Convenience for "dispatch_async(dispatch_get_main_queue(), ...)".
+inline void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }
+inline TaskId dispatchAfter(double seconds, Task task) {
+    return RunLoop::main().postDelayed(seconds, std::move(task));
+}
+
+}  // namespace platform
