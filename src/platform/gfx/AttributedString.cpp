@@ -1,0 +1,108 @@
+#include "platform/gfx/AttributedString.h"
+
+#include <algorithm>
+
+namespace gfx {
+namespace {
+
+// Length of the UTF-8 sequence starting with byte c (1 for a stray continuation byte).
+size_t seqLen(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xe) return 3;
+    if ((c >> 3) == 0x1e) return 4;
+    return 1;
+}
+
+}  // namespace
+
+size_t utf16Length(const std::string& utf8) {
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t l = std::min(seqLen(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        n += (l == 4) ? 2 : 1;
+        i += l;
+    }
+    return n;
+}
+
+AttributedString::AttributedString(std::string text, Font font, Color color)
+    : text_(std::move(text)), utf16Length_(utf16Length(text_)), font_(std::move(font)), color_(color) {}
+
+size_t AttributedString::byteOffset(size_t utf16Index) const {
+    size_t units = 0, i = 0;
+    while (i < text_.size() && units < utf16Index) {
+        size_t l = std::min(seqLen(static_cast<unsigned char>(text_[i])), text_.size() - i);
+        units += (l == 4) ? 2 : 1;
+        i += l;
+    }
+    return i;
+}
+
+Range AttributedString::clip(Range r) const {
+    size_t loc = std::min(r.location, utf16Length_);
+    size_t len = std::min(r.length, utf16Length_ - loc);
+    return {loc, len};
+}
+
+void AttributedString::addFont(const Font& font, Range r) {
+    TextAttributes a;
+    a.font = font;
+    spans_.push_back({clip(r), a});
+}
+void AttributedString::addColor(const Color& color, Range r) {
+    TextAttributes a;
+    a.color = color;
+    spans_.push_back({clip(r), a});
+}
+void AttributedString::addBackgroundColor(const Color& color, Range r) {
+    TextAttributes a;
+    a.backgroundColor = color;
+    spans_.push_back({clip(r), a});
+}
+void AttributedString::addUnderline(Range r) {
+    TextAttributes a;
+    a.underline = true;
+    spans_.push_back({clip(r), a});
+}
+void AttributedString::addStrikethrough(Range r) {
+    TextAttributes a;
+    a.strikethrough = true;
+    spans_.push_back({clip(r), a});
+}
+
+void AttributedString::append(const AttributedString& other) {
+    size_t base = utf16Length_;
+    text_ += other.text_;
+    utf16Length_ += other.utf16Length_;
+    // The other string's defaults become explicit attributes of its stretch.
+    TextAttributes defaults;
+    defaults.font = other.font_;
+    defaults.color = other.color_;
+    spans_.push_back({{base, other.utf16Length_}, defaults});
+    for (const auto& s : other.spans_) spans_.push_back({{base + s.range.location, s.range.length}, s.attrs});
+}
+
+void AttributedString::append(const std::string& text, const TextAttributes& attrs) {
+    size_t base = utf16Length_;
+    size_t len = utf16Length(text);
+    text_ += text;
+    utf16Length_ += len;
+    spans_.push_back({{base, len}, attrs});
+}
+
+Font AttributedString::fontAt(size_t index) const {
+    Font f = font_;
+    for (const auto& s : spans_)
+        if (s.attrs.font && index >= s.range.location && index < s.range.end()) f = *s.attrs.font;
+    return f;
+}
+
+Color AttributedString::colorAt(size_t index) const {
+    Color c = color_;
+    for (const auto& s : spans_)
+        if (s.attrs.color && index >= s.range.location && index < s.range.end()) c = *s.attrs.color;
+    return c;
+}
+
+}  // namespace gfx

@@ -1,0 +1,94 @@
+// Text with per-range font and colour, and a paragraph style; ranges count UTF-16 code units.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+
+namespace gfx {
+
+// A range in UTF-16 code units, as the phone counts text.
+struct Range {
+    size_t location = 0;
+    size_t length = 0;
+    static constexpr Range make(size_t loc, size_t len) { return {loc, len}; }
+    constexpr size_t end() const { return location + length; }
+    friend constexpr bool operator==(const Range&, const Range&) = default;
+};
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+struct ParagraphStyle {
+    double lineSpacing = 0;  // extra points between lines
+    TextAlignment alignment = TextAlignment::Left;
+    LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
+    friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
+};
+
+// Attributes of one stretch of text; unset ones take the string's defaults.
+struct TextAttributes {
+    std::optional<Font> font;
+    std::optional<Color> color;
+    std::optional<Color> backgroundColor;
+    bool underline = false;
+    bool strikethrough = false;
+};
+
+class AttributedString {
+public:
+    AttributedString() = default;
+    explicit AttributedString(std::string text, Font font = Font::systemFont(17), Color color = Color::black());
+
+    const std::string& string() const { return text_; }
+    // Length in UTF-16 code units.
+    size_t length() const { return utf16Length_; }
+
+    const Font& defaultFont() const { return font_; }
+    const Color& defaultColor() const { return color_; }
+    void setDefaultFont(Font f) { font_ = std::move(f); }
+    void setDefaultColor(Color c) { color_ = c; }
+    const ParagraphStyle& paragraphStyle() const { return paragraph_; }
+    void setParagraphStyle(const ParagraphStyle& p) { paragraph_ = p; }
+
+    // Range setters; a range past the end is clipped to the text (never an error).
+    void addFont(const Font& font, Range r);
+    void addColor(const Color& color, Range r);
+    void addBackgroundColor(const Color& color, Range r);
+    void addUnderline(Range r);
+    void addStrikethrough(Range r);
+    void append(const AttributedString& other);
+    void append(const std::string& text, const TextAttributes& attrs = {});
+
+    struct Span {
+        Range range;  // UTF-16
+        TextAttributes attrs;
+    };
+    const std::vector<Span>& spans() const { return spans_; }
+
+    // The attributes at a UTF-16 index with later spans taking precedence.
+    Font fontAt(size_t index) const;
+    Color colorAt(size_t index) const;
+
+    // Byte offset in the UTF-8 text of a UTF-16 index (clipped to the end; never splits a character).
+    size_t byteOffset(size_t utf16Index) const;
+
+private:
+    Range clip(Range r) const;
+    std::string text_;
+    size_t utf16Length_ = 0;
+    Font font_ = Font::systemFont(17);
+    Color color_ = Color::black();
+    ParagraphStyle paragraph_;
+    std::vector<Span> spans_;
+};
+
+// Number of UTF-16 code units in UTF-8 text.
+size_t utf16Length(const std::string& utf8);
+
+}  // namespace gfx
