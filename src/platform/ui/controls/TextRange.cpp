@@ -1,0 +1,92 @@
+#include "platform/ui/controls/TextRange.h"
+
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+namespace ui::text16 {
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view utf8) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+// True when the offset falls between the two halves of a surrogate pair.
+bool splitsPair(const icu::UnicodeString& s, int32_t offset) {
+    if (offset <= 0 || offset >= s.length()) return false;
+    return U16_IS_LEAD(s.charAt(offset - 1)) && U16_IS_TRAIL(s.charAt(offset));
+}
+
+bool validRange(const icu::UnicodeString& s, TextRange r) {
+    auto len = static_cast<std::size_t>(s.length());
+    if (r.location > len || r.length > len - r.location) return false;
+    return !splitsPair(s, static_cast<int32_t>(r.location)) && !splitsPair(s, static_cast<int32_t>(r.end()));
+}
+
+// Offsets of the user-perceived character boundaries, from 0 to the length.
+template <typename Visit>
+void forEachBoundary(const icu::UnicodeString& s, Visit visit) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) {
+        for (int32_t i = 0; i <= s.length(); i = s.moveIndex32(i, 1)) {
+            if (!visit(i) || i == s.length()) return;
+        }
+        return;
+    }
+    it->setText(s);
+    for (int32_t b = it->first(); b != icu::BreakIterator::DONE; b = it->next()) {
+        if (!visit(b)) return;
+    }
+}
+
+}  // namespace
+
+std::size_t length(std::string_view utf8) { return static_cast<std::size_t>(fromUtf8(utf8).length()); }
+
+std::optional<std::string> replace(std::string_view utf8, TextRange range, std::string_view replacement) {
+    icu::UnicodeString s = fromUtf8(utf8);
+    if (!validRange(s, range)) return std::nullopt;
+    s.replace(static_cast<int32_t>(range.location), static_cast<int32_t>(range.length), fromUtf8(replacement));
+    return toUtf8(s);
+}
+
+std::optional<std::string> substring(std::string_view utf8, TextRange range) {
+    icu::UnicodeString s = fromUtf8(utf8);
+    if (!validRange(s, range)) return std::nullopt;
+    return toUtf8(s.tempSubString(static_cast<int32_t>(range.location), static_cast<int32_t>(range.length)));
+}
+
+TextRange lastComposedCharacter(std::string_view utf8) {
+    icu::UnicodeString s = fromUtf8(utf8);
+    if (s.isEmpty()) return {};
+    int32_t previous = 0;
+    forEachBoundary(s, [&](int32_t b) {
+        if (b < s.length()) previous = b;
+        return true;
+    });
+    return {static_cast<std::size_t>(previous), static_cast<std::size_t>(s.length() - previous)};
+}
+
+std::string prefix(std::string_view utf8, std::size_t maxUnits) {
+    icu::UnicodeString s = fromUtf8(utf8);
+    if (static_cast<std::size_t>(s.length()) <= maxUnits) return toUtf8(s);
+    int32_t cut = 0;
+    forEachBoundary(s, [&](int32_t b) {
+        if (static_cast<std::size_t>(b) > maxUnits) return false;
+        cut = b;
+        return true;
+    });
+    return toUtf8(s.tempSubString(0, cut));
+}
+
+}  // namespace ui::text16

@@ -1,0 +1,43 @@
+#pragma once
+// Text ranges counted in UTF-16 code units, as the phone's text system counts
+// them: an emoji outside the basic plane is two units, a Chinese character one.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+struct TextRange {
+    std::size_t location = 0;
+    std::size_t length = 0;
+
+    std::size_t end() const { return location + length; }
+    bool operator==(const TextRange&) const = default;
+};
+
+namespace text16 {
+
+// Length of UTF-8 text in UTF-16 code units (malformed bytes count as one
+// replacement character each).
+std::size_t length(std::string_view utf8);
+
+// The text with the units of `range` replaced by `replacement`; nothing when the
+// range reaches past the end or cuts a surrogate pair in half.
+std::optional<std::string> replace(std::string_view utf8, TextRange range, std::string_view replacement);
+
+// The units of `range` as UTF-8; nothing when the range is out of bounds or
+// cuts a surrogate pair.
+std::optional<std::string> substring(std::string_view utf8, TextRange range);
+
+// The range of the last user-perceived character (an emoji with its modifiers,
+// a flag, a letter with its accents); empty at location 0 for empty text.
+TextRange lastComposedCharacter(std::string_view utf8);
+
+// The longest start of the text that fits in maxUnits UTF-16 units without
+// cutting a user-perceived character.
+std::string prefix(std::string_view utf8, std::size_t maxUnits);
+
+}  // namespace text16
+}  // namespace ui

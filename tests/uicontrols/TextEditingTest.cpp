@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/controls/TextRange.h"
+
+namespace {
+
+using ui::TextRange;
+
+struct ReplaceCase {
+    const char* text;
+    TextRange range;
+    const char* replacement;
+    const char* expected;  // nullptr: refused
+};
+
+class TextRangeReplace : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(TextRangeReplace, ReplacesUtf16Units) {
+    const auto& c = GetParam();
+    auto out = ui::text16::replace(c.text, c.range, c.replacement);
+    if (c.expected) {
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, c.expected);
+    } else {
+        EXPECT_FALSE(out.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRangeReplace,
+    ::testing::Values(
+        ReplaceCase{"abc", {3, 0}, "d", "abcd"},
+        ReplaceCase{"中文", {1, 1}, "国", "中国"},
+        ReplaceCase{"a😀b", {1, 2}, "", "ab"},          // the emoji is two units
+        ReplaceCase{"a😀b", {3, 1}, "c", "a😀c"},
+        ReplaceCase{"a😀b", {2, 1}, "", nullptr},       // cuts the surrogate pair
+        ReplaceCase{"abc", {2, 5}, "", nullptr},        // past the end
+        ReplaceCase{"", {0, 0}, "步数", "步数"}));
+
+TEST(TextRange, LengthAndComposedCharacters) {
+    struct Case { const char* text; std::size_t length; TextRange last; const char* prefix4; };
+    const Case cases[] = {
+        {"", 0, {0, 0}, ""},
+        {"abcdef", 6, {5, 1}, "abcd"},
+        {"手机号码", 4, {3, 1}, "手机号码"},
+        {"ab😀😀", 6, {4, 2}, "ab😀"},
+        {"a👍🏽", 5, {1, 4}, "a"},           // skin tone modifier stays with its emoji
+        {"🇨🇳x", 5, {4, 1}, "🇨🇳"},           // a flag is one character of four units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ui::text16::length(c.text), c.length);
+        EXPECT_EQ(ui::text16::lastComposedCharacter(c.text), c.last);
+        EXPECT_EQ(ui::text16::prefix(c.text, 4), c.prefix4);
+    }
+}
+
+}  // namespace
