@@ -1,0 +1,13 @@
+#pragma once
+// MD5 digest of a text, as the request signature and the step check value use it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class MD5Utils {
+public:
+    // The MD5 digest of the text's bytes up to the first zero byte, as 32
+    // lower-case hexadecimal digits; nothing for an empty text.
+    static std::optional<std::string> encrypt(std::string_view text);
+};
