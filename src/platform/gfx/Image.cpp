@@ -1,0 +1,338 @@
+#include "platform/gfx/Image.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageCatalogue.h"
+
+namespace gfx {
+
+struct Image::Impl {
+    cairo_surface_t* surface = nullptr;  // pixels, no device scale
+    double scale = 1;
+    std::string name;
+    bool placeholder = false;
+    std::optional<EdgeInsets> caps;
+    ~Impl() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+namespace {
+
+std::shared_ptr<Image::Impl> wrap(cairo_surface_t* s, double scale, std::string name = {}) {
+    auto impl = std::make_shared<Image::Impl>();
+    impl->surface = s;
+    impl->scale = scale > 0 ? scale : 1;
+    impl->name = std::move(name);
+    return impl;
+}
+
+// A plain copy of a surface's pixels.
+cairo_surface_t* copySurface(cairo_surface_t* src) {
+    cairo_surface_flush(src);
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(dst);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(src, &sx, &sy);
+    cairo_scale(cr, sx, sy);  // undo the source's device scale so pixels map one to one
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    return dst;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Reader {
+    const std::string* bytes;
+    size_t pos = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<Reader*>(closure);
+    if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string encodePNG(cairo_surface_t* s) {
+    std::string out;
+    if (!s) return out;
+    if (cairo_surface_write_to_png_stream(s, appendBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+    return out;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    if (bytes.empty()) return false;
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+struct Catalogue {
+    std::mutex mu;
+    std::map<std::string, Image> cache;
+    std::vector<std::string> missing;
+    std::set<std::string> reported;
+    std::string extraFolder;
+    double scale = 2;
+};
+
+Catalogue& catalogue() {
+    static Catalogue c;
+    return c;
+}
+
+Image loadFromFolder(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return {};
+    for (const char* suffix : {"@2x.png", "@3x.png", ".png"}) {
+        std::string path = dir + "/" + name + suffix;
+        if (std::filesystem::exists(path)) return Image::fromFile(path);
+    }
+    return {};
+}
+
+}  // namespace
+
+Image Image::fromPNGData(const std::string& bytes, double scale) {
+    if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {};
+    Reader r{&bytes};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readBytes, &r);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return {};
+    }
+    return Image(wrap(s, scale));
+}
+
+Image Image::fromFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    double scale = 1;
+    if (path.find("@2x.") != std::string::npos) scale = 2;
+    if (path.find("@3x.") != std::string::npos) scale = 3;
+    return fromPNGData(bytes, scale);
+}
+
+Image Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter) {
+    Bitmap bmp(size, scale);
+    if (painter) painter(bmp.context());
+    return bmp.image();
+}
+
+Image Image::placeholder(const std::string& name, Size size) {
+    Image img = draw(size, catalogueScale(), [&](GraphicsContext& g) {
+        Rect r = Rect::make(0, 0, size.width, size.height);
+        g.setFillColor(Color::rgb(255, 0, 200, 0.55));
+        g.fillRect(r);
+        g.setStrokeColor(Color::rgb(200, 0, 150));
+        g.setLineWidth(1);
+        g.strokeRect(r.insetBy(0.5, 0.5));
+        g.beginPath();
+        g.moveTo(0, 0);
+        g.addLineTo(size.width, size.height);
+        g.moveTo(size.width, 0);
+        g.addLineTo(0, size.height);
+        g.strokePath();
+        AttributedString label(name, Font::systemFont(std::clamp(size.height / 4, 6.0, 12.0)), Color::black());
+        label.setParagraphStyle({0, TextAlignment::Center, LineBreakMode::CharWrap});
+        g.drawText(label, r, VerticalAlignment::Center);
+    });
+    auto impl = std::make_shared<Impl>();
+    impl->surface = cairo_surface_reference(img.surface());
+    impl->scale = img.scale();
+    impl->name = name;
+    impl->placeholder = true;
+    return Image(impl);
+}
+
+void Image::setCatalogueScale(double scale) {
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    if (scale > 0 && scale != c.scale) {
+        c.scale = scale;
+        c.cache.clear();
+    }
+}
+
+double Image::catalogueScale() {
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    return c.scale;
+}
+
+void Image::setAssetFolder(const std::string& dir) {
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    c.extraFolder = dir;
+    c.cache.clear();
+}
+
+std::vector<std::string> Image::missingNames() {
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    return c.missing;
+}
+
+bool Image::hasNamed(const std::string& name) {
+    std::string folder;
+    {
+        auto& c = catalogue();
+        std::lock_guard<std::mutex> lock(c.mu);
+        if (c.cache.count(name)) return !c.cache[name].isPlaceholder();
+        folder = c.extraFolder;
+    }
+    if (!loadFromFolder(folder, name).isNull()) return true;
+    if (!loadFromFolder(STRIDO_ASSET_DIR, name).isNull()) return true;
+    return catalogueHas(name);
+}
+
+Image Image::named(const std::string& name) {
+    auto& c = catalogue();
+    std::string folder;
+    double scale;
+    {
+        std::lock_guard<std::mutex> lock(c.mu);
+        auto it = c.cache.find(name);
+        if (it != c.cache.end()) return it->second;
+        folder = c.extraFolder;
+        scale = c.scale;
+    }
+    // Strip a ".png" the caller may have added.
+    std::string key = name;
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) key.resize(key.size() - 4);
+    Image img = loadFromFolder(folder, key);
+    if (img.isNull()) img = loadFromFolder(STRIDO_ASSET_DIR, key);
+    if (img.isNull()) img = catalogueDraw(key, scale);
+    bool report = false;
+    if (img.isNull()) {
+        img = placeholder(key, kPlaceholderSize);
+        report = true;
+    } else if (img.name().empty()) {
+        auto impl = std::make_shared<Impl>();
+        impl->surface = cairo_surface_reference(img.surface());
+        impl->scale = img.scale();
+        impl->name = key;
+        img = Image(impl);
+    }
+    std::lock_guard<std::mutex> lock(c.mu);
+    if (report && c.reported.insert(key).second) {
+        c.missing.push_back(key);
+        std::fprintf(stderr, "strido: no image named \"%s\"; drawing a %gx%g placeholder\n", key.c_str(),
+                     kPlaceholderSize.width, kPlaceholderSize.height);
+    }
+    c.cache[name] = img;
+    return img;
+}
+
+Size Image::size() const {
+    if (!impl_) return {};
+    return {pixelWidth() / impl_->scale, pixelHeight() / impl_->scale};
+}
+double Image::scale() const { return impl_ ? impl_->scale : 1; }
+int Image::pixelWidth() const { return impl_ ? cairo_image_surface_get_width(impl_->surface) : 0; }
+int Image::pixelHeight() const { return impl_ ? cairo_image_surface_get_height(impl_->surface) : 0; }
+const std::string& Image::name() const {
+    static const std::string empty;
+    return impl_ ? impl_->name : empty;
+}
+bool Image::isPlaceholder() const { return impl_ && impl_->placeholder; }
+cairo_surface_t* Image::surface() const { return impl_ ? impl_->surface : nullptr; }
+
+Image Image::resizable(const EdgeInsets& capInsets) const {
+    if (!impl_) return {};
+    auto impl = std::make_shared<Impl>();
+    impl->surface = cairo_surface_reference(impl_->surface);
+    impl->scale = impl_->scale;
+    impl->name = impl_->name;
+    impl->placeholder = impl_->placeholder;
+    Size s = size();
+    EdgeInsets c = capInsets;
+    c.left = std::clamp(c.left, 0.0, s.width);
+    c.right = std::clamp(c.right, 0.0, s.width - c.left);
+    c.top = std::clamp(c.top, 0.0, s.height);
+    c.bottom = std::clamp(c.bottom, 0.0, s.height - c.top);
+    impl->caps = c;
+    return Image(impl);
+}
+
+Image Image::stretchable(double leftCap, double topCap) const {
+    Size s = size();
+    // The phone's rule: the middle is one point; the right/bottom caps are what is left.
+    double right = leftCap > 0 ? std::max(0.0, s.width - leftCap - 1) : 0;
+    double bottom = topCap > 0 ? std::max(0.0, s.height - topCap - 1) : 0;
+    return resizable({topCap, leftCap, bottom, right});
+}
+
+EdgeInsets Image::capInsets() const { return impl_ && impl_->caps ? *impl_->caps : EdgeInsets{}; }
+bool Image::isResizable() const { return impl_ && impl_->caps.has_value(); }
+
+Image Image::tinted(const Color& color) const {
+    if (!impl_) return {};
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
+    cairo_t* cr = cairo_create(dst);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_mask_surface(cr, impl_->surface, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    auto impl = wrap(dst, impl_->scale, impl_->name);
+    impl->caps = impl_->caps;
+    return Image(impl);
+}
+
+std::string Image::pngData() const { return impl_ ? encodePNG(impl_->surface) : std::string(); }
+bool Image::writePNG(const std::string& path) const { return writeFile(path, pngData()); }
+
+Color Image::pixelAt(int x, int y) const {
+    if (!impl_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    int stride = cairo_image_surface_get_stride(impl_->surface);
+    uint32_t px;
+    std::memcpy(&px, data + y * stride + x * 4, 4);
+    bool hasAlpha = cairo_image_surface_get_format(impl_->surface) == CAIRO_FORMAT_ARGB32;
+    double a = hasAlpha ? ((px >> 24) & 0xff) / 255.0 : 1.0;
+    if (a <= 0) return Color::clear();
+    double r = ((px >> 16) & 0xff) / 255.0, g = ((px >> 8) & 0xff) / 255.0, b = (px & 0xff) / 255.0;
+    return {std::min(1.0, r / a), std::min(1.0, g / a), std::min(1.0, b / a), a};
+}
+
+Image Bitmap::image() const {
+    auto impl = wrap(copySurface(surface_), scale_);
+    return Image(impl);
+}
+
+std::string Bitmap::pngData() const {
+    cairo_surface_flush(surface_);
+    return encodePNG(surface_);
+}
+
+bool Bitmap::writePNG(const std::string& path) const { return writeFile(path, pngData()); }
+
+}  // namespace gfx

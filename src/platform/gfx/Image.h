@@ -1,0 +1,80 @@
+// Images: a Cairo image surface with a size in points and a scale, optional cap insets for stretching.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class GraphicsContext;
+
+class Image {
+public:
+    Image() = default;  // the null image (draws nothing)
+
+    // Decodes PNG bytes; a null image when they are not a PNG. Scale: pixels per point.
+    static Image fromPNGData(const std::string& bytes, double scale = 1.0);
+    // Reads a PNG file; "@2x"/"@3x" before ".png" sets the scale. A null image on any error.
+    static Image fromFile(const std::string& path);
+    // An image of our asset catalogue: a PNG in the asset folder, or one drawn by code. An unknown
+    // name gives a visible placeholder (see placeholderSize) and is reported once on stderr.
+    static Image named(const std::string& name);
+    // Whether the catalogue knows the name (no placeholder, no report).
+    static bool hasNamed(const std::string& name);
+    // A magenta box with the name written in it.
+    static Image placeholder(const std::string& name, Size size);
+    // Draws a new image of size points at scale with the given code (0,0 top left).
+    static Image draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter);
+    // Default scale of new images drawn by the catalogue (the screen's scale; 2 until set).
+    static void setCatalogueScale(double scale);
+    static double catalogueScale();
+    // Extra folder searched before the built-in assets (e.g. a test's own pictures).
+    static void setAssetFolder(const std::string& dir);
+    // Names reported as missing so far, in order.
+    static std::vector<std::string> missingNames();
+
+    bool isNull() const { return !impl_; }
+    explicit operator bool() const { return !isNull(); }
+    Size size() const;   // points
+    double scale() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    const std::string& name() const;
+    bool isPlaceholder() const;
+
+    // Stretching: the caps are drawn at their size and the middle stretched.
+    Image resizable(const EdgeInsets& capInsets) const;
+    // The phone's older form: left and top caps, the middle one point.
+    Image stretchable(double leftCap, double topCap) const;
+    EdgeInsets capInsets() const;
+    bool isResizable() const;
+
+    // Every non-clear pixel takes the colour, keeping its alpha.
+    Image tinted(const Color& color) const;
+
+    // PNG encoding; an empty string for the null image.
+    std::string pngData() const;
+    bool writePNG(const std::string& path) const;
+
+    // Un-premultiplied colour of one pixel (pixel coordinates); clear outside the image.
+    Color pixelAt(int x, int y) const;
+
+    cairo_surface_t* surface() const;
+
+    struct Impl;
+
+private:
+    explicit Image(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+    std::shared_ptr<const Impl> impl_;
+    friend class Bitmap;
+};
+
+}  // namespace gfx
