@@ -24,6 +24,7 @@ public:
     // and other non-numbers count as 0.
     static std::string convertAmt(std::int64_t fen);
     static std::string convertAmt(std::string_view fenText);
+    static std::string convertAmt(const std::string& fenText) { return convertAmt(std::string_view(fenText)); }
     static std::string convertAmt(const char* fenText) { return convertAmt(std::string_view(fenText ? fenText : "")); }
     static std::string convertAmt(const nlohmann::json& fen);
 
