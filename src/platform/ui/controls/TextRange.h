@@ -7,15 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gfx/AttributedString.h"
+
 namespace ui {
 
-struct TextRange {
-    std::size_t location = 0;
-    std::size_t length = 0;
-
-    std::size_t end() const { return location + length; }
-    bool operator==(const TextRange&) const = default;
-};
+// {location, length} in UTF-16 code units (the drawing layer's range).
+using TextRange = gfx::Range;
 
 namespace text16 {
 
