@@ -1,0 +1,160 @@
+#include "core/service/VNAccountService.h"
+
+#include "core/service/ReplyValues.h"
+#include "core/store/VNUserModel.h"
+#include "core/util/NSDateUtils.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+#include "platform/WorkerQueue.h"
+
+using core::net::floatValue;
+using core::net::intValue;
+using core::net::member;
+using core::net::putText;
+using core::net::textValue;
+
+namespace {
+
+void sendApp(int method, const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(method, url, parameters, std::move(block));
+}
+
+constexpr int G = VNBaseHandle::kGET;
+constexpr int P = VNBaseHandle::kPOST;
+
+bool hasNoCard() { return VNUserModel::shareInstance().bankVerfiy() == -1; }
+
+}  // namespace
+
+void VNAccountService::rechargeWithAmountpwdtokencallback(const std::string& amount, const std::string& pwd,
+                                                          const std::string& token, ResponseBlock block) {
+    sendApp(P, "strido/security/cash/recharge", {{"amt", amount}, {"pwd", pwd}, {"token", token}}, std::move(block));
+}
+
+void VNAccountService::rechargeLimitWithCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/cash/rechargeInfo", nullptr, std::move(block));
+}
+
+void VNAccountService::bindBankCardcallback(const VNBankCardBindingModel& model, ResponseBlock block) {
+    nlohmann::json parameters = nlohmann::json::object();
+    if (hasNoCard()) {
+        putText(parameters, "name", model.userName);
+        putText(parameters, "idNo", model.idNo);
+        putText(parameters, "cardNo", model.bankNumberString);
+    } else {
+        putText(parameters, "name", model.bankNumberString);
+    }
+    putText(parameters, "phone", model.phoneNumberString);
+    putText(parameters, "verifyCode", model.veirificationString);
+    sendApp(P, "strido/security/cash/bindBank", parameters, std::move(block));
+}
+
+void VNAccountService::unbindBankCardCallback(ResponseBlock block) {
+    sendApp(P, "strido/security/cash/unbindBank", nullptr, std::move(block));
+}
+
+void VNAccountService::withdrawWithAmountpwdcallback(const std::string& amount, const std::string& pwd,
+                                                     ResponseBlock block) {
+    sendApp(P, "strido/security/cash/withdraw", {{"amt", amount}, {"pwd", pwd}}, std::move(block));
+}
+
+void VNAccountService::withdrawLimitAmountWithCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/cash/withdrawInfo", nullptr, std::move(block));
+}
+
+void VNAccountService::sendSmsCodeWithModelcallback(const VNBankCardBindingModel& model, ResponseBlock block) {
+    nlohmann::json parameters = nlohmann::json::object();
+    putText(parameters, "phone", model.phoneNumberString);
+    putText(parameters, "name", model.userName);
+    if (hasNoCard()) {
+        putText(parameters, "cardNo", model.bankNumberString);
+        putText(parameters, "idNo", model.idNo);
+    }
+    sendApp(P, "strido/security/cash/getPhoneVerifyCode", parameters, std::move(block));
+}
+
+void VNAccountService::feedbackWithContentcontactUscallback(const std::string& content, const std::string& contact,
+                                                            ResponseBlock block) {
+    sendApp(P, "strido/common/commitAdvice", {{"content", content}, {"contactInfo", contact}}, std::move(block));
+}
+
+void VNAccountService::uploadUserStepsInfocallback(const nlohmann::json& stepRecords, ResponseBlock block) {
+    sendApp(P, "strido/sport/dailyReport", {{"content", stepRecords}}, std::move(block));
+}
+
+void VNAccountService::getIncomeWithCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/income/getIncome", nullptr, [block = std::move(block)](const VNResponse& response) {
+        const auto& result = response.content();
+        if (response.isSuccess && result.is_object()) {
+            const std::string now =
+                NSDateUtils::stringFromDateformatter(platform::RunLoop::main().wallTime(), "yyyy-MM-dd HH:mm:ss");
+            VNUserModel::shareInstance().update([&](VNUserModel::Fields& f) {
+                f.lastComputingIncomeTime = now;
+                f.currRate = floatValue(member(result, "rate"));
+                f.currIncome = floatValue(member(result, "income"));
+                f.currRank = textValue(member(result, "rank"));
+                f.balanceAmt = textValue(member(result, "balance"));
+                f.expAmt = floatValue(member(result, "experienceMoney"));
+            });
+            VNUserModel::saveLoginUserInfo();
+        }
+        if (block) block(response);
+    });
+}
+
+void VNAccountService::applyRateResponse(const VNResponse& response) {
+    auto& record = VNUserModel::shareInstance();
+    const auto& result = response.content();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (response.isSuccess && result.is_object()) {
+        record.update([&](VNUserModel::Fields& f) {
+            f.activityNo = textValue(member(result, "activityNo"));
+            f.minRate = floatValue(member(result, "minRate"));
+            f.maxRate = floatValue(member(result, "maxRate"));
+            f.stepInterval = intValue(member(result, "stepInterval"));
+            f.timeInterval = floatValue(member(result, "pwdOutTimeInterval"));
+            f.recommendStatue = member(result, "recommendStatus");
+        });
+        if (record.recommendStatueIntValue() == 1) center.post(kNotificationRefreshLeftMenu);
+    } else {
+        record.update([](VNUserModel::Fields& f) {
+            f.activityNo = "0";
+            f.minRate = 4.0f;
+            f.maxRate = 12.0f;
+            f.stepInterval = 50;
+            f.timeInterval = 3600.0f;
+        });
+    }
+    center.post(kNotificationRefreshMinRateAndMaxRate);
+}
+
+void VNAccountService::getMinRateAndMaxRate() {
+    platform::WorkerQueue::global().async(
+        [] { sendApp(G, "strido/security/income/getRate", nullptr, [](const VNResponse& r) { applyRateResponse(r); }); });
+}
+
+void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime,
+                                                        ResponseBlock block) {
+    nlohmann::json parameters = {{"appId", kAppId}};
+    if (lastTime && lastTime->find_first_not_of(" \t\r\n") != std::string::npos) parameters["timestamp"] = *lastTime;
+    sendApp(P, "strido/common/getPush", parameters, std::move(block));
+}
+
+void VNAccountService::getReadStatusCallback(ResponseBlock block) {
+    sendApp(G, "strido/common/hasReadMessage", {{"appId", kAppId}}, [block = std::move(block)](const VNResponse& response) {
+        if (response.isSuccess) {
+            bool unread = intValue(member(response.content(), "hasReadMessage")) == 1;
+            platform::UserDefaults::standard().setBool(kInformationSetState, unread);
+        }
+        if (block) block(response);
+    });
+}
+
+void VNAccountService::setPushStatusCallback(const std::string& messageId, ResponseBlock block) {
+    sendApp(G, "strido/common/resetMessage", {{"id", messageId}}, std::move(block));
+}
+
+void VNAccountService::getActivityCallback(ResponseBlock block) {
+    sendApp(P, "strido/common/getActivity", nullptr, std::move(block));
+}

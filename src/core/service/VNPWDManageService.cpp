@@ -1,0 +1,86 @@
+#include "core/service/VNPWDManageService.h"
+
+#include "core/service/ReplyValues.h"
+
+using core::net::putText;
+
+namespace {
+
+constexpr int G = VNBaseHandle::kGET;
+constexpr int P = VNBaseHandle::kPOST;
+
+void sendAccount(const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
+    VNUserHandle::newInstance().callURLStringparameterscallback(P, url, parameters, std::move(block));
+}
+
+void sendApp(int method, const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(method, url, parameters, std::move(block));
+}
+
+}  // namespace
+
+void VNPWDManageService::modifyLoginCodecallback(const VNPWDManageMoudel& model, ResponseBlock block) {
+    nlohmann::json parameters = nlohmann::json::object();
+    putText(parameters, "oldPwd", model.oldPwd);
+    putText(parameters, "newPwd", model.theNewPwd);
+    putText(parameters, "confirmPwd", model.theNewPwd);
+    parameters["signtype"] = kSignType;
+    sendAccount("user/api/modifyPwd", parameters, std::move(block));
+}
+
+void VNPWDManageService::modifyPhoneNumberandVerfiycationcallback(const std::string& mobile,
+                                                                  const std::string& verifyCode, ResponseBlock block) {
+    sendAccount("user/api/modifyPhone", {{"phone", mobile}, {"verifyCode", verifyCode}}, std::move(block));
+}
+
+void VNPWDManageService::resetPWDWithDatacallback(const VNForgetPWDMoudle& model, ResponseBlock block) {
+    nlohmann::json parameters = nlohmann::json::object();
+    putText(parameters, "phone", model.phoneNumberStr);
+    putText(parameters, "verfiyCode", model.verificationStr);
+    putText(parameters, "newPwd", model.PWDStr);
+    putText(parameters, "confirmPwd", model.PWDStr);
+    parameters["appId"] = kAppId;
+    parameters["signtype"] = kSignType;
+    sendAccount("user/api/resetPwd", parameters, std::move(block));
+}
+
+void VNPWDManageService::modifyNickNamecallback(const std::optional<std::string>& nickname, ResponseBlock block) {
+    sendApp(P, "strido/userInfo/updateNickname", {{"nickname", nickname.value_or("")}}, std::move(block));
+}
+
+void VNPWDManageService::getStatueSettingPayPasswordCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/trading/checkStatus", nullptr, std::move(block));
+}
+
+void VNPWDManageService::modifyPayforDatacallback(const VNPayForCodeModel& model, ResponseBlock block) {
+    nlohmann::json parameters = nlohmann::json::object();
+    putText(parameters, "oldPwd", model.oldPwdStr);
+    putText(parameters, "newPwd", model.pwdString);
+    putText(parameters, "confirmPwd", model.pwdString);
+    sendApp(P, "strido/security/trading/modifyPwd", parameters, std::move(block));
+}
+
+void VNPWDManageService::getListOfquestionsCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/trading/questions", nullptr, std::move(block));
+}
+
+void VNPWDManageService::setPayPasswordQuestionsCallback(const nlohmann::json& parameters, ResponseBlock block) {
+    sendApp(P, "strido/security/trading/setSecuQuestion", parameters, std::move(block));
+}
+
+void VNPWDManageService::getListOfquestionsTitleCallback(ResponseBlock block) {
+    sendApp(G, "strido/security/trading/myQuestions", nullptr, std::move(block));
+}
+
+void VNPWDManageService::setPayPasswordQuestionsTitlesCallback(const nlohmann::json& parameters, ResponseBlock block) {
+    sendApp(P, "strido/security/trading/answerQuestion", parameters, std::move(block));
+}
+
+void VNPWDManageService::reSetPayForPWDWithPasswordandTokenCallback(const std::string& cipher, const std::string&,
+                                                                    ResponseBlock block) {
+    sendApp(P, "strido/security/trading/resetPwd", {{"newPwd", cipher}, {"confirmPwd", cipher}}, std::move(block));
+}
+
+void VNPWDManageService::checkPayfoPWDCallback(const std::string& cipher, ResponseBlock block) {
+    sendApp(P, "strido/security/trading/checkPwd", {{"pwd", cipher}}, std::move(block));
+}

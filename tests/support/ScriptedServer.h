@@ -1,0 +1,92 @@
+#pragma once
+// A small HTTP server on loopback for tests: it records every request and
+// answers what the test scripted for its path (or a default success reply).
+//
+//   testsupport::ScriptedServer server;                 // listens on 127.0.0.1:<free port>
+//   server.script("/stridoApp/strido/common/getAd", Reply::json({{"code", 0}}));
+//   server.script("/hadrixApp/user/api/login", Reply::status(500));
+//   ... run the client against server.baseURL() ...
+//   server.requests()  -> every recorded request, in arrival order
+//
+// Scripts for a path are used in order; the last one stays in force.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;                               // without the query string
+    std::string query;                              // raw, after '?', as sent
+    std::multimap<std::string, std::string> params; // decoded query parameters
+    std::map<std::string, std::string> headers;     // names lower-cased
+    std::string body;
+    struct File {
+        std::string name, fileName, contentType, content;
+    };
+    std::vector<File> files;  // multipart parts that carry a file name
+    int remotePort = -1;      // one per client connection
+
+    std::string header(const std::string& name) const;  // "" when absent
+    bool hasHeader(const std::string& name) const;
+    nlohmann::json jsonBody() const;  // discarded value when not JSON
+};
+
+struct Reply {
+    enum class Kind { Body, Drop };
+    Kind kind = Kind::Body;
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    double delaySeconds = 0;  // answers after this long (or when the server stops)
+
+    static Reply json(const nlohmann::json& envelope, int status = 200);
+    // The usual envelope: {"code": code, "desc": desc, "content": content}.
+    static Reply envelope(int code, const std::string& desc = "", const nlohmann::json& content = nullptr);
+    static Reply raw(std::string body, std::string contentType, int status = 200);
+    static Reply statusOnly(int status);
+    // Sends the headers, then drops the connection in the middle of the body.
+    static Reply drop();
+    Reply after(double seconds) const;
+};
+
+class ScriptedServer {
+public:
+    ScriptedServer();
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" with an optional path.
+    std::string baseURL(const std::string& path = "") const;
+
+    void script(const std::string& path, Reply reply);
+    void setDefault(Reply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    std::size_t requestCount() const;
+    // Distinct client connections seen so far.
+    std::size_t connectionCount() const;
+    void clear();
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int port_ = 0;
+};
+
+}  // namespace testsupport
