@@ -1,0 +1,103 @@
+#include "core/store/VNPublicStorage.h"
+
+#include <cctype>
+#include <climits>
+
+#include <openssl/evp.h>
+
+#include "core/store/VNUserModel.h"
+#include "platform/Files.h"
+#include "platform/Sandbox.h"
+
+namespace {
+
+// The longest file name the file system takes.
+constexpr std::size_t kMaxFileNameBytes = NAME_MAX;
+// An extension kept on a name replaced by its digest: ".png", ".jpeg".
+constexpr std::size_t kMaxKeptExtensionBytes = 8;
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+// ".png" of "x.png" when short and plain letters and digits, else "".
+std::string keptExtension(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos) return "";
+    std::string ext = name.substr(dot);
+    if (ext.size() < 2 || ext.size() > kMaxKeptExtensionBytes) return "";
+    for (std::size_t i = 1; i < ext.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(ext[i]))) return "";
+    return ext;
+}
+
+}  // namespace
+
+VNPublicStorage& VNPublicStorage::newInstance() {
+    static VNPublicStorage shared;
+    return shared;
+}
+
+std::string VNPublicStorage::stateFile() const {
+    return platform::files::join(platform::Sandbox::documentsDir(), kUserRecordFileName);
+}
+
+std::string VNPublicStorage::getCacheDirectory() const {
+    return platform::files::join(platform::Sandbox::cachesDir(), "image");
+}
+
+bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
+    return platform::files::atomicWrite(stateFile(), record.encodeWithCoder().dump(), 0600);
+}
+
+std::optional<VNUserModel> VNPublicStorage::unArchiverDataWithKey() {
+    auto bytes = platform::files::readFile(stateFile());
+    if (!bytes) return std::nullopt;
+    auto archive = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!archive.is_object()) return std::nullopt;
+    return VNUserModel::initWithCoder(archive);
+}
+
+std::optional<std::string> VNPublicStorage::headImageFileName(const std::string& url) {
+    auto slash = url.rfind('/');
+    std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
+    for (char& c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '_';
+    }
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    if (name.size() > kMaxFileNameBytes) name = sha256Hex(name) + keptExtension(name);
+
+    // The record's file (and the temporaries of its atomic writes) is never a
+    // cache name, whatever the case of the letters.
+    const std::string record = lowered(kUserRecordFileName);
+    const std::string candidate = lowered(name);
+    if (candidate == record || candidate.rfind(record + ".", 0) == 0) return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> VNPublicStorage::headImagePath(const std::string& url) {
+    auto name = headImageFileName(url);
+    if (!name) return std::nullopt;
+    return platform::files::join(platform::Sandbox::documentsDir(), *name);
+}
+
+bool VNPublicStorage::saveImageWithName(const std::string& pngBytes, const std::string& url) {
+    auto path = headImagePath(url);
+    if (!path) return false;
+    return platform::files::atomicWrite(*path, pngBytes, 0600);
+}
