@@ -405,9 +405,7 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect) {
         cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
         cairo_clip(cr_);
         cairo_translate(cr_, rect.minX(), rect.minY());
-        double k = image.scale();
         cairo_scale(cr_, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-        (void)k;
         cairo_pattern_t* pat = cairo_pattern_create_for_surface(surf);
         cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
         // Bilinear is plenty for icons and far quicker than the default for large scaling.
@@ -442,7 +440,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     Rect r = rect.standardized();
     Size sz = image.size();
     EdgeInsets in = image.capInsets();
-    double k = image.scale();
+    if (sz.width <= 0 || sz.height <= 0) return;
+    double kx = image.pixelWidth() / sz.width, ky = image.pixelHeight() / sz.height;
     double sl = in.left, sr = in.right, st = in.top, sb = in.bottom;
     // Caps wider than the target share its width in proportion.
     if (sl + sr > r.width() && sl + sr > 0) {
@@ -465,20 +464,22 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
             if (dw <= 0 || dh <= 0) continue;
             // A zero-width middle stretches the one pixel column/row at the cap.
             double sx0 = srcX[ix], sy0 = srcY[iy];
-            if (sw <= 0) { sw = 1.0 / k; sx0 = std::min(sx0, sz.width - sw); }
-            if (sh <= 0) { sh = 1.0 / k; sy0 = std::min(sy0, sz.height - sh); }
+            if (sw <= 0) { sw = 1.0 / kx; sx0 = std::min(sx0, sz.width - sw); }
+            if (sh <= 0) { sh = 1.0 / ky; sy0 = std::min(sy0, sz.height - sh); }
             cairo_save(cr_);
             cairo_new_path(cr_);
             cairo_rectangle(cr_, dstX[ix], dstY[iy], dw, dh);
             cairo_clip(cr_);
             cairo_translate(cr_, dstX[ix], dstY[iy]);
-            cairo_scale(cr_, dw / (sw * k), dh / (sh * k));
-            cairo_translate(cr_, -sx0 * k, -sy0 * k);
-            cairo_set_source_surface(cr_, surf, 0, 0);
+            cairo_scale(cr_, dw / (sw * kx), dh / (sh * ky));
+            // A sub-surface, so that smoothing at the part's edges does not pull in its neighbours.
+            cairo_surface_t* part = cairo_surface_create_for_rectangle(surf, sx0 * kx, sy0 * ky, sw * kx, sh * ky);
+            cairo_set_source_surface(cr_, part, 0, 0);
             cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
             cairo_paint_with_alpha(cr_, state_.alpha);
             cairo_restore(cr_);
+            cairo_surface_destroy(part);
         }
     }
 }
@@ -496,7 +497,8 @@ void GraphicsContext::drawImageTiled(const Image& image, const Rect& rect) {
     addRect(rect);
     cairo_clip(cr_);
     cairo_translate(cr_, rect.minX(), rect.minY());
-    cairo_scale(cr_, 1.0 / image.scale(), 1.0 / image.scale());
+    Size sz = image.size();
+    cairo_scale(cr_, sz.width / image.pixelWidth(), sz.height / image.pixelHeight());
     cairo_set_source_surface(cr_, image.surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
     cairo_paint_with_alpha(cr_, state_.alpha);

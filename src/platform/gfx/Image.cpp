@@ -21,6 +21,7 @@ struct Image::Impl {
     std::string name;
     bool placeholder = false;
     std::optional<EdgeInsets> caps;
+    std::optional<Size> points;  // the size asked for when pixels were rounded up
     ~Impl() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -126,6 +127,17 @@ Image Image::fromPNGData(const std::string& bytes, double scale) {
     return Image(wrap(s, scale));
 }
 
+Image Image::adopt(cairo_surface_t* surface, double scale) {
+    if (!surface) return {};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_destroy(surface);
+        return {};
+    }
+    cairo_surface_flush(surface);
+    return Image(wrap(surface, scale));
+}
+
 Image Image::fromFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return {};
@@ -143,7 +155,9 @@ Image Image::fromFile(const std::string& path) {
 Image Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter) {
     Bitmap bmp(size, scale);
     if (painter) painter(bmp.context());
-    return bmp.image();
+    Image img = bmp.image();
+    std::const_pointer_cast<Impl>(img.impl_)->points = size;
+    return img;
 }
 
 Image Image::placeholder(const std::string& name, Size size) {
@@ -167,6 +181,7 @@ Image Image::placeholder(const std::string& name, Size size) {
     auto impl = std::make_shared<Impl>();
     impl->surface = cairo_surface_reference(img.surface());
     impl->scale = img.scale();
+    impl->points = size;
     impl->name = name;
     impl->placeholder = true;
     return Image(impl);
@@ -238,6 +253,7 @@ Image Image::named(const std::string& name) {
         auto impl = std::make_shared<Impl>();
         impl->surface = cairo_surface_reference(img.surface());
         impl->scale = img.scale();
+        impl->points = img.impl_->points;
         impl->name = key;
         img = Image(impl);
     }
@@ -253,6 +269,7 @@ Image Image::named(const std::string& name) {
 
 Size Image::size() const {
     if (!impl_) return {};
+    if (impl_->points) return *impl_->points;
     return {pixelWidth() / impl_->scale, pixelHeight() / impl_->scale};
 }
 double Image::scale() const { return impl_ ? impl_->scale : 1; }
@@ -272,6 +289,7 @@ Image Image::resizable(const EdgeInsets& capInsets) const {
     impl->scale = impl_->scale;
     impl->name = impl_->name;
     impl->placeholder = impl_->placeholder;
+    impl->points = impl_->points;
     Size s = size();
     EdgeInsets c = capInsets;
     c.left = std::clamp(c.left, 0.0, s.width);
@@ -303,6 +321,7 @@ Image Image::tinted(const Color& color) const {
     cairo_surface_flush(dst);
     auto impl = wrap(dst, impl_->scale, impl_->name);
     impl->caps = impl_->caps;
+    impl->points = impl_->points;
     return Image(impl);
 }
 

@@ -33,6 +33,8 @@ public:
     static Image placeholder(const std::string& name, Size size);
     // Draws a new image of size points at scale with the given code (0,0 top left).
     static Image draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter);
+    // Takes over a Cairo image surface (its reference is now the image's).
+    static Image adopt(cairo_surface_t* surface, double scale);
     // Default scale of new images drawn by the catalogue (the screen's scale; 2 until set).
     static void setCatalogueScale(double scale);
     static double catalogueScale();

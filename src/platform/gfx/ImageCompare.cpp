@@ -1,0 +1,59 @@
+#include "platform/gfx/ImageCompare.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/gfx/GraphicsContext.h"
+
+namespace gfx {
+
+ImageDifference compareImages(const Image& actual, const Image& expected, const CompareOptions& options) {
+    ImageDifference d;
+    if (actual.isNull() || expected.isNull()) {
+        d.summary = actual.isNull() ? "the picture is empty" : "the reference is empty";
+        return d;
+    }
+    int w = actual.pixelWidth(), h = actual.pixelHeight();
+    if (w != expected.pixelWidth() || h != expected.pixelHeight()) {
+        d.summary = "size " + std::to_string(w) + "x" + std::to_string(h) + " differs from the reference's " +
+                    std::to_string(expected.pixelWidth()) + "x" + std::to_string(expected.pixelHeight());
+        return d;
+    }
+    d.sameSize = true;
+    // The diff: the reference faded, with differing pixels in red.
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    unsigned char* od = cairo_image_surface_get_data(out);
+    int ostride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Color a = actual.pixelAt(x, y), b = expected.pixelAt(x, y);
+            // Compare premultiplied, so fully clear pixels of any colour are equal.
+            double delta = std::max({std::abs(a.r * a.a - b.r * b.a), std::abs(a.g * a.a - b.g * b.a),
+                                     std::abs(a.b * a.a - b.b * b.a), std::abs(a.a - b.a)});
+            d.maxChannelDelta = std::max(d.maxChannelDelta, delta);
+            uint32_t px;
+            if (delta > options.channelTolerance) {
+                ++d.differingPixels;
+                px = 0xffff0000u;
+            } else {
+                double lum = (b.r + b.g + b.b) / 3 * b.a;
+                auto v = static_cast<uint32_t>(200 + lum * 55);
+                px = 0xff000000u | (v << 16) | (v << 8) | v;
+            }
+            std::memcpy(od + y * ostride + x * 4, &px, 4);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    d.diff = Image::adopt(out, actual.scale());
+    long total = static_cast<long>(w) * h;
+    d.match = d.differingPixels <= static_cast<long>(std::floor(options.allowedFraction * total));
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%ld of %ld pixels differ (largest channel difference %.3f)", d.differingPixels,
+                  total, d.maxChannelDelta);
+    d.summary = buf;
+    return d;
+}
+
+}  // namespace gfx

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Snapshot.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Image.h"
+
+using namespace gfx;
+
+namespace {
+
+Image render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw) {
+    Bitmap bmp(size, scale, true);
+    draw(bmp.context());
+    return bmp.image();
+}
+
+// Colour at a point (in points) of a picture.
+Color at(const Image& img, double x, double y) {
+    return img.pixelAt(static_cast<int>(x * img.scale()), static_cast<int>(y * img.scale()));
+}
+
+}  // namespace
+
+// A gesture-lock style drawing: a line clipped outside circles by the even-odd rule, dashed grid,
+// arcs, transforms, text in a rect and a catalogue image.
+TEST(DrawingTest, SmallSceneMatchesSnapshot) {
+    Image img = render({160, 120}, 2, [](GraphicsContext& g) {
+        g.setFillColor(Color::rgb(26, 26, 26));
+        g.fillRect(Rect::make(0, 0, 160, 120));
+
+        g.setStrokeColor(Color::rgb(198, 198, 198));
+        g.setLineWidth(1);
+        g.setLineCap(LineCap::Round);
+        g.setLineDash(0, {2, 5});
+        for (int i = 0; i < 4; ++i) g.strokeLineSegments({{10, 20.0 + i * 25}, {150, 20.0 + i * 25}});
+        g.setLineDash(0, {});
+
+        g.saveGState();
+        g.beginPath();
+        g.addRect(Rect::make(0, 0, 160, 120));
+        g.addEllipseInRect(Rect::make(20, 30, 30, 30));
+        g.addEllipseInRect(Rect::make(100, 60, 30, 30));
+        g.clip(FillRule::EvenOdd);
+        g.setStrokeColor(Color::rgb(153, 204, 0));
+        g.setLineWidth(6);
+        g.beginPath();
+        g.moveTo(35, 45);
+        g.addLineTo(115, 75);
+        g.strokePath();
+        g.restoreGState();
+
+        g.setStrokeColor(Color::rgb(34, 43, 23));
+        g.setLineWidth(4);
+        g.beginPath();
+        g.addArc(80, 60, 50, -97 * M_PI / 180, -60 * M_PI / 180, true);
+        g.strokePath();
+
+        g.saveGState();
+        g.translate(140, 20);
+        g.rotate(M_PI / 4);
+        g.setFillColor(Color::rgb(0, 145, 205));
+        g.fillRect(Rect::make(-6, -6, 12, 12));
+        g.restoreGState();
+
+        AttributedString title("今日 8.00%", Font::systemFont(12), Color::white());
+        title.addColor(Color::rgb(153, 204, 0), {3, 5});
+        title.setParagraphStyle({0, TextAlignment::Center, LineBreakMode::WordWrap});
+        g.drawText(title, Rect::make(0, 95, 160, 20), VerticalAlignment::Center);
+        g.drawImage(Image::named("jinbi"), Point{5, 90});
+    });
+    testenv::expectSnapshot(img, "tests/snapshots/gfx_small_scene.png");
+}
+
+TEST(DrawingTest, EvenOddClipLeavesHoles) {
+    Image img = render({40, 40}, 1, [](GraphicsContext& g) {
+        g.beginPath();
+        g.addRect(Rect::make(0, 0, 40, 40));
+        g.addEllipseInRect(Rect::make(10, 10, 20, 20));
+        g.clip(FillRule::EvenOdd);
+        g.setFillColor(Color::red());
+        g.fillRect(Rect::make(0, 0, 40, 40));
+    });
+    EXPECT_EQ(at(img, 2, 2), Color::red());
+    EXPECT_EQ(at(img, 20, 20), Color::white());  // the opaque bitmap starts white
+}
+
+TEST(DrawingTest, StateTransformsDashesAndShadows) {
+    Image img = render({100, 40}, 2, [](GraphicsContext& g) {
+        g.saveGState();
+        g.translate(50, 0);
+        g.scale(2, 2);
+        g.setFillColor(Color::blue());
+        g.fillRect(Rect::make(0, 0, 5, 5));  // lands at (50,0)-(60,10)
+        g.restoreGState();
+        g.fillRect(Rect::make(0, 0, 5, 5));  // restored: black at the origin
+        EXPECT_TRUE(g.ctm().isIdentity());
+
+        g.setStrokeColor(Color::red());
+        g.setLineWidth(2);
+        g.setLineDash(0, {4, 4});
+        g.strokeLineSegments({{0, 20}, {40, 20}});
+
+        g.setLineDash(0, {});
+        g.setShadow({3, 3}, 0, Color::green());
+        g.setFillColor(Color::black());
+        g.fillRect(Rect::make(70, 20, 10, 10));
+    });
+    EXPECT_EQ(at(img, 55, 5), Color::blue());
+    EXPECT_EQ(at(img, 2, 2), Color::black());
+    EXPECT_EQ(at(img, 2, 20), Color::red());    // dash on
+    EXPECT_EQ(at(img, 6, 20), Color::white());  // dash off
+    EXPECT_EQ(at(img, 75, 25), Color::black());
+    EXPECT_EQ(at(img, 81.5, 31.5), Color::green());  // the shadow, moved by its offset
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageCatalogue.h"
+
+using namespace gfx;
+
+namespace {
+
+// A 10x10 point picture at scale 1: red corners of 3 points, blue elsewhere.
+Image cornered() {
+    return Image::draw({10, 10}, 1, [](GraphicsContext& g) {
+        g.setFillColor(Color::blue());
+        g.fillRect(Rect::make(0, 0, 10, 10));
+        g.setFillColor(Color::red());
+        for (Point p : {Point{0, 0}, Point{7, 0}, Point{0, 7}, Point{7, 7}}) g.fillRect(Rect::make(p.x, p.y, 3, 3));
+    });
+}
+
+}  // namespace
+
+TEST(ImageTest, PngRoundTripAndBadInput) {
+    Image img = cornered();
+    std::string png = img.pngData();
+    ASSERT_FALSE(png.empty());
+    Image back = Image::fromPNGData(png, 2);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), (Size{5, 5}));  // ten pixels at scale 2
+    EXPECT_EQ(back.pixelAt(0, 0), Color::red());
+    EXPECT_EQ(back.pixelAt(5, 5), Color::blue());
+
+    for (const std::string& bad : {std::string(), std::string("not a picture"), png.substr(0, png.size() / 2)})
+        EXPECT_TRUE(Image::fromPNGData(bad).isNull());
+    EXPECT_TRUE(Image::fromFile("/nonexistent/x.png").isNull());
+    EXPECT_TRUE(Image().pngData().empty());
+}
+
+TEST(ImageTest, CatalogueNamesAndPlaceholders) {
+    Image bg = Image::named("public_bg");
+    EXPECT_FALSE(bg.isPlaceholder());
+    EXPECT_EQ(bg.size(), (Size{375, 667}));
+    EXPECT_EQ(Image::named("jinbi").size(), (Size{30, 30}));
+    EXPECT_FALSE(Image::named("bank_icon_3").isPlaceholder());
+    EXPECT_TRUE(Image::hasNamed("icon_coin_2"));
+    EXPECT_FALSE(Image::hasNamed("bank_icon_x"));
+
+    Image missing = Image::named("no_such_picture");
+    Image again = Image::named("no_such_picture");
+    EXPECT_TRUE(missing.isPlaceholder());
+    EXPECT_EQ(missing.size(), kPlaceholderSize);
+    EXPECT_EQ(missing.name(), "no_such_picture");
+    // Visible: its middle is not clear.
+    EXPECT_GT(missing.pixelAt(missing.pixelWidth() / 4, missing.pixelHeight() / 2).a, 0.3);
+    auto names = Image::missingNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "no_such_picture"), 1);
+}
+
+TEST(ImageTest, CapInsetsKeepCornersWhenStretched) {
+    Image stretched = cornered().resizable({3, 3, 3, 3});
+    Bitmap bmp({40, 30}, 1);
+    bmp.context().drawImage(stretched, Rect::make(0, 0, 40, 30));
+    Image out = bmp.image();
+    struct Case {
+        int x, y;
+        Color expected;
+    } cases[] = {{1, 1, Color::red()}, {38, 1, Color::red()}, {1, 28, Color::red()}, {38, 28, Color::red()},
+                 {20, 15, Color::blue()}, {20, 1, Color::blue()}, {4, 15, Color::blue()}};
+    for (const auto& c : cases) EXPECT_EQ(out.pixelAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+
+    // Without caps the corner squares grow with the picture.
+    Bitmap plain({40, 30}, 1);
+    plain.context().drawImage(cornered(), Rect::make(0, 0, 40, 30));
+    EXPECT_EQ(plain.image().pixelAt(5, 4), Color::red());
+    EXPECT_EQ(out.pixelAt(5, 4), Color::blue());
+}
+
+TEST(ImageTest, TintKeepsShape) {
+    Image dot = Image::draw({10, 10}, 1, [](GraphicsContext& g) {
+        g.setFillColor(Color::black());
+        g.fillRect(Rect::make(0, 0, 5, 10));
+    });
+    Image green = dot.tinted(Color::rgb(153, 204, 0));
+    EXPECT_EQ(green.pixelAt(2, 5).toHexString(), "#99cc00ff");
+    EXPECT_TRUE(green.pixelAt(8, 5).isClear());
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Text.h"
+
+using namespace gfx;
+
+TEST(TextTest, SingleLineSizes) {
+    Font f = Font::systemFont(15);
+    EXPECT_EQ(measureText("", f), (Size{0, 0}));
+    Size zh = measureText("发送短信验证码", f);
+    Size en = measureText("abc", f);
+    EXPECT_GT(zh.width, en.width);
+    EXPECT_GT(zh.width, 7 * 10);  // seven wide characters of about the font size each
+    EXPECT_LT(zh.width, 7 * 17);
+    EXPECT_GE(zh.height, 15);
+    // Bigger fonts are bigger; named fonts resolve to something that measures.
+    EXPECT_GT(measureText("123.45", Font::named("Eurostile", 30)).width, measureText("123.45", f).width);
+    EXPECT_GT(measureText("预期年化收益率", Font::named("Heiti SC", 12)).width, 0);
+    EXPECT_GT(measureText("abc", Font::boldSystemFont(15)).width, en.width);
+}
+
+TEST(TextTest, WrappingGrowsWithNarrowerWidthAndLineSpacing) {
+    std::string text = "邀请好友一起走路赚钱，好友注册后双方都能获得奖励，快来试试吧";
+    Font f = Font::systemFont(14);
+    Size wide = boundingSize(text, f, 1000);
+    Size narrow = boundingSize(text, f, 120);
+    EXPECT_LE(narrow.width, 120);
+    EXPECT_GT(narrow.height, wide.height * 2);
+
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 6;
+    Size withSpacing = boundingSize(text, f, 120, spaced);
+    AttributedString s(text, f);
+    int lines = lineCount(s, 120);
+    EXPECT_GE(lines, 3);
+    EXPECT_NEAR(withSpacing.height - narrow.height, 6 * (lines - 1), 1.01);
+    // A line limit caps the height.
+    EXPECT_LT(boundingSize(text, f, 120, {}, 2).height, narrow.height);
+}
+
+TEST(TextTest, AttributedRangesCountUtf16) {
+    AttributedString s("余额😀12.00元", Font::systemFont(14));
+    EXPECT_EQ(s.length(), 10u);  // the emoji is two units
+    s.addFont(Font::named("Eurostile", 30), {4, 5});
+    s.addColor(Color::rgb(153, 204, 0), {9, 1});
+    s.addColor(Color::red(), {8, 100});  // clipped at the end, never an error
+    EXPECT_EQ(s.byteOffset(2), 6u);
+    EXPECT_EQ(s.byteOffset(4), 10u);
+    EXPECT_EQ(s.fontAt(5).name(), "Eurostile");
+    EXPECT_EQ(s.fontAt(0).name(), "system");
+    EXPECT_EQ(s.colorAt(9), Color::red());
+    EXPECT_EQ(s.colorAt(0), Color::black());
+    // The bigger run makes the whole string taller than its plain form.
+    EXPECT_GT(boundingSize(s, 0).height, measureText(s.string(), Font::systemFont(14)).height);
+
+    AttributedString joined("a", Font::systemFont(10));
+    joined.append(AttributedString("中", Font::boldSystemFont(20), Color::blue()));
+    EXPECT_EQ(joined.length(), 2u);
+    EXPECT_EQ(joined.colorAt(1), Color::blue());
+    EXPECT_TRUE(joined.fontAt(1).bold());
+}
