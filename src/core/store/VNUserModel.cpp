@@ -115,7 +115,7 @@ std::mutex& saveMutex() {
 VNUserModel& VNUserModel::operator=(const VNUserModel& other) {
     if (this != &other) {
         Fields copy = other.snapshot();
-        std::lock_guard<std::mutex> lock(mu_);
+        std::lock_guard<std::recursive_mutex> lock(mu_);
         f_ = std::move(copy);
     }
     return *this;
@@ -127,17 +127,17 @@ VNUserModel& VNUserModel::shareInstance() {
 }
 
 Fields VNUserModel::snapshot() const {
-    std::lock_guard<std::mutex> lock(mu_);
+    std::lock_guard<std::recursive_mutex> lock(mu_);
     return f_;
 }
 
 void VNUserModel::update(const std::function<void(Fields&)>& change) {
-    std::lock_guard<std::mutex> lock(mu_);
+    std::lock_guard<std::recursive_mutex> lock(mu_);
     change(f_);
 }
 
 void VNUserModel::reset() {
-    std::lock_guard<std::mutex> lock(mu_);
+    std::lock_guard<std::recursive_mutex> lock(mu_);
     f_ = Fields{};
 }
 

@@ -10,6 +10,8 @@
 // with snapshot() and written with update(), which hold the lock once.
 // Saving and loading take the same lock, so a save never writes half of an
 // update, and saves are serialised in the order they were asked for.
+// Inside update() the record's own accessors may be used (the lock is
+// re-entrant), but do not save from inside it: save after it returns.
 
 #include <cstdint>
 #include <functional>
@@ -181,16 +183,16 @@ public:
 private:
     template <class T>
     T get(T Fields::*member) const {
-        std::lock_guard<std::mutex> lock(mu_);
+        std::lock_guard<std::recursive_mutex> lock(mu_);
         return f_.*member;
     }
     template <class T>
     void set(T Fields::*member, T value) {
-        std::lock_guard<std::mutex> lock(mu_);
+        std::lock_guard<std::recursive_mutex> lock(mu_);
         f_.*member = std::move(value);
     }
 
-    mutable std::mutex mu_;
+    mutable std::recursive_mutex mu_;
     Fields f_;
 };
 
