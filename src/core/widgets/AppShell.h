@@ -1,0 +1,32 @@
+#pragma once
+// What every screen reaches through the application's delegate: the one
+// navigation controller, the slide container, and the shell's toast.
+#include <memory>
+#include <string>
+
+#include "platform/ui/NavigationController.h"
+
+namespace core {
+
+class AppShell {
+public:
+    virtual ~AppShell() = default;
+    virtual std::shared_ptr<ui::NavigationController> navigationVC() const = 0;
+    virtual std::shared_ptr<ui::ViewController> leftSideVC() const = 0;
+    virtual bool ignoreNextApplicationDidBecomeActive() const = 0;
+    virtual void setIgnoreNextApplicationDidBecomeActive(bool ignore) = 0;
+    virtual void changeToRootVC() = 0;
+    virtual void showToastAlertWithMessage(const std::string& message) = 0;
+
+    // The shell of the running application (the application's delegate), or null.
+    static std::shared_ptr<AppShell> current();
+};
+
+// Screens built by later parts of the app register here under their class
+// name; a screen not registered yet is stood in for by a titled placeholder.
+using ScreenFactory = std::function<std::shared_ptr<ui::ViewController>()>;
+void registerScreen(const std::string& className, ScreenFactory factory);
+// The registered screen, else a placeholder screen with the given title.
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const std::string& placeholderTitle);
+
+}  // namespace core

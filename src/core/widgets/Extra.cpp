@@ -1,0 +1,61 @@
+#include "core/widgets/Extra.h"
+
+#include "platform/RunLoop.h"
+
+namespace Extra {
+
+double x(const ui::View& v) { return v.frame().origin.x; }
+double y(const ui::View& v) { return v.frame().origin.y; }
+double width(const ui::View& v) { return v.frame().size.width; }
+double height(const ui::View& v) { return v.frame().size.height; }
+ui::Point origin(const ui::View& v) { return v.frame().origin; }
+ui::Size size(const ui::View& v) { return v.frame().size; }
+double right(const ui::View& v) { return x(v) + width(v); }
+double bottom(const ui::View& v) { return y(v) + height(v); }
+double centerX(const ui::View& v) { return v.center().x; }
+double centerY(const ui::View& v) { return v.center().y; }
+
+void setX(ui::View& v, double nx) {
+    auto f = v.frame();
+    f.origin.x = nx;
+    v.setFrame(f);
+}
+void setY(ui::View& v, double ny) {
+    auto f = v.frame();
+    f.origin.y = ny;
+    v.setFrame(f);
+}
+void setWidth(ui::View& v, double w) {
+    auto f = v.frame();
+    f.size.width = w;
+    v.setFrame(f);
+}
+void setHeight(ui::View& v, double h) {
+    auto f = v.frame();
+    f.size.height = h;
+    v.setFrame(f);
+}
+void setOrigin(ui::View& v, ui::Point p) {
+    setX(v, p.x);
+    setY(v, p.y);
+}
+void setSize(ui::View& v, ui::Size s) {
+    setWidth(v, s.width);
+    setHeight(v, s.height);
+}
+void setRight(ui::View& v, double r) { setX(v, r - width(v)); }
+void setBottom(ui::View& v, double b) { setY(v, b - height(v)); }
+void setCenterX(ui::View& v, double cx) { v.setCenter({cx, v.center().y}); }
+void setCenterY(ui::View& v, double cy) { v.setCenter({v.center().x, cy}); }
+
+template <class Key>
+static ui::ViewPtr greatest(const ui::View& v, Key key) {
+    ui::ViewPtr best;
+    for (const auto& s : v.subviews())
+        if (!best || key(*s) > key(*best)) best = s;
+    return best;
+}
+ui::ViewPtr lastSubviewOnX(const ui::View& v) { return greatest(v, [](const ui::View& s) { return x(s); }); }
+ui::ViewPtr lastSubviewOnY(const ui::View& v) { return greatest(v, [](const ui::View& s) { return y(s); }); }
+
+}  // namespace Extra
