@@ -258,6 +258,11 @@ void RunLoop::reset() {
     d->index.clear();
 }
 
+std::uint64_t RunLoop::postCount() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->seq;
+}
+
 std::size_t RunLoop::pendingCount() const {
     std::lock_guard<std::mutex> lock(d->mu);
     return d->queue.size();

@@ -72,6 +72,8 @@ public:
     // Drops every pending task and timer.
     void reset();
     std::size_t pendingCount() const;
+    // Tasks and timer firings queued so far from any thread; a change means work arrived.
+    std::uint64_t postCount() const;
 
     RunLoop();
     ~RunLoop();
