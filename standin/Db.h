@@ -1,0 +1,123 @@
+#pragma once
+// A thin SQLite layer: one connection, prepared statements with bound
+// parameters only, and a scoped transaction.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace standin {
+
+struct DbError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using DbValue = std::variant<std::nullptr_t, int64_t, std::string>;
+
+class Row {
+public:
+    explicit Row(sqlite3_stmt* s) : stmt_(s) {}
+    int64_t i(int col) const;
+    std::string s(int col) const;
+    bool isNull(int col) const;
+private:
+    sqlite3_stmt* stmt_;
+};
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const std::string& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& bind(int idx, int64_t v);
+    Stmt& bind(int idx, int v) { return bind(idx, static_cast<int64_t>(v)); }
+    Stmt& bind(int idx, const std::string& v);
+    Stmt& bind(int idx, const char* v) { return bind(idx, std::string(v)); }
+    Stmt& bindBlob(int idx, const std::string& bytes);
+    Stmt& bindNull(int idx);
+    Stmt& bind(int idx, std::nullptr_t) { return bindNull(idx); }
+    Stmt& bind(int idx, const std::optional<std::string>& v) { return v ? bind(idx, *v) : bindNull(idx); }
+
+    // Steps once; true while a row is available.
+    bool step();
+    Row row() const { return Row(stmt_); }
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Db {
+public:
+    explicit Db(const std::string& path);
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    void exec(const std::string& sql);
+    int64_t lastInsertId() const;
+    int changes() const;
+    sqlite3* handle() { return db_; }
+
+    // Runs a statement with the given arguments; returns nothing.
+    template <typename... A>
+    void run(const std::string& sql, const A&... args) {
+        Stmt st(db_, sql);
+        bindAll(st, 1, args...);
+        while (st.step()) {
+        }
+    }
+    // First column of the first row, if any.
+    template <typename... A>
+    std::optional<int64_t> scalar(const std::string& sql, const A&... args) {
+        Stmt st(db_, sql);
+        bindAll(st, 1, args...);
+        if (!st.step() || st.row().isNull(0)) return std::nullopt;
+        return st.row().i(0);
+    }
+    template <typename... A>
+    std::optional<std::string> text(const std::string& sql, const A&... args) {
+        Stmt st(db_, sql);
+        bindAll(st, 1, args...);
+        if (!st.step() || st.row().isNull(0)) return std::nullopt;
+        return st.row().s(0);
+    }
+    template <typename F, typename... A>
+    void each(const std::string& sql, F&& f, const A&... args) {
+        Stmt st(db_, sql);
+        bindAll(st, 1, args...);
+        while (st.step()) f(st.row());
+    }
+
+private:
+    static void bindAll(Stmt&, int) {}
+    template <typename T, typename... R>
+    static void bindAll(Stmt& st, int idx, const T& v, const R&... rest) {
+        st.bind(idx, v);
+        bindAll(st, idx + 1, rest...);
+    }
+    sqlite3* db_ = nullptr;
+};
+
+// BEGIN IMMEDIATE on construction; ROLLBACK unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Db& db);
+    ~Transaction();
+    void commit();
+    // Undo everything since the savepoint, keep the transaction open.
+    void savepoint(const char* name);
+    void rollbackTo(const char* name);
+private:
+    Db& db_;
+    bool done_ = false;
+};
+
+}  // namespace standin

@@ -1,0 +1,189 @@
+// Steps, ranking, history and sharing: "strido/sport/...".
+
+#include "Crypto.h"
+#include "Service.h"
+#include "core/util/AppSettings.h"
+
+namespace standin {
+
+namespace {
+
+using rules::yuan;
+
+// Today's provisional income of every user, in SQL (?1 = the day).
+std::string incomeExpr() {
+    using namespace rules;
+    return "((u.balance + CASE WHEN ?1 < u.trial_until_day THEN u.trial_fen ELSE 0 END) * (" +
+           std::to_string(kMinRate) + " + " + std::to_string(kMaxRate - kMinRate) + " * MIN(MAX(COALESCE(d.steps, 0), 0), " +
+           std::to_string(kStepsForMaxRate) + ") / " + std::to_string(kStepsForMaxRate) + ") / 3650000)";
+}
+
+std::string shownName(const std::string& nickname, const std::string& phone) {
+    if (!nickname.empty()) return nickname;
+    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
+}
+
+std::string headImage(Service& svc, const std::string& url) {
+    return url.empty() ? svc.baseURL() + "/stridoApp/strido/img/head/default.png" : url;
+}
+
+Reply dailyReport(Call& c) {
+    auto it = c.params.find("content");
+    if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
+    if (it->empty() || it->size() > 62) return fail(code::kBadRequest, "一次只能上报1至62天的步数");
+    const std::string phone = c.svc.phoneOf(c.db, c.userId);
+    const std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
+    const std::string& filler = core::AppSettings::current().stepCheckFiller;
+    const int64_t today = c.svc.today();
+    const int64_t regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(today);
+    struct Rec {
+        int64_t day, steps;
+    };
+    std::vector<Rec> recs;
+    for (const auto& rec : *it) {
+        if (!rec.is_object()) throw BadInput("步数记录应为对象");
+        for (const char* k : {"steps", "date", "mac"})
+            if (!rec.contains(k) || !rec[k].is_string()) throw BadInput(std::string("步数记录缺少文本 ") + k);
+        std::string stepsText = rec["steps"], date = rec["date"], mac = rec["mac"];
+        if (!crypto::sameText(crypto::md5Hex(part + filler + stepsText), mac))
+            return fail(code::kStepCheck, "步数校验失败");
+        int64_t steps = 0;
+        try {
+            size_t used = 0;
+            steps = std::stoll(stepsText, &used);
+            if (used != stepsText.size()) throw BadInput("");
+        } catch (...) {
+            throw BadInput("步数应为整数");
+        }
+        auto day = rules::parseDay(date);
+        if (!day || *day > today + 1) return fail(code::kStepDate, "步数日期不正确");
+        // Days before the account existed earn nothing and are not kept.
+        if (*day < regDay - 1) continue;
+        recs.push_back({*day, std::clamp<int64_t>(steps, 0, 1000000)});
+    }
+    for (const auto& r : recs)
+        c.db.run("INSERT INTO days(user_id, day, steps, reports) VALUES(?, ?, ?, 1) ON CONFLICT(user_id, day) DO UPDATE "
+                 "SET steps = MAX(steps, excluded.steps), reports = reports + 1",
+                 c.userId, r.day, r.steps);
+    c.svc.settle(c.db, c.userId, c.now);
+    return ok({{"accepted", recs.size()}, {"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, today))}}, "上报成功");
+}
+
+Reply rank(Call& c) {
+    std::string type = c.optText("type").value_or("0");
+    if (type != "0" && type != "1") return fail(code::kBadRequest, "排行类型只能为0或1");
+    const bool byIncome = type == "1";
+    const int64_t day = c.svc.today();
+    c.svc.settle(c.db, c.userId, c.now);
+    const std::string value = byIncome ? incomeExpr() : "COALESCE(d.steps, 0)";
+    json list = json::array();
+    int n = 0;
+    c.db.each("SELECT u.nickname, u.phone, u.head_url, " + value +
+                  " AS v FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1 ORDER BY v DESC, u.id LIMIT 20",
+              [&](const Row& r) {
+                  json v = byIncome ? json(rules::yuanNumber(r.i(3))) : json(r.i(3));
+                  list.push_back({{"headImg", headImage(c.svc, r.s(2))}, {"nickname", shownName(r.s(0), r.s(1))},
+                                  {"value", v}, {"rank", ++n}});
+              },
+              day);
+    int64_t mine = byIncome ? c.svc.incomeOn(c.db, c.userId, day) : c.svc.stepsOn(c.db, c.userId, day);
+    int64_t place = byIncome ? c.svc.incomeRank(c.db, c.userId, day)
+                             : 1 + c.db.scalar("SELECT COUNT(*) FROM users u LEFT JOIN days d ON d.user_id = u.id AND "
+                                               "d.day = ?1 WHERE COALESCE(d.steps, 0) > ?2",
+                                               day, mine)
+                                       .value_or(0);
+    std::string nick, phone;
+    c.db.each("SELECT nickname, phone FROM users WHERE id = ?", [&](const Row& r) { nick = r.s(0), phone = r.s(1); },
+              c.userId);
+    return ok({{"rankList", list},
+               {"value", byIncome ? json(rules::yuanNumber(mine)) : json(mine)},
+               {"rank", place},
+               {"nickname", shownName(nick, phone)}});
+}
+
+Reply history(Call& c) {
+    c.svc.settle(c.db, c.userId, c.now);
+    const int64_t today = c.svc.today();
+    int64_t end = today;
+    if (auto cursor = c.optText("timestamp"); cursor && !cursor->empty()) {
+        auto d = rules::parseDay(*cursor);
+        if (!d) throw BadInput("参数 timestamp 应为日期 yyyy-MM-dd");
+        end = std::min(*d - 1, today);
+    }
+    const int64_t regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(today);
+    if (end < regDay) return fail(code::kNoHistory, "没有更早的历史数据");
+    const int64_t start = std::max(regDay, end - rules::kHistoryPageDays + 1);
+    json list = json::array();
+    int64_t totalIncome = 0, maxIncome = 0, totalSteps = 0, maxSteps = 0;
+    for (int64_t d = end; d >= start; --d) {
+        int64_t steps = c.svc.stepsOn(c.db, c.userId, d), principal = 0, income = 0;
+        int rate = rules::rateForSteps(steps);
+        bool settled = false;
+        c.db.each("SELECT principal, rate, income FROM days WHERE user_id = ? AND day = ? AND income IS NOT NULL",
+                  [&](const Row& r) {
+                      settled = true;
+                      principal = r.i(0);
+                      rate = static_cast<int>(r.i(1));
+                      income = r.i(2);
+                  },
+                  c.userId, d);
+        if (!settled) {
+            principal = c.svc.balance(c.db, c.userId) + c.svc.trialFen(c.db, c.userId, d);
+            income = c.svc.incomeOn(c.db, c.userId, d);
+        }
+        list.push_back({{"principal", yuan(principal)}, {"date", rules::dayText(d)}, {"steps", std::to_string(steps)},
+                        {"income", yuan(income)}, {"apr", rules::rateText(rate)}});
+        totalIncome += income;
+        maxIncome = std::max(maxIncome, income);
+        totalSteps += steps;
+        maxSteps = std::max(maxSteps, steps);
+    }
+    return ok({{"datetime", rules::dayText(start)},
+               {"list", list},
+               {"totalIncome", yuan(totalIncome)},
+               {"maxIncome", yuan(maxIncome)},
+               {"totalStep", std::to_string(totalSteps)},
+               {"maxStep", std::to_string(maxSteps)}});
+}
+
+Reply totalStep(Call& c) {
+    c.svc.settle(c.db, c.userId, c.now);
+    int64_t income = c.db.scalar("SELECT COALESCE(SUM(amt), 0) FROM bills WHERE user_id = ? AND action = 3", c.userId).value_or(0);
+    int64_t steps = c.db.scalar("SELECT COALESCE(SUM(steps), 0) FROM days WHERE user_id = ?", c.userId).value_or(0);
+    return ok({{"principal", yuan(income)}, {"steps", steps}});
+}
+
+Reply preShare(Call& c) {
+    const int64_t day = c.svc.today();
+    return ok({{"shareUserId", c.db.text("SELECT share_id FROM users WHERE id = ?", c.userId).value_or("")},
+               {"steps", std::to_string(c.svc.stepsOn(c.db, c.userId, day))},
+               {"apr", rules::rateText(c.svc.rateOn(c.db, c.userId, day))},
+               {"date", rules::dayText(day)}});
+}
+
+}  // namespace
+
+int64_t Service::stepsOn(Db& db, int64_t uid, int64_t day) {
+    return db.scalar("SELECT steps FROM days WHERE user_id = ? AND day = ?", uid, day).value_or(0);
+}
+
+int64_t Service::incomeOn(Db& db, int64_t uid, int64_t day) {
+    return rules::dailyIncome(balance(db, uid) + trialFen(db, uid, day), rateOn(db, uid, day));
+}
+
+int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
+    return 1 + db.scalar("SELECT COUNT(*) FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1 WHERE " +
+                             incomeExpr() + " > ?2",
+                         day, incomeOn(db, uid, day))
+                   .value_or(0);
+}
+
+void addSportRoutes(Routes& r) {
+    r["strido/sport/dailyReport"] = {dailyReport, true};
+    r["strido/sport/rank"] = {rank, true};
+    r["strido/sport/list"] = {history, true};
+    r["strido/sport/totalStep"] = {totalStep, true};
+    r["strido/sport/preShare"] = {preShare, true};
+}
+
+}  // namespace standin
