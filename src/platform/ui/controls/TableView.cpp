@@ -1,0 +1,472 @@
+#include "platform/ui/controls/TableView.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+namespace {
+
+ViewPtr makeTitleView(const std::string& title, TableViewStyle style) {
+    auto label = std::make_shared<Label>();
+    label->setText("    " + title);
+    label->setFont(Font::systemFont(style == TableViewStyle::Plain ? 14 : 13));
+    label->setTextColor(style == TableViewStyle::Plain ? Color::black() : Color::rgb(109, 109, 114));
+    if (style == TableViewStyle::Plain) label->setBackgroundColor(Color::rgb(247, 247, 247));
+    return label;
+}
+
+}  // namespace
+
+TableView::TableView(const Rect& frame, TableViewStyle style)
+    : ScrollView(frame),
+      style_(style),
+      sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 18),
+      sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 18) {
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(style == TableViewStyle::Plain ? Color::white() : Color::rgb(239, 239, 244));
+    tap_ = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) { handleTap(g); });
+    tap_->setCancelsTouchesInView(false);
+    // Taps on controls inside cells (buttons, fields) belong to the controls.
+    tap_->shouldReceiveTouch = [this](GestureRecognizer&, const Touch& touch) {
+        for (const View* v = touch.view(); v && v != this; v = v->superview()) {
+            if (dynamic_cast<const Control*>(v)) return false;
+        }
+        return !isDecelerating();
+    };
+    addGestureRecognizer(tap_);
+}
+
+TableView::~TableView() = default;
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+    dataSource_ = std::move(dataSource);
+    setNeedsReload();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    tableDelegate_ = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate));
+    setNeedsReload();
+}
+
+void TableView::setNeedsReload() {
+    loaded_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle s) {
+    separatorStyle_ = s;
+    for (auto& [ip, cell] : visible_) configureSeparators(*cell);
+}
+
+void TableView::setSeparatorColor(Color c) {
+    separatorColor_ = c;
+    for (auto& [ip, cell] : visible_) configureSeparators(*cell);
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset) {
+    separatorInset_ = inset;
+    for (auto& [ip, cell] : visible_) configureSeparators(*cell);
+}
+
+void TableView::configureSeparators(TableViewCell& cell) const {
+    cell.setSeparator(separatorStyle_, separatorColor_, separatorInset_);
+}
+
+void TableView::setTableHeaderView(const ViewPtr& view) {
+    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = view;
+    if (view) addSubview(view);
+    if (loaded_) {
+        computeLayout();
+        placeSupplementaryViews();
+        layoutVisibleCells();
+    }
+}
+
+void TableView::setTableFooterView(const ViewPtr& view) {
+    if (tableFooterView_) tableFooterView_->removeFromSuperview();
+    tableFooterView_ = view;
+    if (view) addSubview(view);
+    if (loaded_) {
+        computeLayout();
+        placeSupplementaryViews();
+    }
+}
+
+double TableView::sectionHeaderDefault(int, bool hasContent) const {
+    return (hasContent || style_ == TableViewStyle::Grouped) ? sectionHeaderHeight_ : 0;
+}
+
+void TableView::computeLayout() {
+    auto ds = dataSource();
+    auto del = tableDelegate();
+    for (auto& [s, v] : headerViews_) v->removeFromSuperview();
+    for (auto& [s, v] : footerViews_) v->removeFromSuperview();
+    headerViews_.clear();
+    footerViews_.clear();
+    sections_.clear();
+
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
+    sections_.resize(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s) {
+        SectionLayout& sec = sections_[static_cast<std::size_t>(s)];
+        ViewPtr header = del ? del->tableViewViewForHeaderInSection(*this, s) : nullptr;
+        std::string headerTitle = ds->tableViewTitleForHeaderInSection(*this, s);
+        if (!header && !headerTitle.empty()) header = makeTitleView(headerTitle, style_);
+        double hh = del ? del->tableViewHeightForHeaderInSection(*this, s) : kTableViewAutomaticDimension;
+        if (hh < 0) hh = sectionHeaderDefault(s, header != nullptr);
+        sec.headerTop = y;
+        sec.headerHeight = hh;
+        if (header) headerViews_[s] = header;
+        y += hh;
+
+        int rows = std::max(0, ds->tableViewNumberOfRowsInSection(*this, s));
+        sec.rowTops.reserve(static_cast<std::size_t>(rows));
+        sec.rowHeights.reserve(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            double h = del ? del->tableViewHeightForRowAtIndexPath(*this, IndexPath::forRow(r, s)) : kTableViewAutomaticDimension;
+            if (h < 0) h = rowHeight_;
+            sec.rowTops.push_back(y);
+            sec.rowHeights.push_back(h);
+            y += h;
+        }
+
+        ViewPtr footer = del ? del->tableViewViewForFooterInSection(*this, s) : nullptr;
+        std::string footerTitle = ds->tableViewTitleForFooterInSection(*this, s);
+        if (!footer && !footerTitle.empty()) footer = makeTitleView(footerTitle, style_);
+        double fh = del ? del->tableViewHeightForFooterInSection(*this, s) : kTableViewAutomaticDimension;
+        if (fh < 0) fh = (footer || style_ == TableViewStyle::Grouped) ? sectionFooterHeight_ : 0;
+        sec.footerTop = y;
+        sec.footerHeight = fh;
+        if (footer) footerViews_[s] = footer;
+        y += fh;
+    }
+    if (tableFooterView_) y += tableFooterView_->frame().height();
+    setContentSize(Size{bounds().width(), y});
+    loaded_ = true;
+}
+
+void TableView::placeSupplementaryViews() {
+    double w = bounds().width();
+    if (tableHeaderView_) tableHeaderView_->setFrame(Rect::make(0, 0, w, tableHeaderView_->frame().height()));
+    for (auto& [s, v] : headerViews_) {
+        const auto& sec = sections_[static_cast<std::size_t>(s)];
+        v->setFrame(Rect::make(0, sec.headerTop, w, sec.headerHeight));
+        if (v->superview() != this) addSubview(v);
+    }
+    for (auto& [s, v] : footerViews_) {
+        const auto& sec = sections_[static_cast<std::size_t>(s)];
+        v->setFrame(Rect::make(0, sec.footerTop, w, sec.footerHeight));
+        if (v->superview() != this) addSubview(v);
+    }
+    if (tableFooterView_) {
+        double h = tableFooterView_->frame().height();
+        tableFooterView_->setFrame(Rect::make(0, contentSize().height - h, w, h));
+    }
+}
+
+void TableView::enqueue(const TableViewCellPtr& cell) {
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty()) reusePool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::dropAllCells() {
+    for (auto& [ip, cell] : visible_) enqueue(cell);
+    visible_.clear();
+}
+
+TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    auto it = reusePool_.find(identifier);
+    if (it == reusePool_.end() || it->second.empty()) return nullptr;
+    TableViewCellPtr cell = it->second.back();
+    it->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+TableViewCellPtr TableView::makeCell(const IndexPath& ip) {
+    auto ds = dataSource();
+    TableViewCellPtr cell = ds ? ds->tableViewCellForRowAtIndexPath(*this, ip) : nullptr;
+    if (!cell) cell = std::make_shared<TableViewCell>();
+    // A data source that hands out a cell already on screen gets a fresh one instead.
+    for (auto& [other, c] : visible_) {
+        if (c == cell) {
+            cell = std::make_shared<TableViewCell>();
+            break;
+        }
+    }
+    return cell;
+}
+
+void TableView::layoutVisibleCells() {
+    if (!loaded_ || reloading_) return;
+    reloading_ = true;
+    Rect visibleRect = bounds();
+    double top = visibleRect.minY(), bottom = visibleRect.maxY();
+    std::vector<IndexPath> needed;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const auto& sec = sections_[s];
+        if (sec.rowTops.empty()) continue;
+        // First row whose bottom lies below the top of the visible rect.
+        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
+        std::size_t r = it == sec.rowTops.begin() ? 0 : static_cast<std::size_t>(it - sec.rowTops.begin()) - 1;
+        for (; r < sec.rowTops.size() && sec.rowTops[r] < bottom; ++r) {
+            if (sec.rowTops[r] + sec.rowHeights[r] > top && sec.rowHeights[r] > 0)
+                needed.push_back(IndexPath::forRow(static_cast<int>(r), static_cast<int>(s)));
+        }
+    }
+    std::set<IndexPath> keep(needed.begin(), needed.end());
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (keep.count(it->first)) {
+            ++it;
+        } else {
+            enqueue(it->second);
+            it = visible_.erase(it);
+        }
+    }
+    double w = bounds().width();
+    auto del = tableDelegate();
+    for (const IndexPath& ip : needed) {
+        const auto& sec = sections_[static_cast<std::size_t>(ip.section)];
+        Rect frame = Rect::make(0, sec.rowTops[static_cast<std::size_t>(ip.row)], w, sec.rowHeights[static_cast<std::size_t>(ip.row)]);
+        auto found = visible_.find(ip);
+        if (found != visible_.end()) {
+            found->second->setFrame(frame);
+            continue;
+        }
+        TableViewCellPtr cell = makeCell(ip);
+        visible_[ip] = cell;
+        cell->setFrame(frame);
+        configureSeparators(*cell);
+        cell->setSelected(std::find(selected_.begin(), selected_.end(), ip) != selected_.end());
+        insertSubviewAtIndex(cell, 0);
+        if (del) del->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, ip);
+    }
+    reloading_ = false;
+}
+
+void TableView::reloadData() {
+    selected_.clear();
+    dropAllCells();
+    computeLayout();
+    placeSupplementaryViews();
+    layoutVisibleCells();
+}
+
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
+    if (!loaded_) {
+        reloadData();
+        return;
+    }
+    computeLayout();
+    placeSupplementaryViews();
+    for (const IndexPath& ip : rows) {
+        auto it = visible_.find(ip);
+        if (it == visible_.end()) continue;
+        enqueue(it->second);
+        visible_.erase(it);
+    }
+    // Rows that no longer exist go as well.
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (validIndexPath(it->first)) {
+            ++it;
+        } else {
+            enqueue(it->second);
+            it = visible_.erase(it);
+        }
+    }
+    layoutVisibleCells();
+}
+
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    std::vector<IndexPath> rows;
+    for (auto& [ip, cell] : visible_) {
+        if (std::find(sections.begin(), sections.end(), ip.section) != sections.end()) rows.push_back(ip);
+    }
+    reloadRowsAtIndexPaths(rows, animation);
+}
+
+int TableView::numberOfSections() const { return static_cast<int>(sections_.size()); }
+
+int TableView::numberOfRowsInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return 0;
+    return static_cast<int>(sections_[static_cast<std::size_t>(section)].rowTops.size());
+}
+
+bool TableView::validIndexPath(const IndexPath& ip) const {
+    return ip.section >= 0 && ip.section < numberOfSections() && ip.row >= 0 && ip.row < numberOfRowsInSection(ip.section);
+}
+
+Rect TableView::rectForRowAtIndexPath(const IndexPath& ip) const {
+    if (!validIndexPath(ip)) return Rect::zero();
+    const auto& sec = sections_[static_cast<std::size_t>(ip.section)];
+    return Rect::make(0, sec.rowTops[static_cast<std::size_t>(ip.row)], bounds().width(), sec.rowHeights[static_cast<std::size_t>(ip.row)]);
+}
+
+Rect TableView::rectForHeaderInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return Rect::zero();
+    const auto& sec = sections_[static_cast<std::size_t>(section)];
+    return Rect::make(0, sec.headerTop, bounds().width(), sec.headerHeight);
+}
+
+Rect TableView::rectForFooterInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return Rect::zero();
+    const auto& sec = sections_[static_cast<std::size_t>(section)];
+    return Rect::make(0, sec.footerTop, bounds().width(), sec.footerHeight);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
+    if (p.x < 0 || p.x >= bounds().width()) return std::nullopt;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const auto& sec = sections_[s];
+        for (std::size_t r = 0; r < sec.rowTops.size(); ++r) {
+            if (p.y >= sec.rowTops[r] && p.y < sec.rowTops[r] + sec.rowHeights[r])
+                return IndexPath::forRow(static_cast<int>(r), static_cast<int>(s));
+        }
+    }
+    return std::nullopt;
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosition position, bool animated) {
+    if (!loaded_) reloadData();
+    if (!validIndexPath(ip)) return;
+    Rect r = rectForRowAtIndexPath(ip);
+    double h = bounds().height();
+    Point p = contentOffset();
+    switch (position) {
+    case TableViewScrollPosition::Top: p.y = r.minY(); break;
+    case TableViewScrollPosition::Middle: p.y = r.midY() - h / 2; break;
+    case TableViewScrollPosition::Bottom: p.y = r.maxY() - h; break;
+    case TableViewScrollPosition::None:
+        if (r.minY() < p.y) p.y = r.minY();
+        else if (r.maxY() > p.y + h) p.y = r.maxY() - h;
+        break;
+    }
+    p.y = std::clamp(p.y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset(p, animated);
+}
+
+std::vector<TableViewCellPtr> TableView::visibleCells() const {
+    std::vector<TableViewCellPtr> out;
+    for (auto& [ip, cell] : visible_) out.push_back(cell);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> out;
+    for (auto& [ip, cell] : visible_) out.push_back(ip);
+    return out;
+}
+
+TableViewCellPtr TableView::cellForRowAtIndexPath(const IndexPath& ip) const {
+    auto it = visible_.find(ip);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (auto& [ip, c] : visible_) {
+        if (c.get() == &cell) return ip;
+    }
+    return std::nullopt;
+}
+
+ViewPtr TableView::headerViewForSection(int section) const {
+    auto it = headerViews_.find(section);
+    return it == headerViews_.end() ? nullptr : it->second;
+}
+
+ViewPtr TableView::footerViewForSection(int section) const {
+    auto it = footerViews_.find(section);
+    return it == footerViews_.end() ? nullptr : it->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (selected_.empty()) return std::nullopt;
+    return *std::min_element(selected_.begin(), selected_.end());
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
+    std::vector<IndexPath> out = selected_;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& ip, bool animated, TableViewScrollPosition position) {
+    if (!ip) {
+        for (IndexPath old : std::vector<IndexPath>(selected_)) deselectRowAtIndexPath(old, animated);
+        return;
+    }
+    if (!validIndexPath(*ip)) return;
+    if (!allowsMultipleSelection_) {
+        for (IndexPath old : std::vector<IndexPath>(selected_)) {
+            if (old != *ip) deselectRowAtIndexPath(old, animated);
+        }
+    }
+    if (std::find(selected_.begin(), selected_.end(), *ip) == selected_.end()) selected_.push_back(*ip);
+    if (auto cell = cellForRowAtIndexPath(*ip)) cell->setSelected(true, animated);
+    if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*ip, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool animated) {
+    selected_.erase(std::remove(selected_.begin(), selected_.end(), ip), selected_.end());
+    if (auto cell = cellForRowAtIndexPath(ip)) cell->setSelected(false, animated);
+}
+
+void TableView::tapRowAtIndexPath(const IndexPath& tapped) {
+    if (!allowsSelection_ || !validIndexPath(tapped)) return;
+    // Keep this view and its delegate alive through the callbacks.
+    auto keepAlive = shared_from_this();
+    auto del = tableDelegate();
+    if (del && !del->tableViewShouldHighlightRowAtIndexPath(*this, tapped)) return;
+    bool alreadySelected = std::find(selected_.begin(), selected_.end(), tapped) != selected_.end();
+    if (allowsMultipleSelection_ && alreadySelected) {
+        deselectRowAtIndexPath(tapped, false);
+        if (del) del->tableViewDidDeselectRowAtIndexPath(*this, tapped);
+        return;
+    }
+    std::optional<IndexPath> ip = del ? del->tableViewWillSelectRowAtIndexPath(*this, tapped) : std::optional(tapped);
+    if (!ip || !validIndexPath(*ip)) return;
+    if (!allowsMultipleSelection_) {
+        for (IndexPath old : std::vector<IndexPath>(selected_)) {
+            if (old == *ip) continue;
+            deselectRowAtIndexPath(old, false);
+            if (del) del->tableViewDidDeselectRowAtIndexPath(*this, old);
+        }
+    }
+    if (std::find(selected_.begin(), selected_.end(), *ip) == selected_.end()) selected_.push_back(*ip);
+    if (auto cell = cellForRowAtIndexPath(*ip)) cell->setSelected(true);
+    if (del) del->tableViewDidSelectRowAtIndexPath(*this, *ip);
+}
+
+void TableView::handleTap(GestureRecognizer& g) {
+    if (g.state() != GestureStateRecognized) return;
+    if (auto ip = indexPathForRowAtPoint(g.locationInView(this))) tapRowAtIndexPath(*ip);
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (!loaded_) {
+        reloadData();
+        return;
+    }
+    placeSupplementaryViews();
+    layoutVisibleCells();
+}
+
+void TableView::setFrame(const Rect& frame) {
+    double oldWidth = bounds().width();
+    ScrollView::setFrame(frame);
+    if (loaded_ && bounds().width() != oldWidth) {
+        setContentSize(Size{bounds().width(), contentSize().height});
+        placeSupplementaryViews();
+    }
+    if (loaded_) layoutVisibleCells();
+}
+
+void TableView::contentOffsetDidChange() { layoutVisibleCells(); }
+
+}  // namespace ui
