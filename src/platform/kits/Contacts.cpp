@@ -1,0 +1,93 @@
+#include "platform/kits/Contacts.h"
+
+#include <algorithm>
+
+#include "platform/RunLoop.h"
+#include "platform/WorkerQueue.h"
+
+namespace platform {
+
+std::string Contacts::Pick::value() const {
+    if (property == kPhoneNumbersProperty)
+        return valueIndex < contact.phoneNumbers.size() ? contact.phoneNumbers[valueIndex].number : "";
+    if (property == kEmailsProperty) return valueIndex < contact.emails.size() ? contact.emails[valueIndex] : "";
+    if (property == kNameProperty) return contact.familyName + contact.givenName;
+    return "";
+}
+
+Contacts& Contacts::shared() {
+    static Contacts contacts;
+    return contacts;
+}
+
+Contacts::Authorization Contacts::authorizationStatus() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return status_;
+}
+
+void Contacts::requestAccess(std::function<void(bool)> completion) {
+    log_.record("requestAccess");
+    bool granted;
+    {
+        // Only an undecided user is asked; a decision stands until changed in the settings.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (status_ == Authorization::NotDetermined)
+            status_ = grant_ ? Authorization::Authorized : Authorization::Denied;
+        granted = status_ == Authorization::Authorized;
+    }
+    if (completion) WorkerQueue::global().async([completion, granted] { completion(granted); });
+}
+
+std::vector<Contacts::Contact> Contacts::contacts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return status_ == Authorization::Authorized ? contacts_ : std::vector<Contact>{};
+}
+
+void Contacts::presentPicker(std::function<void(const std::optional<Pick>&)> completion) {
+    log_.record("presentPicker");
+    pickers_.ask([completion](const std::optional<Pick>& pick) {
+        if (completion) RunLoop::main().post([completion, pick] { completion(pick); });
+    });
+}
+
+void Contacts::setContacts(std::vector<Contact> contacts) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    contacts_ = std::move(contacts);
+}
+
+void Contacts::setAuthorizationStatus(Authorization status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = status;
+}
+
+void Contacts::setAccessAnswer(bool grant) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    grant_ = grant;
+}
+
+void Contacts::pickContact(const std::string& identifier, const std::string& property, std::size_t valueIndex) {
+    std::optional<Pick> pick;
+    {
+        // The picker shows the whole book, whatever the app may read itself.
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(contacts_.begin(), contacts_.end(),
+                               [&](const Contact& c) { return c.identifier == identifier; });
+        if (it != contacts_.end()) pick = Pick{*it, property, valueIndex};
+    }
+    pickers_.answer(pick);
+}
+
+void Contacts::pickCancel() { pickers_.answer(std::nullopt); }
+
+void Contacts::reset() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        contacts_.clear();
+        status_ = Authorization::NotDetermined;
+        grant_ = true;
+    }
+    pickers_.clear();
+    log_.clear();
+}
+
+}  // namespace platform

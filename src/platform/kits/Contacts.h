@@ -1,0 +1,79 @@
+#pragma once
+// Stand-in for the contact store and its picker: a scripted address book,
+// authorisation, and a picker whose outcome (a tapped property of a contact,
+// or cancel) the script gives. Picker outcomes arrive on the main loop,
+// authorisation answers on the worker queue.
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kits/KitScript.h"
+
+namespace platform {
+
+class Contacts {
+public:
+    struct PhoneNumber {
+        std::string label;   // "mobile", "home", ...
+        std::string number;  // as the user wrote it, dashes and spaces included
+        bool operator==(const PhoneNumber&) const = default;
+    };
+    struct Contact {
+        std::string identifier;
+        std::string familyName;
+        std::string givenName;
+        std::vector<PhoneNumber> phoneNumbers;
+        std::vector<std::string> emails;
+        bool operator==(const Contact&) const = default;
+    };
+    // What the user tapped on a contact's card.
+    struct Pick {
+        Contact contact;
+        std::string property;  // kPhoneNumbersProperty, kEmailsProperty, ...
+        std::size_t valueIndex = 0;
+        // The tapped value's text ("" when the property has no such value).
+        std::string value() const;
+    };
+    static constexpr const char* kPhoneNumbersProperty = "phoneNumbers";
+    static constexpr const char* kEmailsProperty = "emailAddresses";
+    static constexpr const char* kNameProperty = "name";
+
+    enum class Authorization { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
+    static Contacts& shared();
+
+    Authorization authorizationStatus() const;
+    // Asks the user; the answer (scripted) comes on the worker queue.
+    void requestAccess(std::function<void(bool granted)> completion);
+    // The address book, when the user allowed access; empty otherwise.
+    std::vector<Contact> contacts() const;
+    // Presents the picker; nullopt means the user cancelled.
+    void presentPicker(std::function<void(const std::optional<Pick>&)> completion);
+
+    // ---- script (tests and the simulator) --------------------------------
+    void setContacts(std::vector<Contact> contacts);
+    void setAuthorizationStatus(Authorization status);
+    // The user's answer to the next access request (granted at first).
+    void setAccessAnswer(bool grant);
+    // The outcome of the next picker: the contact with that identifier and
+    // the tapped property; an unknown identifier or pickCancel() cancels.
+    void pickContact(const std::string& identifier, const std::string& property = kPhoneNumbersProperty,
+                     std::size_t valueIndex = 0);
+    void pickCancel();
+    bool isPickerShowing() const { return pickers_.hasPending(); }
+    const CallLog& log() const { return log_; }
+    void reset();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Contact> contacts_;
+    Authorization status_ = Authorization::NotDetermined;
+    bool grant_ = true;
+    AnswerQueue<std::optional<Pick>> pickers_;
+    CallLog log_;
+};
+
+}  // namespace platform

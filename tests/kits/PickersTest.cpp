@@ -1,0 +1,101 @@
+// The contact store with its picker, and the image picker.
+
+#include <optional>
+
+#include "KitTest.h"
+
+namespace {
+
+using platform::Contacts;
+using platform::ImagePicker;
+
+class PickersTest : public KitTest {
+protected:
+    Contacts& contacts = Contacts::shared();
+    ImagePicker& images = ImagePicker::shared();
+    void fillBook() {
+        contacts.setContacts({
+            {"c1", "王", "小明", {{"mobile", "138-1234-5678"}, {"home", "+86 10 6552 9988"}}, {"xm@example.test"}},
+            {"c2", "李", "雷", {{"mobile", "13900001111"}}, {}},
+        });
+    }
+};
+
+TEST_F(PickersTest, TheBookOpensOnlyToAnAllowedApp) {
+    fillBook();
+    EXPECT_EQ(contacts.authorizationStatus(), Contacts::Authorization::NotDetermined);
+    EXPECT_TRUE(contacts.contacts().empty());
+
+    contacts.setAccessAnswer(false);
+    std::optional<bool> granted;
+    contacts.requestAccess([&](bool g) { granted = g; });
+    runUntilIdle();
+    EXPECT_EQ(granted, false);
+    EXPECT_EQ(contacts.authorizationStatus(), Contacts::Authorization::Denied);
+    EXPECT_TRUE(contacts.contacts().empty());
+
+    contacts.setAuthorizationStatus(Contacts::Authorization::Authorized);  // changed in the settings
+    contacts.requestAccess([&](bool g) { granted = g; });
+    runUntilIdle();
+    EXPECT_EQ(granted, true);
+    EXPECT_EQ(contacts.contacts().size(), 2u);
+}
+
+TEST_F(PickersTest, ContactPickerHandsBackTheTappedPropertyOrCancel) {
+    fillBook();
+    std::vector<std::optional<Contacts::Pick>> picks;
+    auto present = [&] { contacts.presentPicker([&](const std::optional<Contacts::Pick>& p) { picks.push_back(p); }); };
+
+    present();
+    EXPECT_TRUE(contacts.isPickerShowing());
+    contacts.pickContact("c1", Contacts::kPhoneNumbersProperty, 0);
+    EXPECT_TRUE(picks.empty());
+    runUntilIdle();
+    contacts.pickContact("c1", Contacts::kPhoneNumbersProperty, 1);
+    present();
+    contacts.pickContact("c1", Contacts::kEmailsProperty, 0);
+    present();
+    contacts.pickCancel();
+    present();
+    runUntilIdle();
+
+    ASSERT_EQ(picks.size(), 4u);
+    EXPECT_EQ(picks[0]->contact.familyName + picks[0]->contact.givenName, "王小明");
+    EXPECT_EQ(picks[0]->value(), "138-1234-5678");
+    EXPECT_EQ(picks[1]->value(), "+86 10 6552 9988");
+    EXPECT_EQ(picks[2]->property, Contacts::kEmailsProperty);
+    EXPECT_EQ(picks[2]->value(), "xm@example.test");
+    EXPECT_FALSE(picks[3]);
+}
+
+TEST_F(PickersTest, ImagePickerGivesTheScriptedImageOrCancel) {
+    const std::string png = "\x89PNG\r\n\x1a\nIHDR", jpeg = "\xff\xd8\xff\xe0JFIF";
+    std::vector<std::optional<ImagePicker::Picked>> results;
+    auto done = [&](const std::optional<ImagePicker::Picked>& p) { results.push_back(p); };
+
+    images.scriptPick({"image/png", png, jpeg});
+    images.present(ImagePicker::Source::Camera, true, done);
+    images.scriptPick({"image/png", png, std::nullopt});
+    images.present(ImagePicker::Source::PhotoLibrary, true, done);
+    images.scriptPick({"image/png", png, jpeg});
+    images.present(ImagePicker::Source::PhotoLibrary, false, done);
+    images.present(ImagePicker::Source::PhotoLibrary, true, done);
+    images.scriptCancel();
+    images.setSourceAvailable(ImagePicker::Source::Camera, false);
+    EXPECT_FALSE(images.isSourceTypeAvailable(ImagePicker::Source::Camera));
+    images.present(ImagePicker::Source::Camera, true, done);  // a phone without camera answers cancel
+    EXPECT_FALSE(images.isPickerShowing());
+    EXPECT_TRUE(results.empty());
+    runUntilIdle();
+
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[0]->editedImage, jpeg);
+    EXPECT_EQ(results[1]->editedImage, png);
+    EXPECT_EQ(results[2]->editedImage, std::nullopt);
+    EXPECT_EQ(results[2]->originalImage, png);
+    EXPECT_FALSE(results[3]);
+    EXPECT_FALSE(results[4]);
+    EXPECT_EQ(images.log().calls().size(), 5u);
+}
+
+}  // namespace
