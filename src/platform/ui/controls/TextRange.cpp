@@ -77,6 +77,18 @@ TextRange lastComposedCharacter(std::string_view utf8) {
     return {static_cast<std::size_t>(previous), static_cast<std::size_t>(s.length() - previous)};
 }
 
+std::vector<std::string> characters(std::string_view utf8) {
+    icu::UnicodeString s = fromUtf8(utf8);
+    std::vector<std::string> out;
+    int32_t start = 0;
+    forEachBoundary(s, [&](int32_t b) {
+        if (b > start) out.push_back(toUtf8(s.tempSubString(start, b - start)));
+        start = b;
+        return true;
+    });
+    return out;
+}
+
 std::string prefix(std::string_view utf8, std::size_t maxUnits) {
     icu::UnicodeString s = fromUtf8(utf8);
     if (static_cast<std::size_t>(s.length()) <= maxUnits) return toUtf8(s);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/AttributedString.h"
 
@@ -31,6 +32,9 @@ std::optional<std::string> substring(std::string_view utf8, TextRange range);
 // The range of the last user-perceived character (an emoji with its modifiers,
 // a flag, a letter with its accents); empty at location 0 for empty text.
 TextRange lastComposedCharacter(std::string_view utf8);
+
+// The user-perceived characters of the text, in order.
+std::vector<std::string> characters(std::string_view utf8);
 
 // The longest start of the text that fits in maxUnits UTF-16 units without
 // cutting a user-perceived character.
