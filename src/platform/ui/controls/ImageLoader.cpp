@@ -1,0 +1,91 @@
+#include "platform/ui/controls/ImageLoader.h"
+
+#include "platform/ui/controls/URLLoader.h"
+
+namespace ui {
+
+ImageLoader& ImageLoader::shared() {
+    static ImageLoader loader;
+    return loader;
+}
+
+gfx::Image ImageLoader::cachedImage(const std::string& url) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, image] : cache_) {
+        if (key == url) return image;
+    }
+    return gfx::Image();
+}
+
+void ImageLoader::storeImage(const std::string& url, const gfx::Image& image) {
+    if (image.isNull()) return;
+    std::lock_guard lock(mutex_);
+    cache_.remove_if([&](const auto& e) { return e.first == url; });
+    cache_.emplace_front(url, image);
+    while (cache_.size() > limit_) cache_.pop_back();
+}
+
+void ImageLoader::clearMemory() {
+    std::lock_guard lock(mutex_);
+    cache_.clear();
+}
+
+std::size_t ImageLoader::cacheCount() const {
+    std::lock_guard lock(mutex_);
+    return cache_.size();
+}
+
+void ImageLoader::setCacheLimit(std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    limit_ = limit;
+    while (cache_.size() > limit_) cache_.pop_back();
+}
+
+void ImageLoader::loadImage(const std::string& url, Completion completed) {
+    if (gfx::Image hit = cachedImage(url); !hit.isNull()) {
+        if (completed) completed(hit, true);
+        return;
+    }
+    URLRequest request = URLRequest::withURL(url);
+    request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+    URLLoader::load(request, [this, url, completed](const URLResponse& response) {
+        gfx::Image image;
+        if (!response.failed() && response.statusCode >= 200 && response.statusCode < 300)
+            image = gfx::Image::fromPNGData(response.body);
+        storeImage(url, image);
+        if (completed) completed(image, false);
+    });
+}
+
+void ImageLoader::cancel(const ImageView& imageView) { pending_.erase(&imageView); }
+
+void ImageLoader::setImage(const std::shared_ptr<ImageView>& imageView, const std::string& url,
+                           const gfx::Image& placeholder, Completion completed) {
+    if (!imageView) return;
+    pending_.erase(imageView.get());
+    if (gfx::Image hit = cachedImage(url); !hit.isNull()) {
+        imageView->setImage(hit);
+        if (completed) completed(hit, true);
+        return;
+    }
+    imageView->setImage(placeholder);
+    if (!isFetchableURL(url)) {
+        if (completed) completed(gfx::Image(), false);
+        return;
+    }
+    std::uint64_t ticket = nextTicket_++;
+    pending_[imageView.get()] = {url, ticket};
+    std::weak_ptr<ImageView> weakView = imageView;
+    const ImageView* key = imageView.get();
+    loadImage(url, [this, weakView, key, ticket, completed](const gfx::Image& image, bool fromCache) {
+        auto it = pending_.find(key);
+        bool current = it != pending_.end() && it->second.second == ticket;
+        if (current) pending_.erase(it);
+        auto view = weakView.lock();
+        if (!view || !current) return;  // gone, or given another address since
+        if (!image.isNull()) view->setImage(image);
+        if (completed) completed(image, fromCache);
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,106 @@
+#include "platform/ui/controls/WebView.h"
+
+#include "platform/ui/controls/HtmlText.h"
+
+namespace ui {
+namespace {
+
+constexpr double kPadding = 12;
+
+}  // namespace
+
+WebView::WebView(const Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(Color::white());
+    setAlwaysBounceVertical(true);
+    titleLabel_ = std::make_shared<Label>();
+    titleLabel_->setFont(Font::boldSystemFont(18));
+    titleLabel_->setNumberOfLines(0);
+    titleLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    textLabel_ = std::make_shared<Label>();
+    textLabel_->setFont(Font::systemFont(15));
+    textLabel_->setNumberOfLines(0);
+    textLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    addSubview(titleLabel_);
+    addSubview(textLabel_);
+}
+
+WebView::~WebView() = default;
+
+void WebView::loadRequest(const URLRequest& request) { start(request, WebViewNavigationType::Other); }
+
+void WebView::reload() {
+    if (!request_.url.empty()) start(request_, WebViewNavigationType::Reload);
+}
+
+void WebView::stopLoading() {
+    ++generation_;
+    loading_ = false;
+}
+
+void WebView::start(const URLRequest& request, WebViewNavigationType type) {
+    auto keepAlive = shared_from_this();
+    if (auto d = webDelegate(); d && !d->webViewShouldStartLoadWithRequest(*this, request, type)) return;
+    stopLoading();
+    request_ = request;
+    std::uint64_t generation = generation_;
+    if (!isFetchableURL(request.url)) {
+        // Only http and https are fetched; anything else fails without a request.
+        URLResponse refused;
+        refused.url = request.url;
+        refused.error = URLError::UnsupportedURL;
+        refused.errorDescription = "unsupported URL: " + request.url;
+        if (auto d = webDelegate()) d->webViewDidFailLoadWithError(*this, refused);
+        return;
+    }
+    loading_ = true;
+    if (auto d = webDelegate()) d->webViewDidStartLoad(*this);
+    if (generation != generation_) return;  // the delegate started another load
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    URLLoader::load(request, [weakSelf, generation](const URLResponse& response) {
+        if (auto self = std::static_pointer_cast<WebView>(weakSelf.lock())) self->finish(generation, response);
+    });
+}
+
+void WebView::finish(std::uint64_t generation, const URLResponse& response) {
+    if (generation != generation_ || !loading_) return;  // stopped or replaced
+    auto keepAlive = shared_from_this();
+    loading_ = false;
+    statusCode_ = response.statusCode;
+    if (response.failed()) {
+        if (auto d = webDelegate()) d->webViewDidFailLoadWithError(*this, response);
+        return;
+    }
+    show(response.body);
+    if (auto d = webDelegate()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    stopLoading();
+    request_ = URLRequest::withURL(baseURL);
+    show(html);
+}
+
+void WebView::show(const std::string& html) {
+    title_ = html::title(html);
+    text_ = html::plainText(html);
+    titleLabel_->setText(title_);
+    textLabel_->setText(text_);
+    setNeedsLayout();
+    layoutIfNeeded();
+    setContentOffset(minimumContentOffset());
+}
+
+void WebView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    double w = std::max(0.0, bounds().width() - 2 * kPadding);
+    double y = kPadding;
+    Size t = title_.empty() ? Size{} : titleLabel_->sizeThatFits(Size{w, 0});
+    titleLabel_->setFrame(Rect::make(kPadding, y, w, t.height));
+    if (t.height > 0) y += t.height + kPadding;
+    Size body = text_.empty() ? Size{} : textLabel_->sizeThatFits(Size{w, 0});
+    textLabel_->setFrame(Rect::make(kPadding, y, w, body.height));
+    y += body.height + kPadding;
+    setContentSize(Size{bounds().width(), y});
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+// A web view that is no browser engine: it loads a page over http or https
+// and shows the page's title and its text, tags stripped, in a scrolling
+// column. The delegate hears of the start, finish and failure of each load
+// and may refuse a load before it starts.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/controls/ScrollView.h"
+#include "platform/ui/controls/URLLoader.h"
+
+namespace ui {
+
+class WebView;
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequest(WebView& webView, const URLRequest& request, WebViewNavigationType type) {
+        (void)webView; (void)request; (void)type;
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView& webView) { (void)webView; }
+    virtual void webViewDidFinishLoad(WebView& webView) { (void)webView; }
+    // error: the failed answer (its error code and description).
+    virtual void webViewDidFailLoadWithError(WebView& webView, const URLResponse& error) { (void)webView; (void)error; }
+};
+
+class WebView : public ScrollView {
+public:
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    std::shared_ptr<WebViewDelegate> webDelegate() const { return webDelegate_.lock(); }
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { webDelegate_ = std::move(delegate); }
+
+    // Starts a load (after the delegate's consent); a load still running is dropped.
+    void loadRequest(const URLRequest& request);
+    // Shows the page without fetching anything.
+    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    void reload();
+    void stopLoading();
+    bool isLoading() const { return loading_; }
+    const URLRequest& request() const { return request_; }
+
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+
+    // What the page shows.
+    const std::string& pageTitle() const { return title_; }
+    const std::string& pageText() const { return text_; }
+    // The HTTP status of the last page (0 before any answer).
+    long statusCode() const { return statusCode_; }
+
+    void layoutSubviews() override;
+
+private:
+    void start(const URLRequest& request, WebViewNavigationType type);
+    void show(const std::string& html);
+    void finish(std::uint64_t generation, const URLResponse& response);
+
+    std::weak_ptr<WebViewDelegate> webDelegate_;
+    URLRequest request_;
+    bool loading_ = false;
+    bool scalesPageToFit_ = false;
+    std::uint64_t generation_ = 0;
+    std::string title_;
+    std::string text_;
+    long statusCode_ = 0;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Label> textLabel_;
+};
+using WebViewPtr = std::shared_ptr<WebView>;
+
+}  // namespace ui
