@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/util/DESLock.h"
 #include "core/util/MD5Utils.h"
+#include "core/util/NSDateUtils.h"
+#include "core/util/StringUtils.h"
 
 namespace {
 
@@ -23,5 +26,21 @@ void BM_RequestSignature(benchmark::State& state) {
     state.SetLabel(std::to_string(text.size()) + " bytes");
 }
 BENCHMARK(BM_RequestSignature);
+
+// The whole per-request signing: timestamp, 32 random numbers, text, digest.
+void BM_RequestSigningWithFreshValues(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::string text = "A1B2C3D#login#" + NSDateUtils::getTimestamp() + "#" +
+                                 StringUtils::genRandomString(32) + "#f3a9c2e17b5d4086a1c9e2f7b3d5a8c1";
+        benchmark::DoNotOptimize(MD5Utils::encrypt(text));
+    }
+}
+BENCHMARK(BM_RequestSigningWithFreshValues);
+
+// One pay password through the cipher and the app's Base64.
+void BM_PayPasswordCipher(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(DESLock::encryptUseDESkey("135790", "k3Y9pQ2z"));
+}
+BENCHMARK(BM_PayPasswordCipher);
 
 }  // namespace
