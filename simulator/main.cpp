@@ -1,27 +1,207 @@
-// Starts the app core headless on a simulated phone and says what it did.
+// strido-sim: starts the app on a simulated phone and plays a script of user actions,
+// writing a picture and a view-tree dump for every shot.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 
-#include "core/util/AppSettings.h"
-#include "platform/Device.h"
+#include "Gallery.h"
+#include "Phone.h"
+#include "Runner.h"
+#include "Script.h"
 #include "platform/RunLoop.h"
-#include "platform/Sandbox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#if STRIDO_SIM_HAVE_APP
+#include "app/AppEntry.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: strido-sim [--demo] [--script FILE|-] [--out DIR] [options]\n"
+    "  --demo                 play the demo (the toolkit gallery until the app is built in)\n"
+    "  --script FILE          play the script in FILE ('-': standard input); one action a line:\n"
+    "                         tap TEXT | tap #ID | tap @X,Y | type TEXT | delete [N] | wait S |\n"
+    "                         background S | steps N | fingerprint ok|fail|cancel|fallback |\n"
+    "                         shot NAME | expect TEXT\n"
+    "  --out DIR              where shots go (default out/sim)\n"
+    "  --data DIR             the phone's data folder (default DIR/phone under --out)\n"
+    "  --screen WxH           screen size in points (default 375x667)\n"
+    "  --scale S              pixels per point (default 2)\n"
+    "  --system VERSION       system version (default 9.3)\n"
+    "  --tz ZONE              time zone (default Asia/Shanghai)\n"
+    "  --steps N              today's steps in the health store\n"
+    "  --fingerprint KIND     enrolled | not-enrolled | none (default enrolled)\n"
+    "  --fingerprint-answer A answer to the next fingerprint prompt (repeatable)\n"
+    "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
+    "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
+    "  --no-standin           do not start the stand-in service\n"
+    "  --settle-ms N          quiet time that ends a step (default 30)\n"
+    "  --gallery              show the toolkit gallery even when the app is built in\n"
+    "  --quiet                print only failures and where the pictures are\n";
+
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "strido-sim: %s\n%s", problem.c_str(), kUsage);
+    return 64;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "out/demo";
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--out") out = argv[i + 1];
+    sim::PhoneOptions phone;
+    sim::RunOptions run;
+    run.outDir = "out/sim";
+    std::string scriptPath;
+    bool demo = false, quiet = false, gallery = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--demo") {
+            demo = true;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else if (a == "--gallery") {
+            gallery = true;
+        } else if (a == "--no-standin") {
+            phone.standin = false;
+        } else if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!value(&v)) {
+            return usage(a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a);
+        } else if (a == "--script") {
+            scriptPath = v;
+        } else if (a == "--out") {
+            run.outDir = v;
+        } else if (a == "--data") {
+            phone.dataDir = v;
+        } else if (a == "--screen") {
+            if (!sim::parseScreenSize(v, &phone.screenWidth, &phone.screenHeight))
+                return usage("--screen takes WIDTHxHEIGHT in points, e.g. 375x667");
+        } else if (a == "--scale") {
+            phone.scale = std::atof(v.c_str());
+            if (!(phone.scale >= 1 && phone.scale <= 3)) return usage("--scale takes 1 to 3");
+        } else if (a == "--system") {
+            phone.systemVersion = v;
+        } else if (a == "--tz") {
+            phone.timeZone = v;
+        } else if (a == "--steps") {
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0) return usage("--steps takes a whole number");
+            phone.steps = n;
+        } else if (a == "--fingerprint") {
+            if (v != "enrolled" && v != "not-enrolled" && v != "none")
+                return usage("--fingerprint takes enrolled, not-enrolled or none");
+            phone.fingerprint = v;
+        } else if (a == "--fingerprint-answer") {
+            phone.fingerprintAnswers.push_back(v);
+        } else if (a == "--app-url") {
+            phone.appServiceURL = v;
+        } else if (a == "--account-url") {
+            phone.accountServiceURL = v;
+        } else if (a == "--settle-ms") {
+            run.settleQuietSeconds = std::atof(v.c_str()) / 1000.0;
+            if (!(run.settleQuietSeconds >= 0 && run.settleQuietSeconds <= 10)) return usage("--settle-ms takes 0 to 10000");
+        } else {
+            return usage("unknown option " + a);
+        }
     }
-    platform::Sandbox::setRoot(out + "/phone");
-    auto& dev = platform::Device::current();
-    auto& settings = core::AppSettings::current();
-    std::printf("phone: %gx%g points @%gx, system %s, time zone %s\n", dev.screenWidth, dev.screenHeight,
-                dev.scale, dev.systemVersion.c_str(), dev.timeZone.c_str());
-    std::printf("data folder: %s\n", platform::Sandbox::documentsDir().c_str());
-    std::printf("application service: %s\n", settings.appServiceBaseURL.c_str());
-    std::printf("account service: %s\n", settings.accountServiceBaseURL.c_str());
-    platform::RunLoop::main().useVirtualClock();
-    platform::RunLoop::main().advance(2.0);
-    std::printf("ran the main loop for 2.0 s of virtual time\n");
-    return 0;
+    if (phone.dataDir.empty()) phone.dataDir = run.outDir + "/phone";
+    if (!quiet) run.log = &std::cout;
+
+    // The script first, so that a bad script fails before anything starts.
+    std::string scriptText;
+    bool withApp = STRIDO_SIM_HAVE_APP && !gallery;
+    if (!scriptPath.empty()) {
+        if (scriptPath == "-") {
+            std::ostringstream ss;
+            ss << std::cin.rdbuf();
+            scriptText = ss.str();
+        } else if (!readFile(scriptPath, &scriptText)) {
+            std::fprintf(stderr, "strido-sim: cannot read the script %s\n", scriptPath.c_str());
+            return 2;
+        }
+    } else if (demo) {
+#if STRIDO_SIM_HAVE_APP
+        if (withApp && !readFile(STRIDO_SIM_APP_DEMO_SCRIPT, &scriptText)) {
+            std::fprintf(stderr, "strido-sim: cannot read the app's demo script %s\n", STRIDO_SIM_APP_DEMO_SCRIPT);
+            return 2;
+        }
+#endif
+        if (!withApp) scriptText = sim::galleryDemoScript();
+    } else {
+        scriptText = "shot start\n";
+    }
+    sim::ParseResult parsed = sim::parseScript(scriptText);
+    if (!parsed.script) {
+        std::fprintf(stderr, "strido-sim: script line %d: %s\n", parsed.error->line, parsed.error->message.c_str());
+        return 1;
+    }
+
+    sim::Phone simPhone;
+    std::string why;
+    if (!simPhone.start(phone, &why)) {
+        std::fprintf(stderr, "strido-sim: %s\n", why.c_str());
+        return 2;
+    }
+    if (!quiet) {
+        std::printf("phone: %gx%g points @%gx, system %s, time zone %s, data %s\n", phone.screenWidth,
+                    phone.screenHeight, phone.scale, phone.systemVersion.c_str(), phone.timeZone.c_str(),
+                    phone.dataDir.c_str());
+        if (!simPhone.standinURL().empty()) std::printf("stand-in service: %s\n", simPhone.standinURL().c_str());
+        if (!sim::Phone::kitsAvailable()) std::printf("health store and fingerprint reader: not available\n");
+    }
+
+    std::shared_ptr<ui::Window> galleryWindow;
+    auto& app = ui::Application::shared();
+#if STRIDO_SIM_HAVE_APP
+    if (withApp) {
+        app.setDelegate(app::makeApplicationDelegate());
+        app.launch();
+    }
+#endif
+    if (!withApp) {
+        galleryWindow = ui::Window::make();
+        galleryWindow->setRootViewController(sim::makeGallery());
+        galleryWindow->makeKeyAndVisible();
+        app.launch();
+    }
+
+    sim::PhoneHooks hooks = simPhone.hooks();
+    sim::Runner runner(run, hooks);
+    sim::RunResult result = runner.run(*parsed.script);
+    int code = 0;
+    if (!result.ok) {
+        std::fprintf(stderr, "strido-sim: %s\n", result.message.c_str());
+        code = 1;
+    }
+    if (!result.shots.empty()) {
+        std::printf("pictures: %zu shot(s) in %s\n", result.shots.size(), run.outDir.c_str());
+        for (const auto& s : result.shots) std::printf("  %s\n", s.c_str());
+    }
+    std::fflush(stdout);
+    app.terminate();
+    simPhone.stop();
+    // Skip tearing down the static toolkit state: the process ends here.
+    std::_Exit(code);
 }

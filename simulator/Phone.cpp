@@ -1,0 +1,199 @@
+#include "Phone.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/util/AppSettings.h"
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
+#include "platform/Sandbox.h"
+#include "platform/gfx/Image.h"
+
+#if STRIDO_SIM_HAVE_KITS
+#include "platform/kits/HealthStore.h"
+#include "platform/kits/LocalAuthentication.h"
+#endif
+#if STRIDO_SIM_HAVE_STANDIN
+#include "standin/Server.h"
+#endif
+
+namespace sim {
+
+struct Phone::Impl {
+#if STRIDO_SIM_HAVE_STANDIN
+    std::unique_ptr<standin::Server> server;
+#endif
+};
+
+Phone::Phone() : d(std::make_unique<Impl>()) {}
+Phone::~Phone() { stop(); }
+
+bool Phone::kitsAvailable() { return STRIDO_SIM_HAVE_KITS != 0; }
+bool Phone::standinAvailable() { return STRIDO_SIM_HAVE_STANDIN != 0; }
+
+bool parseScreenSize(const std::string& text, double* width, double* height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+    double w = std::strtod(ws.c_str(), &end);
+    if (ws.empty() || *end) return false;
+    double h = std::strtod(hs.c_str(), &end);
+    if (hs.empty() || *end) return false;
+    if (!(w >= 100 && w <= 2000 && h >= 100 && h <= 4000)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+namespace {
+
+// Where the phone's current day started, in its own time zone (TZ is the phone's).
+double startOfToday(double wallTime) {
+    time_t t = static_cast<time_t>(std::floor(wallTime));
+    struct tm local {};
+    localtime_r(&t, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<double>(mktime(&local));
+}
+
+}  // namespace
+
+bool Phone::start(const PhoneOptions& o, std::string* why) {
+    if (o.dataDir.empty()) {
+        *why = "no data folder";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+        *why = "cannot make the data folder " + o.dataDir + ": " + ec.message();
+        return false;
+    }
+    platform::Sandbox::setRoot(o.dataDir);
+
+    auto& dev = platform::Device::current();
+    dev.screenWidth = o.screenWidth;
+    dev.screenHeight = o.screenHeight;
+    dev.scale = o.scale;
+    dev.systemVersion = o.systemVersion;
+    dev.timeZone = o.timeZone;
+    // The process keeps the phone's time zone, so local dates are the phone's.
+    setenv("TZ", o.timeZone.c_str(), 1);
+    tzset();
+    gfx::Image::setCatalogueScale(o.scale);
+
+    auto& loop = platform::RunLoop::main();
+    loop.bindToCurrentThread();
+    loop.useVirtualClock(std::floor(platform::RunLoop::main().wallTime()));
+
+    auto& settings = core::AppSettings::current();
+    std::string app = o.appServiceURL, account = o.accountServiceURL;
+    if ((app.empty() || account.empty()) && o.standin) {
+#if STRIDO_SIM_HAVE_STANDIN
+        standin::Options so;
+        so.dbPath = o.dataDir + "/standin.sqlite";
+        so.seed = true;
+        so.dev = true;  // SMS codes are written to the log, so a script can use them
+        // Throwaway demo data on this machine: a light password hash keeps start-up quick.
+        so.pbkdf2Iterations = 1000;
+        so.log = [](const std::string&) {};
+        try {
+            d->server = std::make_unique<standin::Server>();
+            standinURL_ = d->server->start(so);
+        } catch (const std::exception& e) {
+            *why = std::string("the stand-in service did not start: ") + e.what();
+            d->server.reset();
+            return false;
+        }
+        if (app.empty()) app = standinURL_ + "/stridoApp";
+        if (account.empty()) account = standinURL_ + "/hadrixApp";
+#endif
+    }
+    if (!app.empty()) settings.appServiceBaseURL = app;
+    if (!account.empty()) settings.accountServiceBaseURL = account;
+
+#if STRIDO_SIM_HAVE_KITS
+    using platform::AuthError;
+    using platform::LocalAuthentication;
+    if (o.fingerprint == "none")
+        LocalAuthentication::setAvailability(AuthError::NotAvailable);
+    else if (o.fingerprint == "not-enrolled")
+        LocalAuthentication::setAvailability(AuthError::NotEnrolled);
+    else
+        LocalAuthentication::setAvailability(std::nullopt);
+    for (const auto& a : o.fingerprintAnswers)
+        if (!answerFingerprint(a, why)) return false;
+    if (o.steps && !setSteps(*o.steps, why)) return false;
+#else
+    (void)why;
+#endif
+    return true;
+}
+
+void Phone::stop() {
+#if STRIDO_SIM_HAVE_STANDIN
+    if (d && d->server) {
+        d->server->stop();
+        d->server.reset();
+    }
+#endif
+}
+
+bool Phone::setSteps(long steps, std::string* why) {
+#if STRIDO_SIM_HAVE_KITS
+    (void)why;
+    double now = platform::RunLoop::main().wallTime();
+    double dayStart = startOfToday(now);
+    platform::HealthStore::Sample s;
+    s.value = static_cast<double>(steps);
+    s.start = dayStart;
+    s.end = std::max(dayStart + 1, now);
+    platform::HealthStore::shared().setSamplesForDay(dayStart, {s});
+    return true;
+#else
+    (void)steps;
+    *why = "the health store is not available in this build";
+    return false;
+#endif
+}
+
+bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
+#if STRIDO_SIM_HAVE_KITS
+    using platform::AuthError;
+    std::optional<AuthError> outcome;
+    if (answer == "fail")
+        outcome = AuthError::AuthenticationFailed;
+    else if (answer == "cancel")
+        outcome = AuthError::UserCancel;
+    else if (answer == "fallback")
+        outcome = AuthError::UserFallback;
+    else if (answer != "ok") {
+        *why = "a fingerprint answer is ok, fail, cancel or fallback";
+        return false;
+    }
+    platform::LocalAuthentication::scriptPromptAnswer(outcome);
+    return true;
+#else
+    (void)answer;
+    *why = "the fingerprint reader is not available in this build";
+    return false;
+#endif
+}
+
+PhoneHooks Phone::hooks() {
+    PhoneHooks h;
+    if (kitsAvailable()) {
+        h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
+        h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    }
+    return h;
+}
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// The simulated phone: device facts, data folder, time zone, service addresses (the in-process
+// stand-in service when none are given), health-store steps and fingerprint answers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runner.h"
+
+namespace sim {
+
+struct PhoneOptions {
+    std::string dataDir;                 // the phone's data folder
+    double screenWidth = 375, screenHeight = 667, scale = 2;
+    std::string systemVersion = "9.3";
+    std::string timeZone = "Asia/Shanghai";
+    std::optional<long> steps;           // today's steps in the health store at start
+    std::string fingerprint = "enrolled";  // enrolled | not-enrolled | none
+    std::vector<std::string> fingerprintAnswers;  // ok | fail | cancel | fallback, in order
+    std::string appServiceURL;           // empty: the stand-in's
+    std::string accountServiceURL;       // empty: the stand-in's
+    bool standin = true;                 // start the stand-in when an address is missing
+};
+
+// "375x667" -> width and height; false when malformed or out of reason.
+bool parseScreenSize(const std::string& text, double* width, double* height);
+
+class Phone {
+public:
+    Phone();
+    ~Phone();
+    Phone(const Phone&) = delete;
+    Phone& operator=(const Phone&) = delete;
+
+    // Applies the options to the platform (clock virtual from now on); false with *why on failure.
+    bool start(const PhoneOptions& options, std::string* why);
+    void stop();
+
+    // Hooks for the script runner (steps and fingerprint only when the kits are built in).
+    PhoneHooks hooks();
+    bool setSteps(long steps, std::string* why);
+    bool answerFingerprint(const std::string& answer, std::string* why);
+
+    // The stand-in's base address, when it was started.
+    const std::string& standinURL() const { return standinURL_; }
+    static bool kitsAvailable();
+    static bool standinAvailable();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    std::string standinURL_;
+};
+
+}  // namespace sim

@@ -1,0 +1,246 @@
+#include "Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/RunLoop.h"
+#include "platform/WorkerQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace sim {
+
+namespace {
+
+double realNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool isVisibleOnScreen(const ui::View& view) {
+    const ui::View* v = &view;
+    ui::Window* w = view.window();
+    if (!w) return false;
+    for (; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0.01) return false;
+    gfx::Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+    return inWindow.intersects(w->bounds()) || (inWindow.size.width == 0 && w->bounds().contains(inWindow.origin));
+}
+
+std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text) {
+    auto exact = window.findAllViews(
+        [&](const ui::View& v) { return v.displayedText() == text && isVisibleOnScreen(v); });
+    if (!exact.empty()) return exact.front();
+    auto partial = window.findAllViews([&](const ui::View& v) {
+        return v.displayedText().find(text) != std::string::npos && isVisibleOnScreen(v);
+    });
+    // Containment only counts when it points at one view (plus its own inner labels).
+    if (partial.empty()) return nullptr;
+    for (size_t i = 1; i < partial.size(); ++i)
+        if (!partial[i]->isDescendantOfView(partial[0].get()) && !partial[0]->isDescendantOfView(partial[i].get()))
+            return nullptr;
+    return partial.front();
+}
+
+std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id) {
+    auto all = window.findAllViews(
+        [&](const ui::View& v) { return v.accessibilityIdentifier() == id && isVisibleOnScreen(v); });
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
+    std::vector<std::string> out;
+    for (auto& v : window.findAllViews([](const ui::View& v) { return !v.displayedText().empty(); })) {
+        if (!isVisibleOnScreen(*v)) continue;
+        if (std::find(out.begin(), out.end(), v->displayedText()) != out.end()) continue;
+        out.push_back(v->displayedText());
+        if (out.size() >= limit) break;
+    }
+    return out;
+}
+
+Runner::Runner(RunOptions options, PhoneHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+ui::Window* Runner::window() const {
+    if (hooks_.window) return hooks_.window();
+    return ui::Application::shared().keyWindow();
+}
+
+void Runner::settle() {
+    auto& loop = platform::RunLoop::main();
+    double start = realNow();
+    while (true) {
+        loop.runUntilIdle();
+        platform::WorkerQueue::global().waitIdle();
+        std::uint64_t seen = loop.postCount();
+        // Wait a little for posts from other threads (replies on their way); settled when none come.
+        bool arrived = loop.runUntil([&] { return loop.postCount() != seen; }, options_.settleQuietSeconds);
+        if (!arrived || realNow() - start >= options_.settleMaxSeconds) break;
+    }
+    loop.runUntilIdle();
+}
+
+void Runner::advanceClock(double seconds) {
+    auto& loop = platform::RunLoop::main();
+    // Frame by frame, so animations and timers run in order; replies from other threads are taken
+    // in between.
+    const double frame = 1.0 / 60;
+    double left = seconds;
+    while (left > 1e-9) {
+        double step = std::min(frame, left);
+        loop.advance(step);
+        left -= step;
+    }
+    settle();
+}
+
+bool Runner::shot(const std::string& name, std::string* why, std::string* pngPath) {
+    ui::Window* w = window();
+    if (!w) {
+        *why = "no window on screen";
+        return false;
+    }
+    if (!isSafeShotName(name)) {
+        *why = "a shot name keeps to letters, digits, '-', '_' and '.'";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.outDir, ec);
+    std::string png = options_.outDir + "/" + name + ".png";
+    std::string json = options_.outDir + "/" + name + ".json";
+    w->layoutTree();
+    if (!ui::renderToPNG(*w, png, options_.scale)) {
+        *why = "cannot write " + png;
+        return false;
+    }
+    std::ofstream out(json, std::ios::binary | std::ios::trunc);
+    out << w->describe(false).dump(2) << "\n";
+    if (!out) {
+        *why = "cannot write " + json;
+        return false;
+    }
+    if (pngPath) *pngPath = png;
+    return true;
+}
+
+bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
+    ui::Window* w = window();
+    auto needWindow = [&] {
+        if (!w) *why = "no window on screen";
+        return w != nullptr;
+    };
+    switch (step.kind) {
+        case StepKind::Tap: {
+            if (!needWindow()) return false;
+            if (step.byPoint) {
+                w->tap({step.x, step.y});
+                break;
+            }
+            auto view = step.byId ? findVisibleById(*w, step.text) : findVisibleByText(*w, step.text);
+            if (!view) {
+                if (step.byId) {
+                    *why = "no visible view has the accessibility id \"" + step.text + "\"";
+                } else {
+                    *why = "no visible view shows the text \"" + step.text + "\"";
+                    auto texts = visibleTexts(*w);
+                    if (!texts.empty()) {
+                        *why += " (visible:";
+                        for (auto& t : texts) *why += " \"" + t + "\"";
+                        *why += ")";
+                    }
+                }
+                return false;
+            }
+            if (!w->tapView(*view)) {
+                *why = "the view showing \"" + step.text + "\" cannot be tapped";
+                return false;
+            }
+            break;
+        }
+        case StepKind::Type:
+            if (!needWindow()) return false;
+            if (!w->typeText(step.text)) {
+                *why = "no field has the focus";
+                return false;
+            }
+            break;
+        case StepKind::Delete:
+            if (!needWindow()) return false;
+            for (long i = 0; i < step.count; ++i) {
+                if (!w->pressDeleteBackward()) {
+                    *why = "no field has the focus";
+                    return false;
+                }
+            }
+            break;
+        case StepKind::Wait:
+            advanceClock(step.seconds);
+            return true;
+        case StepKind::Background:
+            if (hooks_.enterBackground) {
+                hooks_.enterBackground(step.seconds);
+            } else {
+                auto& app = ui::Application::shared();
+                app.enterBackground();
+                settle();
+                advanceClock(step.seconds);
+                app.enterForeground();
+            }
+            break;
+        case StepKind::Steps:
+            if (!hooks_.setSteps) {
+                *why = "the health store is not available";
+                return false;
+            }
+            if (!hooks_.setSteps(step.count, why)) return false;
+            break;
+        case StepKind::Fingerprint:
+            if (!hooks_.answerFingerprint) {
+                *why = "the fingerprint reader is not available";
+                return false;
+            }
+            if (!hooks_.answerFingerprint(step.text, why)) return false;
+            break;
+        case StepKind::Shot: {
+            std::string png;
+            settle();
+            if (!shot(step.text, why, &png)) return false;
+            if (result) result->shots.push_back(png);
+            return true;
+        }
+        case StepKind::Expect:
+            if (!needWindow()) return false;
+            settle();
+            if (!findVisibleByText(*w, step.text)) {
+                *why = "no visible view shows the text \"" + step.text + "\"";
+                return false;
+            }
+            return true;
+    }
+    settle();
+    return true;
+}
+
+RunResult Runner::run(const Script& script) {
+    RunResult result;
+    settle();
+    for (const auto& step : script.steps) {
+        std::string why;
+        if (options_.log) *options_.log << "  line " << step.line << ": " << step.source << "\n";
+        if (!runStep(step, &why, &result)) {
+            result.ok = false;
+            result.failedLine = step.line;
+            result.message = "line " + std::to_string(step.line) + " (" + step.source + "): " + why;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,70 @@
+// Plays a script against the window on screen: taps, typing, the clock, shots.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace ui {
+class View;
+class Window;
+}  // namespace ui
+
+namespace sim {
+
+// What the runner asks of the simulated phone; an unset hook means "not available".
+struct PhoneHooks {
+    std::function<ui::Window*()> window;               // the key window
+    std::function<void(double seconds)> enterBackground;  // default: the application's lifecycle
+    std::function<bool(long steps, std::string* why)> setSteps;
+    std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
+};
+
+struct RunOptions {
+    std::string outDir = ".";
+    double scale = 0;                 // 0: the device's scale
+    double settleQuietSeconds = 0.03;  // real time with nothing arriving that counts as settled
+    double settleMaxSeconds = 5;      // never wait longer than this (real time) per step
+    std::ostream* log = nullptr;      // one line per step when set
+};
+
+struct RunResult {
+    bool ok = true;
+    int failedLine = 0;
+    std::string message;                // why the failing step failed
+    std::vector<std::string> shots;     // PNG paths written, in order
+};
+
+class Runner {
+public:
+    Runner(RunOptions options, PhoneHooks hooks);
+    // Plays every step; stops at the first failing one.
+    RunResult run(const Script& script);
+    // One step; false with *why set when it fails.
+    bool runStep(const Step& step, std::string* why, RunResult* result = nullptr);
+    // Runs the main loop until work from other threads (replies, worker tasks) stops arriving.
+    void settle();
+    // Writes NAME.png and NAME.json into the output folder; false with *why on failure.
+    bool shot(const std::string& name, std::string* why, std::string* pngPath = nullptr);
+
+private:
+    void advanceClock(double seconds);
+    ui::Window* window() const;
+    RunOptions options_;
+    PhoneHooks hooks_;
+};
+
+// Whether a view can be seen: it and its ancestors are shown and not transparent, and it
+// overlaps its window.
+bool isVisibleOnScreen(const ui::View& view);
+// The front-most visible view showing the text (exact, else the only one containing it).
+std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text);
+std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id);
+// Texts of the visible views, front-most first, for failure messages.
+std::vector<std::string> visibleTexts(ui::Window& window, size_t limit = 20);
+
+}  // namespace sim

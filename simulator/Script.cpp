@@ -1,0 +1,134 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace sim {
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// A text argument: quotes, when present around the whole, are removed.
+std::string unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool parseNumber(const std::string& s, double* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+bool parseCount(const std::string& s, long* out) {
+    double v;
+    if (!parseNumber(s, &v) || v < 0 || v != std::floor(v) || v > 1e9) return false;
+    *out = static_cast<long>(v);
+    return true;
+}
+
+}  // namespace
+
+bool isSafeShotName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
+ParseResult parseScript(const std::string& text) {
+    static const std::map<std::string, StepKind> kinds = {
+        {"tap", StepKind::Tap},         {"type", StepKind::Type},   {"delete", StepKind::Delete},
+        {"wait", StepKind::Wait},       {"background", StepKind::Background},
+        {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
+        {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
+    };
+    Script script;
+    int lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](const std::string& msg) {
+        ParseResult r;
+        r.error = ParseError{lineNo, msg};
+        return r;
+    };
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string raw = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        size_t sp = line.find_first_of(" \t");
+        std::string word = line.substr(0, sp);
+        std::string arg = sp == std::string::npos ? std::string() : trim(line.substr(sp));
+        auto it = kinds.find(word);
+        if (it == kinds.end()) return fail("unknown action \"" + word + "\"");
+        Step step;
+        step.kind = it->second;
+        step.line = lineNo;
+        step.source = line;
+        switch (step.kind) {
+            case StepKind::Tap:
+                if (arg.empty()) return fail("tap needs a text, #id or @x,y");
+                if (arg[0] == '#' && arg.size() > 1) {
+                    step.byId = true;
+                    step.text = arg.substr(1);
+                } else if (arg[0] == '@') {
+                    size_t comma = arg.find(',');
+                    if (comma == std::string::npos || !parseNumber(trim(arg.substr(1, comma - 1)), &step.x) ||
+                        !parseNumber(trim(arg.substr(comma + 1)), &step.y))
+                        return fail("tap @x,y needs two numbers");
+                    step.byPoint = true;
+                } else {
+                    step.text = unquote(arg);
+                }
+                break;
+            case StepKind::Type:
+                if (arg.empty()) return fail("type needs a text");
+                step.text = unquote(arg);
+                break;
+            case StepKind::Expect:
+                if (arg.empty()) return fail("expect needs a text");
+                step.text = unquote(arg);
+                break;
+            case StepKind::Delete:
+                step.count = 1;
+                if (!arg.empty() && !parseCount(arg, &step.count)) return fail("delete takes a count");
+                break;
+            case StepKind::Wait:
+            case StepKind::Background:
+                if (!parseNumber(arg, &step.seconds) || step.seconds < 0 || step.seconds > 400 * 86400.0)
+                    return fail(word + " needs a number of seconds");
+                break;
+            case StepKind::Steps:
+                if (!parseCount(arg, &step.count)) return fail("steps needs a whole number");
+                break;
+            case StepKind::Fingerprint:
+                if (arg != "ok" && arg != "fail" && arg != "cancel" && arg != "fallback")
+                    return fail("fingerprint takes ok, fail, cancel or fallback");
+                step.text = arg;
+                break;
+            case StepKind::Shot:
+                if (!isSafeShotName(arg)) return fail("shot needs a name of letters, digits, '-', '_' or '.'");
+                step.text = arg;
+                break;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    ParseResult r;
+    r.script = std::move(script);
+    return r;
+}
+
+}  // namespace sim

@@ -1,0 +1,59 @@
+// The simulator's script: one user action a line.
+//
+//   tap TEXT            tap the front-most visible view showing TEXT (exactly; else the one view containing it)
+//   tap #ID             tap the visible view with that accessibility id
+//   tap @X,Y            tap a point of the window
+//   type TEXT           type into the focused field
+//   delete [N]          press the delete key N times (1)
+//   wait SECONDS        let the (virtual) clock run
+//   background SECONDS  go to the background and come back after that long
+//   steps N             the health store counts N steps today
+//   fingerprint ok|fail|cancel|fallback   answer the fingerprint prompt
+//   shot NAME           write NAME.png and NAME.json (visible view tree)
+//   expect TEXT         fail unless a visible view shows TEXT
+//   # ...               a comment; blank lines are skipped
+//
+// A text may be written in double quotes to keep spaces at its ends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class StepKind { Tap, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect };
+
+struct Step {
+    StepKind kind = StepKind::Wait;
+    int line = 0;             // 1-based line of the script
+    std::string source;       // the line as written (trimmed)
+    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer
+    bool byId = false;        // tap #ID
+    bool byPoint = false;     // tap @X,Y
+    double x = 0, y = 0;      // tap point
+    double seconds = 0;       // wait, background
+    long count = 0;           // steps, delete
+};
+
+struct ParseError {
+    int line = 0;
+    std::string message;
+};
+
+struct Script {
+    std::vector<Step> steps;
+};
+
+// Parses a whole script; the first bad line is an error naming the line.
+struct ParseResult {
+    std::optional<Script> script;
+    std::optional<ParseError> error;
+};
+ParseResult parseScript(const std::string& text);
+
+// A shot name keeps to letters, digits, '-', '_' and '.', and does not start with '.',
+// so a shot can never be written outside the output folder.
+bool isSafeShotName(const std::string& name);
+
+}  // namespace sim

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Runner.h"
+#include "Script.h"
+#include "TestEnv.h"
+#include "platform/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// A minimal text input: a tap focuses it, typing appends.
+class Field : public ui::View {
+public:
+    using View::View;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool isTextInput() const override { return true; }
+    void insertText(const std::string& t) override { text += t; }
+    void deleteBackward() override {
+        if (!text.empty()) text.pop_back();
+    }
+    bool hasText() const override { return !text.empty(); }
+    std::string displayedText() const override { return text; }
+    void touchesEnded(const ui::TouchSet&, const ui::Event*) override { becomeFirstResponder(); }
+    std::string text;
+};
+
+class RunnerTest : public testenv::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        window = std::make_shared<ui::Window>(gfx::Rect::make(0, 0, 200, 160));
+        auto root = std::make_shared<ui::View>(gfx::Rect::make(0, 0, 200, 160));
+        root->setBackgroundColor(gfx::Color::white());
+        window->addSubview(root);
+
+        counter = std::make_shared<ui::Label>(gfx::Rect::make(10, 10, 180, 20));
+        counter->setText("0");
+        root->addSubview(counter);
+
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect::make(10, 40, 180, 30));
+        button->setTitle("加一");
+        button->setAccessibilityIdentifier("plus");
+        button->addAction(ui::ControlEvent::TouchUpInside, [this]() {
+            counter->setText(std::to_string(std::stoi(counter->text()) + 1));
+        });
+        root->addSubview(button);
+
+        auto hidden = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect::make(10, 40, 180, 30));
+        hidden->setTitle("隐藏");
+        hidden->setHidden(true);
+        root->addSubview(hidden);
+
+        field = std::make_shared<Field>(gfx::Rect::make(10, 80, 180, 30));
+        field->setAccessibilityIdentifier("phone");
+        root->addSubview(field);
+
+        outDir = dataDir + "/shots";
+        sim::RunOptions options;
+        options.outDir = outDir;
+        options.scale = 1;
+        options.settleQuietSeconds = 0;
+        sim::PhoneHooks hooks;
+        hooks.window = [this] { return window.get(); };
+        runner = std::make_unique<sim::Runner>(options, hooks);
+    }
+
+    sim::RunResult play(const std::string& text) {
+        auto parsed = sim::parseScript(text);
+        EXPECT_TRUE(parsed.script) << (parsed.error ? parsed.error->message : "");
+        return runner->run(*parsed.script);
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Label> counter;
+    std::shared_ptr<Field> field;
+    std::string outDir;
+    std::unique_ptr<sim::Runner> runner;
+};
+
+TEST_F(RunnerTest, TapsByTextAndIdTypesAndShoots) {
+    auto r = play(
+        "tap 加一\n"
+        "tap #plus\n"
+        "expect 2\n"
+        "tap #phone\n"
+        "type 1389\n"
+        "delete 1\n"
+        "type 00\n"
+        "wait 2\n"
+        "shot after\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(counter->text(), "2");
+    EXPECT_EQ(field->text, "13800");
+    EXPECT_EQ(r.shots.size(), 1u);
+}
+
+TEST_F(RunnerTest, ShotWritesPictureAndVisibleTree) {
+    auto r = play("shot screen\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.shots.size(), 1u);
+    gfx::Image png = gfx::Image::fromFile(outDir + "/screen.png");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.pixelWidth(), 200);
+    EXPECT_EQ(png.pixelHeight(), 160);
+
+    std::ifstream in(outDir + "/screen.json");
+    nlohmann::json tree = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    std::string dump = tree.dump();
+    EXPECT_NE(dump.find("加一"), std::string::npos);
+    EXPECT_NE(dump.find("\"plus\""), std::string::npos);
+    EXPECT_EQ(dump.find("隐藏"), std::string::npos);  // hidden views are left out
+}
+
+TEST_F(RunnerTest, FailingStepStopsWithItsLine) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* words;
+    } cases[] = {
+        {"tap 加一\ntap 登录\ntap 加一\n", 2, "no visible view shows the text \"登录\""},
+        {"tap 隐藏\n", 1, "no visible view shows"},
+        {"tap #nothing\n", 1, "accessibility id \"nothing\""},
+        {"type abc\n", 1, "no field has the focus"},
+        {"steps 100\n", 1, "health store is not available"},
+        {"fingerprint ok\n", 1, "fingerprint reader is not available"},
+        {"expect 99\n", 1, "no visible view shows the text \"99\""},
+    };
+    for (const auto& c : cases) {
+        counter->setText("0");
+        auto r = play(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_EQ(r.failedLine, c.line) << c.script;
+        EXPECT_NE(r.message.find(c.words), std::string::npos) << r.message;
+    }
+    // The first failing case stopped before its third line.
+    counter->setText("0");
+    play("tap 加一\ntap 登录\ntap 加一\n");
+    EXPECT_EQ(counter->text(), "1");
+}
+
+}  // namespace

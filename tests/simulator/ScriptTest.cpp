@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "Phone.h"
+#include "Script.h"
+
+using sim::StepKind;
+
+TEST(ScriptTest, ParsesEveryAction) {
+    auto r = sim::parseScript(
+        "# login\n"
+        "\n"
+        "tap 登录\n"
+        "tap #loginButton\n"
+        "tap @120.5, 300\n"
+        "type \" 13800000000 \"\n"
+        "delete\n"
+        "delete 3\n"
+        "wait 1.5\n"
+        "background 30\n"
+        "steps 8000\n"
+        "fingerprint cancel\n"
+        "shot home-1\n"
+        "expect 发送短信验证码\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 12u);
+    EXPECT_EQ(s[0].kind, StepKind::Tap);
+    EXPECT_EQ(s[0].text, "登录");
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_TRUE(s[1].byId);
+    EXPECT_EQ(s[1].text, "loginButton");
+    EXPECT_TRUE(s[2].byPoint);
+    EXPECT_EQ(s[2].x, 120.5);
+    EXPECT_EQ(s[2].y, 300);
+    EXPECT_EQ(s[3].text, " 13800000000 ");  // quotes keep the spaces
+    EXPECT_EQ(s[4].count, 1);
+    EXPECT_EQ(s[5].count, 3);
+    EXPECT_EQ(s[6].seconds, 1.5);
+    EXPECT_EQ(s[7].kind, StepKind::Background);
+    EXPECT_EQ(s[8].count, 8000);
+    EXPECT_EQ(s[9].text, "cancel");
+    EXPECT_EQ(s[10].text, "home-1");
+    EXPECT_EQ(s[11].kind, StepKind::Expect);
+}
+
+TEST(ScriptTest, BadLinesNameTheLine) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* words;
+    } cases[] = {
+        {"shot a\nswipe left\n", 2, "unknown action"},
+        {"tap\n", 1, "tap needs"},
+        {"tap @1\n", 1, "two numbers"},
+        {"wait soon\n", 1, "seconds"},
+        {"wait -1\n", 1, "seconds"},
+        {"steps 12.5\n", 1, "whole number"},
+        {"fingerprint maybe\n", 1, "ok, fail"},
+        {"shot ../../etc/passwd\n", 1, "shot needs a name"},
+        {"shot a/b\n", 1, "shot needs a name"},
+        {"\n\ntype\n", 3, "type needs"},
+    };
+    for (const auto& c : cases) {
+        auto r = sim::parseScript(c.script);
+        ASSERT_FALSE(r.script) << c.script;
+        EXPECT_EQ(r.error->line, c.line) << c.script;
+        EXPECT_NE(r.error->message.find(c.words), std::string::npos) << r.error->message;
+    }
+}
+
+TEST(ScriptTest, ScreenSizes) {
+    double w = 0, h = 0;
+    EXPECT_TRUE(sim::parseScreenSize("320x568", &w, &h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 568);
+    for (const char* bad : {"", "375", "x667", "375x", "375x667x1", "10x10", "axb"})
+        EXPECT_FALSE(sim::parseScreenSize(bad, &w, &h)) << bad;
+}
