@@ -1,5 +1,6 @@
 // MD5, the app's Base64 coder and the pay-password cipher.
 
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,14 @@ TEST_F(DESLockTest, RefusesWhatItCannotDoSoundly) {
     EXPECT_EQ(DESLock::decryptUseDESkey("UdonXBotC1A=", "wrongkey"), std::nullopt);
     EXPECT_EQ(DESLock::decryptUseDESkey("UdonXBot", key), std::nullopt);
     EXPECT_EQ(DESLock::decryptUseDESkey("", key), std::nullopt);
+    // Garbage from the wire never crashes: it decrypts to nothing or to UTF-8 text.
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        std::string junk(random() % 40, '\0');
+        for (auto& c : junk) c = static_cast<char>(random());
+        const auto plain = DESLock::decryptUseDESkey(junk, key);
+        if (plain) EXPECT_TRUE(DESLock::encryptUseDESkey(*plain, key));
+    }
     core::AppSettings::current().desInitVector = "short";
     EXPECT_EQ(DESLock::encryptUseDESkey("123456", key), std::nullopt);
 }
