@@ -111,7 +111,9 @@ TEST_F(DESLockTest, RefusesWhatItCannotDoSoundly) {
         std::string junk(random() % 40, '\0');
         for (auto& c : junk) c = static_cast<char>(random());
         const auto plain = DESLock::decryptUseDESkey(junk, key);
-        if (plain) EXPECT_TRUE(DESLock::encryptUseDESkey(*plain, key));
+        if (plain) {
+            EXPECT_TRUE(DESLock::encryptUseDESkey(*plain, key));
+        }
     }
     core::AppSettings::current().desInitVector = "short";
     EXPECT_EQ(DESLock::encryptUseDESkey("123456", key), std::nullopt);
