@@ -99,11 +99,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     StatusBarStyle preferredStatusBarStyle() const override;
-    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
+
+protected:
+    std::vector<ViewControllerPtr> childrenForAppearance() override;
 
 private:
     friend class NavigationBar;
@@ -114,6 +112,9 @@ private:
                     std::vector<ViewControllerPtr> leaving);
     void finishPendingTransition();
     void updateBar();
+    // Puts the top screen's view into the container (and takes the others out).
+    void installTop();
+    bool isShowing() const;
 
     std::vector<ViewControllerPtr> stack_;
     std::shared_ptr<NavigationBar> bar_;

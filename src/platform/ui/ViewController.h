@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ enum class BarButtonItemStyle { Plain, Bordered, Done };
 enum class BarButtonSystemItem { Done, Cancel, Edit, Save, Add, Action, Refresh, Stop };
 
 // An item of a navigation bar: a title or an image with an action, or a custom view.
-class BarButtonItem {
+class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
     using Action = std::function<void()>;
     static std::shared_ptr<BarButtonItem> withCustomView(const ViewPtr& view);
@@ -140,12 +141,16 @@ public:
     // Controllers forward them to their children unless they manage those themselves.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
-    virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
     bool automaticallyAdjustsScrollViewInsets = true;
     bool hidesBottomBarWhenPushed = false;
 
     Responder* nextResponder() const override;
+
+protected:
+    // The children whose appearance follows this controller's (default: the
+    // children whose views are inside this controller's view).
+    virtual std::vector<ViewControllerPtr> childrenForAppearance();
 
 private:
     friend class NavigationController;
