@@ -190,12 +190,13 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         target = clampOffset(target);
         if (auto d = delegate()) d->scrollViewWillEndDraggingWithVelocityTargetContentOffset(*this, velocity, target);
         dragging_ = false;
-        bool decelerate = target != contentOffset();
         dragDidEnd();
+        bool wasRefreshing = header_ && header_->isRefreshing();
         if (header_) header_->scrollViewDidEndDragging();
         if (footer_) footer_->scrollViewDidEndDragging();
-        // The refresh header may have moved the resting place (its inset).
-        if (header_ && header_->isRefreshing() && target.y < minimumContentOffset().y) target.y = minimumContentOffset().y;
+        // A header that starts refreshing now stays in sight above the contents.
+        if (!wasRefreshing && header_ && header_->isRefreshing()) target.y = minimumContentOffset().y;
+        bool decelerate = target != contentOffset();
         if (auto d = delegate()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
         if (decelerate) {
             if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);

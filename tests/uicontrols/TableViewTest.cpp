@@ -1,0 +1,140 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ControlsTestEnv.h"
+#include "platform/ui/controls/TableView.h"
+
+namespace {
+
+using ui::IndexPath;
+using ui::TableView;
+using ui::TableViewCell;
+
+struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
+    std::vector<int> rowsPerSection{100};
+    double height = 44;
+    int cellsMade = 0;
+    std::vector<IndexPath> selected;
+
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(rowsPerSection.size()); }
+    int tableViewNumberOfRowsInSection(TableView&, int s) override { return rowsPerSection[static_cast<std::size_t>(s)]; }
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(ui::TableViewCellStyle::Default, "row");
+            ++cellsMade;
+        }
+        cell->textLabel().setText("第" + std::to_string(ip.row) + "行");
+        return cell;
+    }
+    double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) override { return height; }
+    void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+};
+
+class TableViewTest : public uictest::WindowTest {
+protected:
+    void SetUp() override {
+        uictest::WindowTest::SetUp();
+        rows = std::make_shared<Rows>();
+        table = std::make_shared<TableView>(ui::Rect::make(0, 0, 320, 440));
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        window->addSubview(table);
+    }
+    std::vector<int> visibleRowNumbers() const {
+        std::vector<int> out;
+        for (auto& ip : table->indexPathsForVisibleRows()) out.push_back(ip.row);
+        return out;
+    }
+    std::shared_ptr<Rows> rows;
+    std::shared_ptr<TableView> table;
+};
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrollingReusesThem) {
+    table->reloadData();
+    EXPECT_EQ(table->contentSize().height, 4400);
+    EXPECT_EQ(visibleRowNumbers().size(), 10u);
+    EXPECT_EQ(rows->cellsMade, 10);
+
+    struct Step { double offset; int first; int last; };
+    const Step steps[] = {{22, 0, 10}, {440, 10, 19}, {4400 - 440, 90, 99}, {0, 0, 9}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.offset);
+        table->setContentOffset(ui::Point{0, s.offset});
+        auto visible = visibleRowNumbers();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ(visible.front(), s.first);
+        EXPECT_EQ(visible.back(), s.last);
+        EXPECT_EQ(table->subviews().size() >= visible.size(), true);
+    }
+    // Never more cells than fit on screen plus the one partly shown.
+    EXPECT_LE(rows->cellsMade, 11);
+    auto cell = table->cellForRowAtIndexPath(IndexPath::forRow(3, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel().text(), "第3行");
+    EXPECT_EQ(table->indexPathForCell(*cell), IndexPath::forRow(3, 0));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(50, 0)), nullptr);
+}
+
+TEST_F(TableViewTest, SectionsHeadersAndRowRects) {
+    rows->rowsPerSection = {2, 3};
+    struct Headers : Rows {
+        double tableViewHeightForHeaderInSection(TableView&, int s) override { return s == 0 ? 0 : 30; }
+        double tableViewHeightForFooterInSection(TableView&, int) override { return 10; }
+    };
+    auto headers = std::make_shared<Headers>();
+    headers->rowsPerSection = {2, 3};
+    table->setDataSource(headers);
+    table->setDelegate(headers);
+    auto top = std::make_shared<ui::View>(ui::Rect::make(0, 0, 320, 100));
+    table->setTableHeaderView(top);
+    table->reloadData();
+    // 100 header, section 0: 2 x 44 + 10 footer; section 1: 30 header, 3 x 44, 10 footer.
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(1, 0)), ui::Rect::make(0, 144, 320, 44));
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(0, 1)), ui::Rect::make(0, 228, 320, 44));
+    EXPECT_EQ(table->contentSize().height, 100 + 88 + 10 + 30 + 132 + 10);
+    EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, 230}), IndexPath::forRow(0, 1));
+    EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, 50}), std::nullopt);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+}
+
+TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
+    table->reloadData();
+    window->tap(ui::Point{100, 44 * 2 + 10});
+    ASSERT_EQ(rows->selected.size(), 1u);
+    EXPECT_EQ(rows->selected[0], IndexPath::forRow(2, 0));
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath::forRow(2, 0));
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath::forRow(2, 0))->isSelected());
+
+    table->deselectRowAtIndexPath(IndexPath::forRow(2, 0), true);
+    advance(0.5);
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath::forRow(2, 0))->isSelected());
+
+    // A drag is no tap; nothing more is selected.
+    window->drag(ui::Point{100, 300}, ui::Point{100, 100});
+    advance(1.0);
+    EXPECT_EQ(rows->selected.size(), 1u);
+    EXPECT_GT(table->contentOffset().y, 100);
+}
+
+TEST_F(TableViewTest, ReloadAfterTheDataChanged) {
+    table->reloadData();
+    rows->rowsPerSection = {3};
+    table->reloadData();
+    EXPECT_EQ(visibleRowNumbers(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(table->contentSize().height, 132);
+    rows->height = 90;
+    table->reloadRowsAtIndexPaths({IndexPath::forRow(1, 0)});
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(2, 0)).y(), 180);
+    // A table without a data source has nothing, and asks nothing.
+    auto empty = std::make_shared<TableView>(ui::Rect::make(0, 0, 320, 200));
+    window->addSubview(empty);
+    empty->reloadData();
+    EXPECT_TRUE(empty->visibleCells().empty());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ControlsTestEnv.h"
+#include "platform/ui/controls/TextField.h"
+
+namespace {
+
+using ui::TextField;
+using ui::TextRange;
+
+// Records every check and refuses insertions beyond a limit of UTF-16 units,
+// the way the forms limit their fields.
+struct LimitDelegate : ui::TextFieldDelegate {
+    std::size_t limit = 100;
+    std::vector<std::pair<TextRange, std::string>> checks;
+    bool textFieldShouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& s) override {
+        checks.emplace_back(range, s);
+        if (s.empty()) return true;
+        return ui::text16::length(field.text()) < limit;
+    }
+};
+
+class TextFieldTest : public uictest::WindowTest {
+protected:
+    void SetUp() override {
+        uictest::WindowTest::SetUp();
+        field = std::make_shared<TextField>(ui::Rect::make(20, 20, 280, 40));
+        delegate = std::make_shared<LimitDelegate>();
+        field->setDelegate(delegate);
+        field->addAction(ui::ControlEvent::EditingChanged, [this] { ++changes; });
+        window->addSubview(field);
+    }
+    std::shared_ptr<TextField> field;
+    std::shared_ptr<LimitDelegate> delegate;
+    int changes = 0;
+};
+
+TEST_F(TextFieldTest, TypingGoesThroughTheDelegateWithUtf16Ranges) {
+    struct Case {
+        const char* typed;
+        std::vector<TextRange> ranges;  // one check per typed character
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ab", {{0, 0}, {1, 0}}, "ab"},
+        {"a😀中", {{0, 0}, {1, 0}, {3, 0}}, "a😀中"},
+        {"手机号", {{0, 0}, {1, 0}, {2, 0}}, "手机号"},
+        {"🇨🇳x", {{0, 0}, {4, 0}}, "🇨🇳x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setText("");
+        delegate->checks.clear();
+        ASSERT_TRUE(window->tapView(*field));
+        ASSERT_TRUE(field->isEditing());
+        window->typeText(c.typed);
+        std::vector<TextRange> seen;
+        for (auto& [range, s] : delegate->checks) seen.push_back(range);
+        EXPECT_EQ(seen, c.ranges);
+        EXPECT_EQ(field->text(), c.text);
+    }
+}
+
+TEST_F(TextFieldTest, DeleteRemovesWholeCharactersAndTheLimitHolds) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    window->typeText("中😀");
+    delegate->checks.clear();
+    window->pressDeleteBackward();
+    ASSERT_EQ(delegate->checks.size(), 1u);
+    EXPECT_EQ(delegate->checks[0].first, (TextRange{1, 2}));
+    EXPECT_EQ(delegate->checks[0].second, "");
+    EXPECT_EQ(field->text(), "中");
+
+    // Eleven units at most: the twelfth digit is refused, a deletion still passes.
+    delegate->limit = 11;
+    field->setText("");
+    window->typeText("123456789012");
+    EXPECT_EQ(field->text(), "12345678901");
+    window->pressDeleteBackward();
+    EXPECT_EQ(field->text(), "1234567890");
+}
+
+TEST_F(TextFieldTest, ReplaceRangeAndKeyboardKinds) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setText("a😀b");
+    EXPECT_TRUE(field->replaceRange({1, 2}, "步数"));
+    EXPECT_EQ(field->text(), "a步数b");
+    EXPECT_FALSE(field->replaceRange({2, 9}, "x"));  // out of range: refused, nothing asked
+    EXPECT_EQ(field->text(), "a步数b");
+
+    struct Case { ui::KeyboardType kind; const char* typed; const char* text; };
+    const Case cases[] = {
+        {ui::KeyboardType::NumberPad, "1a2.3", "123"},
+        {ui::KeyboardType::DecimalPad, "1a2.3", "12.3"},
+        {ui::KeyboardType::PhonePad, "+86 1", "+861"},
+        {ui::KeyboardType::Default, "1a 2", "1a 2"},
+    };
+    for (const auto& c : cases) {
+        field->setText("");
+        field->setKeyboardType(c.kind);
+        window->typeText(c.typed);
+        EXPECT_EQ(field->text(), c.text);
+    }
+}
+
+TEST_F(TextFieldTest, EditingEventsSecureTextAndFirstResponder) {
+    std::vector<std::string> events;
+    field->addAction(ui::ControlEvent::EditingDidBegin, [&] { events.push_back("begin"); });
+    field->addAction(ui::ControlEvent::EditingDidEnd, [&] { events.push_back("end"); });
+    field->addAction(ui::ControlEvent::EditingDidEndOnExit, [&] { events.push_back("return"); });
+    field->setPlaceholder("登录密码");
+    EXPECT_EQ(field->displayedText(), "登录密码");
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(window->firstResponder(), field.get());
+    EXPECT_TRUE(window->isKeyboardVisible());
+    field->setSecureTextEntry(true);
+    window->typeText("ab😀\n");
+    EXPECT_EQ(field->text(), "ab😀");
+    EXPECT_EQ(field->displayedText(), "•••");
+    EXPECT_EQ(changes, 3);
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(window->isKeyboardVisible());
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "return", "end"}));
+    // Not editing: typing goes nowhere.
+    EXPECT_FALSE(window->typeText("x"));
+    EXPECT_EQ(field->text(), "ab😀");
+}
+
+}  // namespace
