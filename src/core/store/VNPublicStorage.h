@@ -1,14 +1,28 @@
 #pragma once
-// The app's local storage: the user record's archive file and the cache of
-// head images in the documents folder. One shared instance (newInstance).
+// The app's local storage: the user record's archive file, the cache of
+// head images in the documents folder, and the one SMS-code countdown that
+// all screens share. One shared instance (newInstance), used on the main loop
+// (the archive operations may also be used from other threads).
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/RunLoop.h"
+
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
 
 class VNUserModel;
 
 // The record's archive file in the documents folder.
 inline constexpr const char* kUserRecordFileName = "Strido.iAPP.state";
+// The placeholder of head images, from the image catalogue.
+inline constexpr const char* kDefaultHeadImageName = "defaultHeadImage";
+// The SMS-code button's title when a code may be asked for.
+inline constexpr const char* kSendSmsCodeTitle = "发送短信验证码";
 
 class VNPublicStorage {
 public:
@@ -40,6 +54,34 @@ public:
     // The documents folder joined with headImageFileName(url).
     static std::optional<std::string> headImagePath(const std::string& url);
 
+    // ---- with the view toolkit (main loop) ----------------------------------
+    // Shows the logged-in user's own head image: the placeholder at once,
+    // then the cached file when there is one, else a download (on a worker
+    // queue) that is shown and cached under the record's headUrl. An absent
+    // or empty URL, a failed download or undecodable data leave the
+    // placeholder. A view that is gone by then is left alone.
+    void setIMGByURLtoImageVC(const std::optional<std::string>& url, const std::shared_ptr<ui::ImageView>& view);
+    // Shows another user's head image through the image loader (its own
+    // cache; nothing is written to the documents folder).
+    void rankingsetIMGByURLtoImageVC(const std::optional<std::string>& url,
+                                     const std::shared_ptr<ui::ImageView>& view);
+    // Starts the 60-second SMS-code countdown on the button: disabled and
+    // grey at once, "59秒后可再次发送" one second later, down to 1, then
+    // kSendSmsCodeTitle, green and enabled. A new countdown replaces a
+    // running one (whose button keeps its grey, disabled state).
+    void manageVerificationButton(const std::shared_ptr<ui::Button>& button);
+
+    // The countdown's state: the running timer (or none), the button being
+    // counted down and the seconds left.
+    const platform::TimerPtr& timers() const { return timers_; }
+    const std::shared_ptr<ui::Button>& getVirfircationButton() const { return getVirfircationButton_; }
+    int currentTimer() const { return currentTimer_; }
+
 private:
     VNPublicStorage() = default;
+    void handleTimer();
+
+    platform::TimerPtr timers_;
+    std::shared_ptr<ui::Button> getVirfircationButton_;
+    int currentTimer_ = 0;
 };
