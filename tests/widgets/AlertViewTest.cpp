@@ -39,12 +39,12 @@ TEST_F(AlertViewTest, ToastPopsRestsFadesAndReportsOnce) {
     EXPECT_EQ(labelTexts(*toast), std::vector<std::string>{"已保存"});
     advance(0.29);
     EXPECT_TRUE(toast->titleView()->layer().animationForKey("pop"));
-    advance(0.02 + 1.49);  // 0.3 s in + just short of 1.5 s at rest
+    advance(1.50);  // t = 1.79: 0.3 s in, not yet 1.5 s at rest
     EXPECT_EQ(toast->titleView()->alpha(), 1);
-    advance(0.02);  // the fade starts
+    advance(0.02);  // t = 1.81: the fade has started
     EXPECT_EQ(toast->titleView()->alpha(), 0);
     EXPECT_EQ(toast->superview(), host.get());
-    advance(0.29);
+    advance(0.28);  // t = 2.09
     EXPECT_EQ(d->toastsFinished, 0);
     advance(0.02);
     EXPECT_EQ(d->toastsFinished, 1);

@@ -1,10 +1,13 @@
 #pragma once
 // What every screen reaches through the application's delegate: the one
 // navigation controller, the slide container, and the shell's toast.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/NavigationController.h"
+
+struct VNResponse;
 
 namespace core {
 
@@ -22,11 +25,28 @@ public:
     static std::shared_ptr<AppShell> current();
 };
 
+// Work that other parts of the app hand to the shell: the past-day step
+// upload the background task runs, and the health-store read access asked
+// for at launch. Empty until those parts set them.
+struct ShellHooks {
+    std::function<void()> uploadHistoryStepData;
+    std::function<void()> getPermissions;
+    // The invitation totals query (its reply as the service classes give it).
+    std::function<void(std::function<void(const ::VNResponse&)>)> queryForInviteSum;
+};
+ShellHooks& shellHooks();
+
 // Screens built by later parts of the app register here under their class
 // name; a screen not registered yet is stood in for by a titled placeholder.
 using ScreenFactory = std::function<std::shared_ptr<ui::ViewController>()>;
 void registerScreen(const std::string& className, ScreenFactory factory);
 // The registered screen, else a placeholder screen with the given title.
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const std::string& placeholderTitle);
+// A web page screen: the registered one set up with the address and title,
+// else the in-app web page.
+std::shared_ptr<ui::ViewController> makeWebScreen(const std::string& className, const std::string& url,
+                                                  const std::string& title);
+// The registered screen only (null when none is registered).
+std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className);
 
 }  // namespace core

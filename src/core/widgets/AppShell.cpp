@@ -1,0 +1,53 @@
+#include "core/widgets/AppShell.h"
+
+#include <map>
+
+#include "core/widgets/VNHtml5ViewController.h"
+#include "core/widgets/VNViewController.h"
+#include "platform/ui/Application.h"
+
+namespace core {
+
+std::shared_ptr<AppShell> AppShell::current() {
+    return std::dynamic_pointer_cast<AppShell>(ui::Application::shared().delegate());
+}
+
+static std::map<std::string, ScreenFactory>& registry() {
+    static std::map<std::string, ScreenFactory> screens;
+    return screens;
+}
+
+void registerScreen(const std::string& className, ScreenFactory factory) {
+    registry()[className] = std::move(factory);
+}
+
+ShellHooks& shellHooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className) {
+    auto it = registry().find(className);
+    return it != registry().end() && it->second ? it->second() : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> makeWebScreen(const std::string& className, const std::string& url,
+                                                  const std::string& title) {
+    auto vc = registeredScreen(className);
+    auto page = std::dynamic_pointer_cast<WebPageScreen>(vc);
+    if (!page) {
+        auto h5 = std::make_shared<VNHtml5ViewController>();
+        vc = h5;
+        page = h5;
+    }
+    page->setWebUrl(url);
+    page->setPageTitle(title);
+    return vc;
+}
+
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const std::string& placeholderTitle) {
+    if (auto vc = registeredScreen(className)) return vc;
+    return std::make_shared<VNPlaceholderViewController>(className, placeholderTitle);
+}
+
+}  // namespace core
