@@ -14,7 +14,8 @@ double currentMediaTime() { return platform::RunLoop::main().now(); }
 // ---- timing ----------------------------------------------------------------------
 
 double TimingFunction::apply(double t) const {
-    t = std::clamp(t, 0.0, 1.0);
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     if (x1_ == y1_ && x2_ == y2_) return t;  // linear
     // Solve x(s) = t for s on the cubic, then return y(s).
     auto bez = [](double a, double b, double s) {

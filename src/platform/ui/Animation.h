@@ -75,7 +75,8 @@ class Animation : public std::enable_shared_from_this<Animation> {
 public:
     virtual ~Animation() = default;
 
-    double duration = 0.25;
+    // 0: the default (0.25 s alone, the group's duration inside a group).
+    double duration = 0;
     // Seconds on the run loop's clock (currentMediaTime()); 0 starts now.
     double beginTime = 0;
     // Seconds shifted into the animation's own time.

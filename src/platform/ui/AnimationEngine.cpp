@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/RunLoop.h"
 #include "platform/ui/Animation.h"
@@ -36,9 +37,19 @@ std::vector<BlockContext>& contextStack() {
     return stack;
 }
 bool g_animationsEnabled = true;
-int g_activeGroups = 0;
-int g_activeExplicit = 0;
 std::uint64_t g_keyCounter = 0;
+
+// Running animations by their end time; an entry whose owner is gone (a reset
+// run loop drops its tasks) or whose time has passed no longer counts.
+struct ActiveEntry {
+    std::weak_ptr<void> owner;
+    double end;
+};
+std::vector<ActiveEntry>& activeList() {
+    static std::vector<ActiveEntry> list;
+    return list;
+}
+void markActive(const std::shared_ptr<void>& owner, double end) { activeList().push_back({owner, end}); }
 
 double curveProgress(const BlockGroup& g, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -64,7 +75,6 @@ double curveProgress(const BlockGroup& g, double t) {
 void finishGroup(const std::shared_ptr<BlockGroup>& g, bool finished) {
     if (g->done) return;
     g->done = true;
-    --g_activeGroups;
     if (g->completion) {
         auto c = std::move(g->completion);
         c(finished);
@@ -73,7 +83,14 @@ void finishGroup(const std::shared_ptr<BlockGroup>& g, bool finished) {
 
 }  // namespace
 
-bool animationsRunning() { return g_activeGroups > 0 || g_activeExplicit > 0; }
+bool animationsRunning() {
+    auto& list = activeList();
+    double now = currentMediaTime();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const ActiveEntry& e) { return e.owner.expired() || e.end < now; }),
+               list.end());
+    return !list.empty();
+}
 
 // Friend of View and Layer: reaches their animation lists.
 class AnimationEngine {
@@ -184,14 +201,13 @@ public:
         r.beginTime = anim->beginTime > 0 ? anim->beginTime : now;
         std::weak_ptr<View> weakView = layer.view_.weak_from_this();
         double total = anim->activeDuration();
-        ++g_activeExplicit;
+        markActive(anim, r.beginTime + total);
         auto& loop = platform::RunLoop::main();
         loop.postDelayed(std::max(0.0, r.beginTime - now), [anim] {
             if (auto d = anim->delegate.lock()) d->animationDidStart(*anim);
         });
         if (std::isfinite(total)) {
             r.stopTask = loop.postDelayed(std::max(0.0, r.beginTime - now + total), [weakView, anim] {
-                --g_activeExplicit;
                 if (auto v = weakView.lock()) {
                     auto& list = v->layer().animations_;
                     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -219,7 +235,6 @@ public:
             Layer::Running r = std::move(*it);
             list.erase(it);
             if (!r.finished) {
-                --g_activeExplicit;
                 platform::RunLoop::main().cancel(r.stopTask);
                 AnimationPtr anim = r.animation;
                 platform::RunLoop::main().post([anim] { notifyStop(anim, false); });
@@ -286,7 +301,8 @@ void runBlock(double duration, double delay, const std::shared_ptr<BlockGroup>& 
         AnimationEngine::dropGroup(group);
         return;
     }
-    ++g_activeGroups;
+    markActive(group, group->options.repeat ? std::numeric_limits<double>::infinity()
+                                            : currentMediaTime() + delay + duration);
     if (group->options.repeat) return;  // runs until removed
     group->task = loop.postDelayed(delay + duration, [group] {
         AnimationEngine::dropGroup(group);

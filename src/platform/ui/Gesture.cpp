@@ -127,8 +127,8 @@ void PanGestureRecognizer::touchEnded(const Touch& touch) {
 }
 
 void PanGestureRecognizer::reset() {
+    // The last velocity stays readable after the gesture.
     GestureRecognizer::reset();
-    velocity_ = {0, 0};
 }
 
 Point PanGestureRecognizer::translationInView(const View* view) const {

@@ -56,11 +56,10 @@ Rect View::frame() const { return state_.frame(); }
 void View::setFrame(const Rect& frame) {
     Rect f = frame.standardized();
     LayerState next = state_;
-    next.bounds.size = f.size;
     next.position = {f.origin.x + state_.anchorPoint.x * f.size.width,
                      f.origin.y + state_.anchorPoint.y * f.size.height};
     changeState(Property::Position, next);
-    if (!(next.bounds.size == state_.bounds.size)) {
+    if (!(f.size == state_.bounds.size)) {
         LayerState sized = state_;
         sized.bounds.size = f.size;
         changeState(Property::Bounds, sized);

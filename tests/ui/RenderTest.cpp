@@ -1,0 +1,90 @@
+// Rendering the view tree: a small window snapshot, and pixels that show
+// background, corner clipping, alpha, transforms and the drawn (presentation) value.
+
+#include "Snapshot.h"
+#include "UiTestEnv.h"
+#include "platform/gfx/GraphicsContext.h"
+
+namespace {
+
+using namespace ui;
+using uitest::UiTest;
+
+gfx::Image badge() {
+    return gfx::Image::draw({24, 24}, 2, [](gfx::GraphicsContext& ctx) {
+        ctx.setFillColor(Color::rgb(153, 204, 0));
+        ctx.fillEllipseInRect(Rect::make(0, 0, 24, 24));
+        ctx.setFillColor(Color::white());
+        ctx.fillRect(Rect::make(10, 4, 4, 16));
+    });
+}
+
+TEST_F(UiTest, SnapshotOfLabelButtonAndImage) {
+    auto card = std::make_shared<View>(Rect::make(0, 0, 220, 120));
+    card->setBackgroundColor(Color::rgb(51, 51, 51));
+    auto label = std::make_shared<Label>(Rect::make(12, 10, 196, 24));
+    label->setText("今日步数 8,888");
+    label->setTextColor(Color::white());
+    label->setFont(Font::systemFont(15));
+    auto image = std::make_shared<ImageView>(badge());
+    image->setFrame(Rect::make(12, 44, 24, 24));
+    auto button = std::make_shared<Button>(ButtonType::Custom, Rect::make(12, 76, 196, 34));
+    button->setTitle("确定");
+    button->setBackgroundColor(Color::rgb(0, 122, 255));
+    button->layer().setCornerRadius(6);
+    button->setClipsToBounds(true);
+    card->addSubview(label);
+    card->addSubview(image);
+    card->addSubview(button);
+
+    gfx::Image shot = renderToImage(*card, 2);
+    EXPECT_EQ(440, shot.pixelWidth());
+    testenv::expectSnapshot(shot, "tests/snapshots/ui_card.png");
+}
+
+TEST_F(UiTest, PixelsFollowAlphaCornersTransformsAndAnimations) {
+    auto root = std::make_shared<View>(Rect::make(0, 0, 100, 100));
+    root->setBackgroundColor(Color::white());
+    auto box = std::make_shared<View>(Rect::make(10, 10, 40, 40));
+    box->setBackgroundColor(Color::rgb(255, 0, 0));
+    box->layer().setCornerRadius(20);  // a circle
+    auto faded = std::make_shared<View>(Rect::make(60, 10, 30, 30));
+    faded->setBackgroundColor(Color::black());
+    faded->setAlpha(0.5);
+    auto moved = std::make_shared<View>(Rect::make(10, 60, 20, 20));
+    moved->setBackgroundColor(Color::rgb(0, 0, 255));
+    moved->setTransform(AffineTransform::translation(50, 0));
+    for (auto& v : {box, faded, moved}) root->addSubview(v);
+
+    auto pixel = [&](double x, double y) {
+        gfx::Image img = renderToImage(*root, 1);
+        return img.pixelAt(static_cast<int>(x), static_cast<int>(y));
+    };
+    EXPECT_NEAR(1.0, pixel(30, 30).r, 0.02);  // circle centre red
+    EXPECT_NEAR(0.0, pixel(30, 30).g, 0.02);
+    EXPECT_NEAR(1.0, pixel(11, 11).g, 0.02);  // corner outside the circle: white
+    EXPECT_NEAR(0.5, pixel(75, 25).r, 0.03);  // half black over white
+    EXPECT_NEAR(1.0, pixel(70, 70).b, 0.02);  // translated box
+    EXPECT_NEAR(1.0, pixel(20, 70).r, 0.02);  // where it was: white
+
+    // Mid-animation the drawn position is half way.
+    View::animate(1.0, 0, AnimationOptions::with(AnimationCurve::Linear),
+                  [&] { moved->setTransform(AffineTransform::identity()); });
+    advance(0.5);
+    EXPECT_NEAR(1.0, pixel(45, 70).b, 0.02);
+    EXPECT_NEAR(1.0, pixel(70, 70).r, 0.02);
+}
+
+TEST_F(UiTest, RendersTheWindowToPNG) {
+    auto label = std::make_shared<Label>(Rect::make(0, 100, 375, 40));
+    label->setText("Strido");
+    window->setBackgroundColor(Color::white());
+    window->addSubview(label);
+    std::string path = dataDir + "/window.png";
+    ASSERT_TRUE(renderToPNG(*window, path));
+    gfx::Image back = gfx::Image::fromFile(path);
+    EXPECT_EQ(375 * 2, back.pixelWidth());
+    EXPECT_EQ(667 * 2, back.pixelHeight());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Geometry, hierarchy, hit testing through transforms and the tree dump.
+
+#include <cmath>
+#include <numbers>
+
+#include "UiTestEnv.h"
+
+namespace {
+
+using namespace ui;
+using uitest::UiTest;
+
+ViewPtr tagged(int tag, Rect frame) {
+    auto v = std::make_shared<View>(frame);
+    v->setTag(tag);
+    return v;
+}
+
+struct HitCase {
+    const char* name;
+    Point point;  // window coordinates
+    int expectedTag;  // -1: nothing
+};
+
+class HitTestTest : public UiTest, public ::testing::WithParamInterface<HitCase> {};
+
+// A panel at (50,50) 200x200 holds a child (20,20) 60x60 scaled 2x about its
+// centre (covering -10..110 inside the panel, 40..160 in the window), and a
+// child rotated 90 degrees, 100x20 at (50,150) in the panel, so it stands upright
+// 20 wide and 100 tall around (150,210) in the window.
+TEST_P(HitTestTest, FindsTheDeepestViewThroughTransforms) {
+    auto panel = tagged(1, Rect::make(50, 50, 200, 200));
+    auto scaled = tagged(2, Rect::make(20, 20, 60, 60));
+    scaled->setTransform(AffineTransform::scale(2, 2));
+    auto rotated = tagged(3, Rect::make(50, 150, 100, 20));
+    rotated->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
+    auto hidden = tagged(4, Rect::make(150, 0, 50, 50));
+    hidden->setHidden(true);
+    auto deaf = tagged(5, Rect::make(0, 150, 40, 40));
+    deaf->setUserInteractionEnabled(false);
+    for (auto& v : {scaled, rotated, hidden, deaf}) panel->addSubview(v);
+    window->addSubview(panel);
+
+    const HitCase& c = GetParam();
+    ViewPtr hit = window->hitTest(c.point, nullptr);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(c.expectedTag, hit->tag()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest,
+                         ::testing::Values(HitCase{"scaled child, outside its untransformed frame", {55, 55}, 2},
+                                           HitCase{"beside the scaled child", {165, 70}, 1},
+                                           HitCase{"scaled child, far corner", {158, 158}, 2},
+                                           HitCase{"rotated child, above its untransformed frame", {150, 170}, 3},
+                                           HitCase{"rotated child, beside its rotated frame", {180, 210}, 1},
+                                           HitCase{"hidden child lets touches through", {220, 70}, 1},
+                                           HitCase{"non-interactive child lets touches through", {60, 220}, 1},
+                                           HitCase{"outside the panel", {10, 10}, 0}));
+
+TEST_F(UiTest, ConvertsPointsBetweenTransformedViews) {
+    auto panel = tagged(1, Rect::make(50, 50, 200, 200));
+    auto child = tagged(2, Rect::make(20, 20, 60, 60));
+    child->setTransform(AffineTransform::scale(2, 2));
+    panel->addSubview(child);
+    window->addSubview(panel);
+    Point inWindow = child->convertPointToView({0, 0}, nullptr);
+    EXPECT_DOUBLE_EQ(40, inWindow.x);
+    EXPECT_DOUBLE_EQ(40, inWindow.y);
+    Point back = child->convertPointFromView({160, 160}, nullptr);
+    EXPECT_DOUBLE_EQ(60, back.x);
+    EXPECT_DOUBLE_EQ(60, back.y);
+    Rect frameInPanel = child->convertRectToView(child->bounds(), panel.get());
+    EXPECT_EQ(Rect::make(-10, -10, 120, 120), frameInPanel);
+    EXPECT_EQ(child->frame(), frameInPanel);
+}
+
+TEST_F(UiTest, KeepsSubviewOrderAndFindsByTag) {
+    auto root = tagged(0, Rect::make(0, 0, 100, 100));
+    auto a = tagged(1, Rect::make(0, 0, 10, 10)), b = tagged(2, Rect::make(0, 0, 10, 10)),
+         c = tagged(3, Rect::make(0, 0, 10, 10));
+    root->addSubview(a);
+    root->addSubview(c);
+    root->insertSubviewBelowSubview(b, c.get());
+    auto order = [&] {
+        std::string s;
+        for (auto& v : root->subviews()) s += std::to_string(v->tag());
+        return s;
+    };
+    EXPECT_EQ("123", order());
+    root->bringSubviewToFront(a.get());
+    EXPECT_EQ("231", order());
+    root->sendSubviewToBack(c.get());
+    EXPECT_EQ("321", order());
+    auto deep = tagged(9, Rect::make(0, 0, 1, 1));
+    b->addSubview(deep);
+    EXPECT_EQ(deep, root->viewWithTag(9));
+    deep->removeFromSuperview();
+    EXPECT_EQ(nullptr, root->viewWithTag(9));
+    EXPECT_EQ(nullptr, deep->superview());
+    // A view moved to another parent leaves the first.
+    a->addSubview(b);
+    EXPECT_EQ("31", order());
+    EXPECT_EQ(a.get(), b->superview());
+}
+
+TEST_F(UiTest, AutoresizingFollowsTheSuperview) {
+    auto parent = std::make_shared<View>(Rect::make(0, 0, 320, 480));
+    auto bar = std::make_shared<View>(Rect::make(0, 0, 320, 44));
+    bar->setAutoresizingMask(AutoresizingFlexibleWidth);
+    auto corner = std::make_shared<View>(Rect::make(300, 460, 20, 20));
+    corner->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleTopMargin);
+    parent->addSubview(bar);
+    parent->addSubview(corner);
+    parent->setFrame(Rect::make(0, 0, 375, 667));
+    EXPECT_EQ(Rect::make(0, 0, 375, 44), bar->frame());
+    EXPECT_EQ(Rect::make(355, 647, 20, 20), corner->frame());
+}
+
+TEST_F(UiTest, DescribesTheVisibleTreeInWindowCoordinates) {
+    auto panel = tagged(0, Rect::make(10, 20, 100, 100));
+    auto label = std::make_shared<Label>(Rect::make(5, 5, 80, 20));
+    label->setText("今日步数");
+    label->setAccessibilityIdentifier("steps");
+    auto button = std::make_shared<Button>(ButtonType::Custom, Rect::make(5, 40, 80, 30));
+    button->setTitle("登录");
+    button->setEnabled(false);
+    auto hidden = std::make_shared<Label>(Rect::make(0, 0, 10, 10));
+    hidden->setHidden(true);
+    panel->addSubview(label);
+    panel->addSubview(button);
+    panel->addSubview(hidden);
+    window->addSubview(panel);
+
+    nlohmann::json tree = panel->describe();
+    ASSERT_EQ(2u, tree["subviews"].size());
+    const auto& l = tree["subviews"][0];
+    EXPECT_EQ("Label", l["class"]);
+    EXPECT_EQ("今日步数", l["text"]);
+    EXPECT_EQ("steps", l["id"]);
+    EXPECT_EQ(15, l["frame"]["x"]);
+    EXPECT_EQ(25, l["frame"]["y"]);
+    const auto& b = tree["subviews"][1];
+    EXPECT_EQ("Button", b["class"]);
+    EXPECT_EQ("登录", b["text"]);
+    EXPECT_FALSE(b["enabled"].get<bool>());
+    EXPECT_EQ(3u, panel->describe(true)["subviews"].size());
+}
+
+}  // namespace
