@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -57,8 +58,9 @@ cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A plain picture of our own: a vertical gradient with a caption.
-std::string drawPicture(int w, int h, double r, double g, double b, const char* caption) {
+// A plain picture of our own: a vertical gradient with a pair of footprints
+// (shapes only, so no font machinery is loaded).
+std::string drawPicture(int w, int h, double r, double g, double b) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_pattern_t* pat = cairo_pattern_create_linear(0, 0, 0, h);
@@ -67,13 +69,21 @@ std::string drawPicture(int w, int h, double r, double g, double b, const char* 
     cairo_set_source(cr, pat);
     cairo_paint(cr);
     cairo_pattern_destroy(pat);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, w / 8.0);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, caption, &ext);
-    cairo_move_to(cr, (w - ext.width) / 2 - ext.x_bearing, (h - ext.height) / 2 - ext.y_bearing);
-    cairo_show_text(cr, caption);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    const double u = std::min(w, h) / 10.0;
+    for (int foot = 0; foot < 2; ++foot) {
+        double x = w / 2.0 + (foot ? u : -u), y = h / 2.0 + (foot ? -u : u);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, u * 0.8, u * 1.4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.141592653589793);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        for (int toe = 0; toe < 4; ++toe) {
+            cairo_arc(cr, x - u * 0.6 + toe * u * 0.4, y - u * 1.8, u * 0.18, 0, 2 * 3.141592653589793);
+            cairo_fill(cr);
+        }
+    }
     cairo_destroy(cr);
     std::string png;
     cairo_surface_write_to_png_stream(s, appendPng, &png);
@@ -110,11 +120,11 @@ const std::string& Assets::picture(const std::string& name) {
     static std::once_flag once;
     static std::map<std::string, std::string> pics;
     std::call_once(once, [] {
-        pics["start-1.png"] = drawPicture(320, 568, 0.2, 0.6, 0.1, "Strido");
-        pics["start-2.png"] = drawPicture(375, 667, 0.2, 0.6, 0.1, "Strido");
-        pics["start-3.png"] = drawPicture(414, 736, 0.2, 0.6, 0.1, "Strido");
-        pics["ad-1.png"] = drawPicture(280, 360, 0.9, 0.5, 0.1, "Walk+");
-        pics["head/default.png"] = drawPicture(100, 100, 0.4, 0.4, 0.4, "S");
+        pics["start-1.png"] = drawPicture(320, 568, 0.2, 0.6, 0.1);
+        pics["start-2.png"] = drawPicture(375, 667, 0.2, 0.6, 0.1);
+        pics["start-3.png"] = drawPicture(414, 736, 0.2, 0.6, 0.1);
+        pics["ad-1.png"] = drawPicture(280, 360, 0.9, 0.5, 0.1);
+        pics["head/default.png"] = drawPicture(100, 100, 0.4, 0.4, 0.4);
     });
     static const std::string none;
     auto it = pics.find(name);
