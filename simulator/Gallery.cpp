@@ -73,6 +73,7 @@ ui::ViewPtr basicsPage(const Rect& frame) {
     rich.setParagraphStyle(ps);
     auto multi = std::make_shared<ui::Label>(Rect::make(20, 184, w - 40, 64));
     multi->setNumberOfLines(0);
+    multi->setTextColor(Color::white());
     multi->setAttributedText(rich);
     page->addSubview(multi);
 
@@ -304,9 +305,9 @@ public:
         bar->addSubview(title_);
         root->addSubview(bar);
 
-        Rect content = Rect::make(0, 70, w, h - 70 - 50);
-        pages_ = {basicsPage(content), drawingPage(content), imagesPage(content)};
-        for (auto& p : pages_) root->addSubview(p);
+        // Pages are built when first shown, so start-up does only the first.
+        content_ = Rect::make(0, 70, w, h - 70 - 50);
+        pages_.resize(3);
 
         const char* names[] = {"基础", "绘图", "图片"};
         auto tabs = std::make_shared<ui::View>(Rect::make(0, h - 50, w, 50));
@@ -325,13 +326,18 @@ public:
             tabButtons_.push_back(t);
         }
         root->addSubview(tabs);
+        tabs_ = tabs;
         show(0);
     }
 
     void show(int index) {
         const char* titles[] = {"控件 · 基础", "控件 · 绘图", "控件 · 图片"};
+        if (!pages_[index]) {
+            pages_[index] = index == 0 ? basicsPage(content_) : index == 1 ? drawingPage(content_) : imagesPage(content_);
+            view()->insertSubviewBelowSubview(pages_[index], tabs_.get());
+        }
         for (size_t i = 0; i < pages_.size(); ++i) {
-            pages_[i]->setHidden(static_cast<int>(i) != index);
+            if (pages_[i]) pages_[i]->setHidden(static_cast<int>(i) != index);
             tabButtons_[i]->setSelected(static_cast<int>(i) == index);
         }
         title_->setText(titles[index]);
@@ -340,6 +346,8 @@ public:
 private:
     std::shared_ptr<ui::Label> title_;
     std::vector<ui::ViewPtr> pages_;
+    ui::ViewPtr tabs_;
+    Rect content_;
     std::vector<std::shared_ptr<ui::Button>> tabButtons_;
 };
 

@@ -74,6 +74,7 @@ ui::Window* Runner::window() const {
 
 void Runner::settle() {
     auto& loop = platform::RunLoop::main();
+    if (settled_ && loop.postCount() == settledAt_) return;
     double start = realNow();
     while (true) {
         loop.runUntilIdle();
@@ -84,6 +85,8 @@ void Runner::settle() {
         if (!arrived || realNow() - start >= options_.settleMaxSeconds) break;
     }
     loop.runUntilIdle();
+    settled_ = true;
+    settledAt_ = loop.postCount();
 }
 
 void Runner::advanceClock(double seconds) {
@@ -131,6 +134,8 @@ bool Runner::shot(const std::string& name, std::string* why, std::string* pngPat
 
 bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
     ui::Window* w = window();
+    // Every action but a shot or a check may start work that the next settle waits for.
+    if (step.kind != StepKind::Shot && step.kind != StepKind::Expect) settled_ = false;
     auto needWindow = [&] {
         if (!w) *why = "no window on screen";
         return w != nullptr;

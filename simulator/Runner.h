@@ -1,6 +1,7 @@
 // Plays a script against the window on screen: taps, typing, the clock, shots.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -27,7 +28,7 @@ struct PhoneHooks {
 struct RunOptions {
     std::string outDir = ".";
     double scale = 0;                 // 0: the device's scale
-    double settleQuietSeconds = 0.03;  // real time with nothing arriving that counts as settled
+    double settleQuietSeconds = 0.02;  // real time with nothing arriving that counts as settled
     double settleMaxSeconds = 5;      // never wait longer than this (real time) per step
     std::ostream* log = nullptr;      // one line per step when set
 };
@@ -56,6 +57,8 @@ private:
     ui::Window* window() const;
     RunOptions options_;
     PhoneHooks hooks_;
+    bool settled_ = false;        // nothing was done since the last settle
+    std::uint64_t settledAt_ = 0;  // the run loop's post count then
 };
 
 // Whether a view can be seen: it and its ancestors are shown and not transparent, and it

@@ -1,8 +1,10 @@
 // strido-sim: starts the app on a simulated phone and plays a script of user actions,
 // writing a picture and a view-tree dump for every shot.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -20,6 +22,18 @@
 #endif
 
 namespace {
+
+// STRIDO_SIM_TIMING=1 prints how long each phase of start-up took (standard error).
+void phase(const char* what) {
+    static const bool on = [] {
+        const char* e = std::getenv("STRIDO_SIM_TIMING");
+        return e && *e == '1';
+    }();
+    if (!on) return;
+    static const auto start = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "timing: %7.1f ms  %s\n", ms, what);
+}
 
 const char* kUsage =
     "usage: strido-sim [--demo] [--script FILE|-] [--out DIR] [options]\n"
@@ -61,6 +75,11 @@ int usage(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    phase("start");
+    // Screens are drawn into large pixel buffers again and again: keep such blocks in the heap
+    // for reuse instead of mapping fresh pages (and faulting them in) for every picture.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     sim::PhoneOptions phone;
     sim::RunOptions run;
     run.outDir = "out/sim";
@@ -158,6 +177,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    phase("script read");
     sim::Phone simPhone;
     std::string why;
     if (!simPhone.start(phone, &why)) {
@@ -172,6 +192,7 @@ int main(int argc, char** argv) {
         if (!sim::Phone::kitsAvailable()) std::printf("health store and fingerprint reader: not available\n");
     }
 
+    phase("phone started");
     std::shared_ptr<ui::Window> galleryWindow;
     auto& app = ui::Application::shared();
 #if STRIDO_SIM_HAVE_APP
@@ -187,9 +208,11 @@ int main(int argc, char** argv) {
         app.launch();
     }
 
+    phase("app launched");
     sim::PhoneHooks hooks = simPhone.hooks();
     sim::Runner runner(run, hooks);
     sim::RunResult result = runner.run(*parsed.script);
+    phase("script played");
     int code = 0;
     if (!result.ok) {
         std::fprintf(stderr, "strido-sim: %s\n", result.message.c_str());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/gfx/Surface.h"
 #include "platform/gfx/TextLayout.h"
 
 namespace gfx {
@@ -46,22 +47,21 @@ GraphicsContext::GraphicsContext(cairo_t* cr) : cr_(cr) {
     cairo_set_line_width(cr_, 1.0);
 }
 
-GraphicsContext::~GraphicsContext() {
-    text_.reset();
-    cairo_destroy(cr_);
-}
+GraphicsContext::~GraphicsContext() { cairo_destroy(cr_); }
 
+// One Pango context and layout per thread, shared by every drawing context: fonts and shaping
+// stay warm from one picture to the next. Each use points it at this context's surface.
 GraphicsContext::TextCache& GraphicsContext::textCache() {
-    if (!text_) {
-        text_ = std::make_unique<TextCache>();
-        text_->context = pango_cairo_create_context(cr_);
-        detail::prepareContext(text_->context);
-        text_->layout = pango_layout_new(text_->context);
+    thread_local TextCache shared;
+    if (!shared.context) {
+        shared.context = pango_cairo_create_context(cr_);
+        detail::prepareContext(shared.context);
+        shared.layout = pango_layout_new(shared.context);
     } else {
-        pango_cairo_update_context(cr_, text_->context);
-        pango_layout_context_changed(text_->layout);
+        pango_cairo_update_context(cr_, shared.context);
+        pango_layout_context_changed(shared.layout);
     }
-    return *text_;
+    return shared;
 }
 
 // --- state -----------------------------------------------------------------------------------
@@ -611,7 +611,7 @@ void GraphicsContext::drawBoxShadow(const Rect& rect, double cornerRadius, Size 
 Bitmap::Bitmap(Size size, double scale, bool opaque) : size_(size), scale_(scale > 0 ? scale : 1) {
     int w = std::max(1, static_cast<int>(std::ceil(size.width * scale_ - 1e-6)));
     int h = std::max(1, static_cast<int>(std::ceil(size.height * scale_ - 1e-6)));
-    surface_ = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    surface_ = detail::createImageSurface(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_set_device_scale(surface_, scale_, scale_);
     cr_ = cairo_create(surface_);
     if (opaque) {

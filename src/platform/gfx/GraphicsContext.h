@@ -135,7 +135,6 @@ private:
     struct TextCache;
     TextCache& textCache();
     cairo_t* cr_;
-    std::unique_ptr<TextCache> text_;
     State state_;
     std::vector<State> stack_;
 };

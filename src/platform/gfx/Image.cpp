@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Surface.h"
 #include "platform/gfx/ImageCatalogue.h"
 
 namespace gfx {
@@ -41,7 +44,7 @@ std::shared_ptr<Image::Impl> wrap(cairo_surface_t* s, double scale, std::string 
 cairo_surface_t* copySurface(cairo_surface_t* src) {
     cairo_surface_flush(src);
     int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
-    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* dst = detail::createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(dst);
     double sx = 1, sy = 1;
     cairo_surface_get_device_scale(src, &sx, &sy);
@@ -72,10 +75,89 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
     return CAIRO_STATUS_SUCCESS;
 }
 
+// PNG writing with libpng at its quickest compression: screens are written often and read
+// rarely, and this is several times faster than the default level for a little more size.
+void pngAppend(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void pngFlush(png_structp) {}
+
+struct PngJob {
+    const unsigned char* data;
+    int width, height, stride;
+    bool opaque;
+    std::string* out;
+};
+
+void writePngRows(png_structp png, png_infop info, const PngJob* job) {
+    png_set_write_fn(png, job->out, pngAppend, pngFlush);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, job->width, job->height, 8, job->opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> row(static_cast<size_t>(job->width) * 4);
+    for (int y = 0; y < job->height; ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(job->data + y * job->stride);
+        unsigned char* dst = row.data();
+        for (int x = 0; x < job->width; ++x) {
+            uint32_t px = src[x];
+            unsigned a = px >> 24, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+            if (job->opaque) {
+                *dst++ = static_cast<unsigned char>(r);
+                *dst++ = static_cast<unsigned char>(g);
+                *dst++ = static_cast<unsigned char>(b);
+                continue;
+            }
+            if (a != 0 && a != 255) {  // cairo keeps colours premultiplied
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            *dst++ = static_cast<unsigned char>(r);
+            *dst++ = static_cast<unsigned char>(g);
+            *dst++ = static_cast<unsigned char>(b);
+            *dst++ = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+}
+
+// libpng reports errors by longjmp: nothing here lives across it.
+bool writePng(png_structp png, png_infop info, const PngJob* job) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    writePngRows(png, info, job);
+    return true;
+}
+
 std::string encodePNG(cairo_surface_t* s) {
     std::string out;
-    if (!s) return out;
-    if (cairo_surface_write_to_png_stream(s, appendBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return out;
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    cairo_format_t format = cairo_image_surface_get_format(s);
+    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
+        if (cairo_surface_write_to_png_stream(s, appendBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+        return out;
+    }
+    // Opaque pictures are written without alpha.
+    const bool opaque = format == CAIRO_FORMAT_RGB24 || [&] {
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+            for (int x = 0; x < w; ++x)
+                if ((row[x] >> 24) != 0xff) return false;
+        }
+        return true;
+    }();
+    PngJob job{data, w, h, stride, opaque, &out};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return out;
+    png_infop info = png_create_info_struct(png);
+    if (!info || !writePng(png, info, &job)) out.clear();
+    png_destroy_write_struct(&png, info ? &info : nullptr);
     return out;
 }
 
@@ -313,7 +395,7 @@ bool Image::isResizable() const { return impl_ && impl_->caps.has_value(); }
 
 Image Image::tinted(const Color& color) const {
     if (!impl_) return {};
-    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
+    cairo_surface_t* dst = detail::createImageSurface(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
     cairo_t* cr = cairo_create(dst);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
     cairo_mask_surface(cr, impl_->surface, 0, 0);

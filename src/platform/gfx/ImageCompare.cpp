@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Surface.h"
 
 namespace gfx {
 
@@ -23,7 +24,7 @@ ImageDifference compareImages(const Image& actual, const Image& expected, const 
     }
     d.sameSize = true;
     // The diff: the reference faded, with differing pixels in red.
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* out = detail::createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* od = cairo_image_surface_get_data(out);
     int ostride = cairo_image_surface_get_stride(out);
     for (int y = 0; y < h; ++y) {
