@@ -16,6 +16,9 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
+        // Views leave while the window is still whole.
+        window->endEditing(true);
+        window->removeAllSubviews();
         window.reset();
         testenv::PlatformTest::TearDown();
     }
