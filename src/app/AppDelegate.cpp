@@ -1,0 +1,408 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppEntry.h"
+#include "app/LaunchView.h"
+#include "app/LeftSlideViewController.h"
+#include "app/ShellRules.h"
+#include "app/VNHomePlaceholderViewController.h"
+#include "app/VNLeftMenuController.h"
+#include "app/VNWelcomeViewController.h"
+#include "core/service/VNAccountService.h"
+#include "core/service/VNUpLoadImageService.h"
+#include "core/service/VNUserService.h"
+#include "core/store/VNSaveDataUtils.h"
+#include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
+#include "core/widgets/ShellNotifications.h"
+#include "core/widgets/VNProgress.h"
+#include "core/widgets/VNViewController.h"
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+#include "platform/WorkerQueue.h"
+#include "platform/kits/AnalyticsClient.h"
+#include "platform/kits/PushClient.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/ui/Window.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kAnalyticsChannel = "lendmoor";
+constexpr double kLaunchOverlaySeconds = 2.0;
+constexpr double kTouchIDLockDelay = 2.1;
+constexpr double kLockFade = 0.2;
+constexpr int kBackgroundTicks = 60;
+constexpr int kGestureAttempts = 5;
+
+void post(const char* name) { platform::NotificationCenter::defaultCenter().post(name); }
+}  // namespace
+
+std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() { return std::make_shared<AppDelegate>(); }
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    platform::RunLoop::main().cancelAll(this);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (backgroundTicking_) *backgroundTicking_ = false;
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::leftSideVC() const { return leftSideVC_; }
+
+// ---- launch -----------------------------------------------------------------
+
+bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nlohmann::json& options) {
+    // 1. The window.
+    window_ = std::make_shared<ui::Window>();
+    window_->setBackgroundColor(ui::Color::white());
+    window_->makeKeyAndVisible();
+    // 2.
+    ignoreNext_ = false;
+    // 3. Analytics.
+    auto& settings = core::AppSettings::current();
+    auto& analytics = platform::AnalyticsClient::shared();
+    analytics.start(settings.analyticsAppId, kAnalyticsChannel);
+    analytics.setLogEnabled(false);
+    // 4. Share kit.
+    initstance();
+    // 5. The user record (and the device id from the keychain).
+    VNUserModel::loadLoginUserInfo();
+    // 6. Rate settings, in the background.
+    VNAccountService::getMinRateAndMaxRate();
+    // 7. The root (the lock, when due, is applied here, under the overlay).
+    checkIsFirstJoin();
+    // 8. The launch overlay.
+    showLaunchImage();
+    // 9. Read access to the step counts.
+    if (auto& hook = core::shellHooks().getPermissions) hook();
+    // 10. Push client.
+    auto& push = platform::PushClient::shared();
+    if (platform::Device::current().systemVersionNumber() >= 8.0)
+        push.registerForRemoteNotificationTypes(platform::PushClient::Badge | platform::PushClient::Sound |
+                                                platform::PushClient::Alert);
+    push.setupWithOption(options, settings.pushAppKey, settings.pushChannel);
+    // 11. Unread messages.
+    if (app.applicationIconBadgeNumber() >= 1) {
+        std::optional<std::string> alert;
+        if (options.is_object() && options.contains("UIApplicationLaunchOptionsRemoteNotificationKey"))
+            alert = remoteNotificationAlert(options["UIApplicationLaunchOptionsRemoteNotificationKey"]);
+        if (alert)
+            showPushAlert(*alert);
+        else
+            unreadMessageStep();
+    }
+    // 12. The push client's notices.
+    auto& nc = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    nc.addObserver(this, platform::kPushNetworkDidLoginNotification, [weak](const platform::Notification&) {
+        if (auto self = weak.lock()) self->getrejistrationID();
+    });
+    nc.addObserver(this, platform::kPushNetworkDidReceiveMessageNotification,
+                   [weak](const platform::Notification& n) {
+                       if (auto self = weak.lock()) self->networkDidReceiveMessage(n);
+                   });
+    // 13. The pop-up advertisement.
+    showNotifiCationView();
+    return true;
+}
+
+void AppDelegate::initstance() {
+    auto& s = core::AppSettings::current();
+    auto& kit = platform::ShareKit::shared();
+    kit.registerApp(s.shareKitAppKey);
+    std::string host = s.appServiceBaseURL;
+    if (auto p = host.find("://"); p != std::string::npos) host = host.substr(p + 3);
+    host = host.substr(0, host.find('/'));
+    const std::string redirect = "https://" + host + "/web/weiboCallback";
+    kit.connectSinaWeibo(s.weiboAppKey, s.weiboAppSecret, redirect, false);
+    kit.connectSinaWeibo(s.weiboAppKey, s.weiboAppSecret, redirect, true);
+    kit.connectQZone(s.qqAppId, s.qqAppKey);
+    kit.connectQQ(s.qqAppId);
+    kit.connectWeChatSession(s.wechatAppId);
+    kit.connectWeChatSession(s.wechatAppId, s.wechatAppSecret);
+    kit.connectWeChatTimeline(s.wechatAppId);
+    kit.connectWeChatTimeline(s.wechatAppId, s.wechatAppSecret);
+    kit.connectRenren(s.renrenAppId, s.renrenApiKey, s.renrenSecretKey);
+}
+
+void AppDelegate::checkIsFirstJoin() {
+    auto& defaults = platform::UserDefaults::standard();
+    if (!defaults.boolForKey(core::kDefaultsExits)) {
+        defaults.setBool(core::kDefaultsIsFirstJoin, true);
+        window_->setRootViewController(std::make_shared<VNWelcomeViewController>());
+    } else {
+        changeToRootVC();
+    }
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent, false);
+}
+
+void AppDelegate::changeToRootVC() {
+    ui::ViewControllerPtr home = core::registeredScreen("VNHomeViewController");
+    if (!home) home = std::make_shared<VNHomePlaceholderViewController>();
+    navigationVC_ = std::make_shared<core::VNNavigationController>(home);
+    auto menu = std::make_shared<VNLeftMenuController>();
+    leftSideVC_ = LeftSlideViewController::initWithLeftViewandMainView(menu, navigationVC_);
+    window_->setRootViewController(leftSideVC_);
+    hasRoot_ = true;
+    if (VNUserModel::shareInstance().isLogined()) checkIsLoginedAndSettedGesturePwd();
+}
+
+void AppDelegate::showLaunchImage() {
+    launchImageView_ = LaunchView::make();
+    window_->addSubview(launchImageView_);
+    window_->bringSubviewToFront(launchImageView_.get());
+    launchImageView_->removeLaunchImageAutomationlyAfterDuration(kLaunchOverlaySeconds);
+}
+
+// ---- the lock -----------------------------------------------------------------
+
+void AppDelegate::checkIsLoginedAndSettedGesturePwd() {
+    auto& record = VNUserModel::shareInstance();
+    if (!record.isLogined() || !(record.isSetGesturePwd() || record.isOpenTouchID())) return;
+    ++lock_.applied;
+    if (record.isSetGesturePwd()) {
+        // A fresh gesture lock each time: five attempts, an empty drawing.
+        lock_.gestureShown = true;
+        lock_.gestureAttemptsLeft = kGestureAttempts;
+    }
+    if (record.isOpenTouchID()) {
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        platform::RunLoop::main().postDelayed(
+            kTouchIDLockDelay,
+            [weak] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->lock_.touchIDShown = true;
+                ++self->lock_.touchIDPrompts;
+            },
+            this);
+    }
+}
+
+bool AppDelegate::shouldShowGesturePasswordView() const {
+    return isWithinGraceTime(platform::UserDefaults::standard().dateForKey(core::kDefaultsEnterBackgroundDate),
+                             platform::RunLoop::main().wallTime(), VNUserModel::shareInstance().timeInterval());
+}
+
+void AppDelegate::removeLockViews(double fade) {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::RunLoop::main().postDelayed(
+        fade,
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->lock_.gestureShown = false;
+                self->lock_.touchIDShown = false;
+                self->lock_.gestureAttemptsLeft = 0;
+            }
+        },
+        this);
+}
+
+void AppDelegate::didReturnSucceedForTouchID() {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::dispatchMain([weak] {
+        if (auto self = weak.lock()) {
+            platform::RunLoop::main().postDelayed(
+                kLockFade,
+                [weak] {
+                    if (auto s = weak.lock()) s->lock_.touchIDShown = false;
+                },
+                self.get());
+        }
+    });
+}
+
+void AppDelegate::gestureCheckSucceeded() {
+    lock_.gestureShown = false;
+    lock_.gestureAttemptsLeft = 0;
+}
+
+void AppDelegate::logoutFromLock(bool reportFailure) {
+    core::progress::show(window_);
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    VNUserService::userLoginOutWithCallBack([weak, reportFailure](const VNResponse& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        core::progress::hideAll(self->window_);
+        if (reportFailure && !response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
+        // The record was cleared locally whatever the answer: the lock goes and
+        // the user is back on the home screen, logged out.
+        post(core::kNotificationLoginOut);
+        post(VNAccountService::kNotificationRefreshLeftMenu);
+        if (self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
+        self->removeLockViews(kLockFade);
+    });
+}
+
+void AppDelegate::didClickedLoginOtherNumer() { logoutFromLock(false); }
+void AppDelegate::loginOtherAccount() { logoutFromLock(false); }
+void AppDelegate::didCheckGesturePasswordFaild() { logoutFromLock(true); }
+
+// ---- lifecycle -------------------------------------------------------------------
+
+void AppDelegate::willResignActive(ui::Application&) { VNUserModel::saveLoginUserInfo(); }
+
+void AppDelegate::didEnterBackground(ui::Application&) {
+    VNUserModel::shareInstance().setIsNeedUploadSteps(false);
+    VNUserModel::saveLoginUserInfo();
+    ignoreNext_ = false;
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setDate(core::kDefaultsEnterBackgroundDate, platform::RunLoop::main().wallTime());
+    defaults.synchronize();
+    if (window_) window_->endEditing(true);
+    setBackgroundTask();
+}
+
+void AppDelegate::setBackgroundTask() {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    endBackgroundTask();
+    bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler([weak] {
+        if (auto self = weak.lock()) self->endBackgroundTask();
+    });
+    if (auto& upload = core::shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
+    // The task ends after at most 60 one-second ticks, or earlier when it is
+    // ended (expiry, coming back).
+    auto ticks = std::make_shared<int>(kBackgroundTicks);
+    auto task = bgTask_.load();
+    if (bgTimer_) bgTimer_->invalidate();
+    bgTimer_ = platform::RunLoop::main().scheduleTimer(1.0, true, [weak, ticks, task](platform::Timer& timer) {
+        auto self = weak.lock();
+        if (!self || self->bgTask_.load() != task) {
+            timer.invalidate();
+            return;
+        }
+        if (--*ticks <= 0) {
+            timer.invalidate();
+            self->endBackgroundTask();
+        }
+    });
+}
+
+void AppDelegate::endBackgroundTask() {
+    auto task = bgTask_.exchange(ui::kBackgroundTaskInvalid);
+    if (task != ui::kBackgroundTaskInvalid) ui::Application::shared().endBackgroundTask(task);
+}
+
+void AppDelegate::willEnterForeground(ui::Application& app) {
+    app.cancelAllLocalNotifications();
+    if (hasRoot_ && VNUserModel::shareInstance().isLogined() && !shouldShowGesturePasswordView())
+        checkIsLoginedAndSettedGesturePwd();
+    endBackgroundTask();
+}
+
+void AppDelegate::didBecomeActive(ui::Application& app) {
+    if (app.applicationIconBadgeNumber() > 0) unreadMessageStep();
+    if (ignoreNext_) return;
+    sendRefreshUserStepsNotification();
+    if (VNUserModel::shareInstance().isLogined()) {
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        VNUserService::autoLoginOfUpdateTokenWithBlock([weak](bool stillValid) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (stillValid)
+                self->sendAutoLoginNotification();
+            else
+                self->sendLoginOutNotification();
+        });
+    }
+}
+
+void AppDelegate::willTerminate(ui::Application&) {
+    VNUserModel::shareInstance().setIsNeedUploadSteps(false);
+    VNUserModel::saveLoginUserInfo();
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.removeObject(core::kDefaultsEnterBackgroundDate);
+    defaults.synchronize();
+}
+
+void AppDelegate::postLate(const std::function<void()>& send) {
+    double delay = lateNoticeDelay(platform::Device::current().systemVersionNumber());
+    if (delay <= 0) {
+        send();
+        return;
+    }
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::RunLoop::main().postDelayed(
+        delay,
+        [weak, send] {
+            if (weak.lock()) send();
+        },
+        this);
+}
+
+void AppDelegate::sendAutoLoginNotification() {
+    postLate([] { post(core::kNotificationAutoLogined); });
+}
+
+void AppDelegate::sendRefreshUserStepsNotification() {
+    postLate([] { post(core::kNotificationRefreshUserSteps); });
+}
+
+void AppDelegate::sendLoginOutNotification() {
+    postLate([] {
+        post(core::kNotificationLoginOut);
+        post(VNAccountService::kNotificationRefreshLeftMenu);
+    });
+}
+
+// ---- messages -------------------------------------------------------------------
+
+void AppDelegate::alertViewclickedButtonAtIndex(core::VNCustomAlertView&, int) { unreadMessageStep(); }
+
+void AppDelegate::unreadMessageStep() {
+    VNSaveDataUtils::saveToUserDefaultsWithBoolandKey(true, VNAccountService::kInformationSetState);
+    platform::PushClient::shared().resetBadge();
+    post(VNAccountService::kInformationSetState);
+}
+
+void AppDelegate::showPushAlert(const std::string& text) {
+    if (!window_) return;
+    auto alert = core::VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
+        std::string(core::kTitleWarmTip), text, weak_from_this(), std::nullopt, std::string(core::kButtonOK));
+    alert->showAlertViewOn(window_);
+}
+
+void AppDelegate::didReceiveRemoteNotification(ui::Application&, const nlohmann::json& userInfo) {
+    if (auto alert = remoteNotificationAlert(userInfo)) showPushAlert(*alert);
+    platform::PushClient::shared().handleRemoteNotification(userInfo);
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&, const std::string& token) {
+    platform::PushClient::shared().registerDeviceToken(token);
+}
+
+void AppDelegate::networkDidReceiveMessage(const platform::Notification& note) {
+    if (note.userInfo.is_object() && note.userInfo.contains("content") && note.userInfo["content"].is_string())
+        showPushAlert(note.userInfo["content"].get<std::string>());
+}
+
+void AppDelegate::getrejistrationID() {
+    VNUserModel::shareInstance().setRejistrationID(platform::PushClient::shared().registrationID());
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string& sourceApplication,
+                          const nlohmann::json& annotation) {
+    return platform::ShareKit::shared().handleOpenURL(url, sourceApplication, annotation);
+}
+
+void AppDelegate::showToastAlertWithMessage(const std::string& message) {
+    if (!window_) return;
+    core::VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(window_);
+}
+
+void AppDelegate::showNotifiCationView() {
+    VNUpLoadImageService::getNotificationImageCallback([](const VNResponse& response) {
+        if (!response.isSuccess) return;
+        std::optional<std::string> stored;
+        if (auto id = VNSaveDataUtils::getDataFromUserDefaultsForKey(core::kDefaultsAdId); id && id->is_string())
+            stored = id->get<std::string>();
+        auto entry = newAdvertisement(response.content(), stored);
+        if (!entry) return;
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey((*entry)["id"], core::kDefaultsAdId);
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(*entry, core::kDefaultsAdEntry);
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(nlohmann::json("YES"), core::kDefaultsShowAd);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+// The application's entry: the delegate the platform's application loop runs.
+#include <memory>
+
+#include "platform/ui/Application.h"
+
+namespace app {
+
+std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate();
+
+}  // namespace app

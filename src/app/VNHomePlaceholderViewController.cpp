@@ -1,0 +1,55 @@
+#include "app/VNHomePlaceholderViewController.h"
+
+#include "app/LeftSlideViewController.h"
+#include "core/service/VNAccountService.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Label.h"
+
+namespace app {
+
+namespace {
+std::shared_ptr<LeftSlideViewController> slide() {
+    auto shell = core::AppShell::current();
+    return shell ? std::dynamic_pointer_cast<LeftSlideViewController>(shell->leftSideVC()) : nullptr;
+}
+}  // namespace
+
+void VNHomePlaceholderViewController::viewDidLoad() {
+    VNViewController::viewDidLoad();
+    setTitle(kTitle);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto menu = ui::BarButtonItem::withImage(ui::Image::named("home_me"), ui::BarButtonItemStyle::Plain, [weak] {
+        if (auto self = std::static_pointer_cast<VNHomePlaceholderViewController>(weak.lock())) self->openMenuAction();
+    });
+    navigationItem().setLeftBarButtonItem(menu);
+    auto b = view()->bounds();
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(20, b.size.height / 2 - 20, b.size.width - 40, 40));
+    label->setText(kTitle);
+    label->setFont(ui::Font::boldSystemFont(28));
+    label->setTextColor(ui::Color::rgb(153, 204, 0));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setAccessibilityIdentifier("homePlace");
+    view()->addSubview(label);
+}
+
+void VNHomePlaceholderViewController::viewWillAppear(bool animated) {
+    VNViewController::viewWillAppear(animated);
+    if (auto s = slide()) s->setPanEnabled(true);
+    platform::NotificationCenter::defaultCenter().post(VNAccountService::kNotificationRefreshLeftMenu);
+}
+
+void VNHomePlaceholderViewController::viewWillDisappear(bool animated) {
+    VNViewController::viewWillDisappear(animated);
+    if (auto s = slide()) s->setPanEnabled(false);
+}
+
+void VNHomePlaceholderViewController::openMenuAction() {
+    auto s = slide();
+    if (!s) return;
+    if (s->closed())
+        s->openLeftView();
+    else
+        s->closeLeftView();
+}
+
+}  // namespace app

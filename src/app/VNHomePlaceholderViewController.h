@@ -1,0 +1,18 @@
+#pragma once
+// The home screen's place until the home screen itself is built: its title,
+// the menu button, the side-menu refresh when it comes on screen and the
+// slide drag while it is visible.
+#include "core/widgets/VNViewController.h"
+
+namespace app {
+
+class VNHomePlaceholderViewController : public core::VNViewController {
+public:
+    static constexpr const char* kTitle = "Strido";
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void openMenuAction();
+};
+
+}  // namespace app

@@ -1,0 +1,291 @@
+#include "AppTestSupport.h"
+#include "app/LaunchView.h"
+#include "app/LeftSlideViewController.h"
+#include "app/VNHomePlaceholderViewController.h"
+#include "app/VNWelcomeViewController.h"
+#include "core/widgets/VNCustomAlertView.h"
+#include "platform/ui/Button.h"
+
+using namespace apptest;
+using nlohmann::json;
+
+namespace {
+template <class T>
+std::shared_ptr<T> find(ui::View& root) {
+    return std::dynamic_pointer_cast<T>(root.findView([](const ui::View& v) { return dynamic_cast<const T*>(&v); }));
+}
+std::vector<std::string> texts(ui::View& root) {
+    std::vector<std::string> out;
+    for (auto& v : root.findAllViews([](const ui::View& v) { return !v.displayedText().empty(); }))
+        out.push_back(v->displayedText());
+    return out;
+}
+bool contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+}  // namespace
+
+TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
+    storeRecord(true, /*gesture*/ true);
+    launch();
+    auto window = delegate->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::VNWelcomeViewController>(window->rootViewController()));
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("ISFIRSTJOIN"));
+    EXPECT_EQ(delegate->lockRecord().applied, 0);
+    // Launch order: analytics with its channel and logging off, the share kit, the push client.
+    auto& analytics = platform::AnalyticsClient::shared();
+    EXPECT_TRUE(analytics.isStarted());
+    EXPECT_FALSE(analytics.logEnabled());
+    EXPECT_EQ(analytics.log().calls().front().args.dump().find("lendmoor") != std::string::npos, true);
+    EXPECT_TRUE(platform::ShareKit::shared().isConnected(platform::ShareKit::Platform::WeChatTimeline));
+    EXPECT_EQ(platform::PushClient::shared().registeredTypes(), 7u);
+    EXPECT_EQ(server->requestsTo("/stridoApp/strido/security/income/getRate").size(), 1u);
+    EXPECT_EQ(server->requestsTo("/stridoApp/strido/common/getAd").size(), 1u);
+    // The launch overlay lies over everything for 2.0 s and fades over 1.5 s.
+    auto overlay = delegate->launchImageView();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(window->subviews().back().get(), overlay.get());
+    advance(3.4);
+    EXPECT_EQ(overlay->superview(), window.get());
+    advance(0.2);
+    EXPECT_EQ(overlay->superview(), nullptr);
+    // The start button records the first start and builds the normal root, which applies the lock.
+    auto welcome = std::static_pointer_cast<app::VNWelcomeViewController>(window->rootViewController());
+    welcome->startEnjoyBTNPress();
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("EXITS"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::LeftSlideViewController>(window->rootViewController()));
+    EXPECT_EQ(delegate->lockRecord().applied, 1);
+    EXPECT_TRUE(delegate->lockRecord().gestureShown);
+}
+
+TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
+    notFirstStart();
+    storeRecord(true, /*gesture*/ false, /*touchID*/ true);
+    launch();
+    auto window = delegate->window();
+    auto slide = std::dynamic_pointer_cast<app::LeftSlideViewController>(window->rootViewController());
+    ASSERT_TRUE(slide);
+    ASSERT_TRUE(delegate->navigationVC());
+    auto home = delegate->navigationVC()->viewControllers().front();
+    EXPECT_EQ(home->title(), "Strido");
+    EXPECT_EQ(delegate->lockRecord().applied, 1);
+    EXPECT_FALSE(delegate->lockRecord().touchIDShown);  // the fingerprint view comes 2.1 s later
+    advance(2.1);
+    EXPECT_TRUE(delegate->lockRecord().touchIDShown);
+    EXPECT_EQ(delegate->lockRecord().touchIDPrompts, 1);
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey("ISFIRSTJOIN"));
+}
+
+TEST_F(ShellTest, NoLockWithoutGestureOrFingerprint) {
+    notFirstStart();
+    storeRecord(true);
+    launch();
+    EXPECT_EQ(delegate->lockRecord().applied, 0);
+    ui::Application::shared().enterBackground();
+    ui::Application::shared().enterForeground();
+    EXPECT_EQ(delegate->lockRecord().applied, 0);
+}
+
+TEST_F(ShellTest, GraceRuleOnComingBack) {
+    struct Case {
+        std::optional<double> away;
+        bool locks;
+    } cases[] = {{0, false}, {0.9, false}, {1799, false}, {1800, true}, {std::nullopt, true}};
+    notFirstStart();
+    storeRecord(true, /*gesture*/ true);
+    launch();
+    VNUserModel::shareInstance().setTimeInterval(0);  // after a failed or missing rate reply: 1800 s
+    auto& defaults = platform::UserDefaults::standard();
+    for (const auto& c : cases) {
+        const int before = delegate->lockRecord().applied;
+        ui::Application::shared().enterBackground();
+        if (c.away)
+            defaults.setDate("EnterBackgroundDate", platform::RunLoop::main().wallTime() - *c.away);
+        else
+            defaults.removeObject("EnterBackgroundDate");
+        ui::Application::shared().enterForeground();
+        EXPECT_EQ(delegate->lockRecord().applied - before, c.locks ? 1 : 0) << (c.away ? *c.away : -1);
+        EXPECT_EQ(delegate->bgTask(), ui::kBackgroundTaskInvalid);
+        if (c.locks) EXPECT_EQ(delegate->lockRecord().gestureAttemptsLeft, 5);
+    }
+}
+
+TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
+    notFirstStart();
+    storeRecord(false);
+    int uploads = 0;
+    core::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
+    launch();
+    delegate->setIgnoreNextApplicationDidBecomeActive(true);
+    ui::Application::shared().enterBackground();
+    runUntilIdle();
+    EXPECT_EQ(uploads, 1);
+    EXPECT_FALSE(delegate->ignoreNextApplicationDidBecomeActive());
+    EXPECT_TRUE(platform::UserDefaults::standard().dateForKey("EnterBackgroundDate"));
+    EXPECT_NE(delegate->bgTask(), ui::kBackgroundTaskInvalid);
+    advance(59.5);
+    EXPECT_NE(delegate->bgTask(), ui::kBackgroundTaskInvalid);
+    advance(1);
+    EXPECT_EQ(delegate->bgTask(), ui::kBackgroundTaskInvalid);
+    EXPECT_EQ(ui::Application::shared().activeBackgroundTaskCount(), 0u);
+    ui::Application::shared().terminate();
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey("EnterBackgroundDate"));
+}
+
+TEST_F(ShellTest, BecomingActivePostsLateFromSystemNine) {
+    for (const char* version : {"8.4", "9.0"}) {
+        const bool late = std::string(version) == "9.0";
+        platform::Device::current().systemVersion = version;
+        notFirstStart();
+        storeRecord(false);
+        posted.clear();
+        launch();
+        EXPECT_EQ(count("kNotificationRefreshUserSteps"), late ? 0 : 1) << version;
+        advance(1.49);
+        EXPECT_EQ(count("kNotificationRefreshUserSteps"), late ? 0 : 1) << version;
+        advance(0.02);
+        EXPECT_EQ(count("kNotificationRefreshUserSteps"), 1) << version;
+        EXPECT_EQ(count("kNotificationAutoLogined"), 0);  // logged out: no automatic login
+        ui::Application::resetShared();
+    }
+}
+
+TEST_F(ShellTest, IgnoreFlagSkipsRefreshAndLoginButNotTheBadgeStep) {
+    notFirstStart();
+    storeRecord(true, false, false, "2099-01-01 00:00:00");
+    launch();
+    advance(2);
+    posted.clear();
+    delegate->setIgnoreNextApplicationDidBecomeActive(true);
+    ui::Application::shared().setApplicationIconBadgeNumber(2);
+    ui::Application::shared().resignActive();
+    ui::Application::shared().becomeActive();
+    advance(2);
+    EXPECT_EQ(posted, std::vector<std::string>{"kInformationSetState"});
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("kInformationSetState"));
+}
+
+TEST_F(ShellTest, AutomaticLoginOutcomes) {
+    using testsupport::Reply;
+    struct Case {
+        const char* name;
+        std::string expire;
+        std::optional<Reply> reply;
+        size_t requests;
+        std::vector<std::string> notices;
+        bool loggedIn;
+    } cases[] = {
+        {"still valid", "2099-01-01 00:00:00", std::nullopt, 0,
+         {"kNotificationRefreshUserSteps", "kNotificationAutoLogined"}, true},
+        {"renewed", "2000-01-01 00:00:00",
+         Reply::envelope(0, "", {{"userToken", "new"}, {"tokenExpireTime", "2099-01-01 00:00:00"}}), 1,
+         {"kNotificationRefreshUserSteps", "kNotificationAutoLogined"}, true},
+        {"9902", "2000-01-01 00:00:00", Reply::envelope(9902, "登录已失效"), 1,
+         {"kNotificationRefreshUserSteps", "kNotificationLoginOut", "kNotificationRefreshLeftMenu"}, false},
+    };
+    for (const auto& c : cases) {
+        server->clear();
+        if (c.reply) server->script("/hadrixApp/user/api/autoLogin", *c.reply);
+        notFirstStart();
+        storeRecord(true, false, false, c.expire);
+        launch();
+        advance(1.6);
+        settle();
+        std::vector<std::string> seen;
+        for (auto& n : posted)
+            if (n != "kNotificationRefreshMinRateAndMaxRate" && !(n == "kNotificationRefreshLeftMenu" && c.loggedIn))
+                seen.push_back(n);
+        EXPECT_EQ(server->requestsTo("/hadrixApp/user/api/autoLogin").size(), c.requests) << c.name;
+        // The home screen's place posts its own menu refresh; count only the shell's notices here.
+        auto shellNotices = seen;
+        shellNotices.erase(std::remove(shellNotices.begin(), shellNotices.end(), "kNotificationRefreshLeftMenu"),
+                           shellNotices.end());
+        auto expected = c.notices;
+        expected.erase(std::remove(expected.begin(), expected.end(), "kNotificationRefreshLeftMenu"), expected.end());
+        EXPECT_EQ(shellNotices, expected) << c.name;
+        if (!c.loggedIn) EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);
+        EXPECT_EQ(VNUserModel::shareInstance().isLogined(), c.loggedIn) << c.name;
+        posted.clear();
+        ui::Application::resetShared();
+    }
+}
+
+TEST_F(ShellTest, AdvertisementKeys) {
+    using testsupport::Reply;
+    struct Case {
+        json content;
+        std::optional<std::string> storedId;
+        bool shows;
+    } cases[] = {
+        {{{"advertisement", json::array()}}, std::nullopt, false},
+        {{{"advertisement", json::array({{{"id", "5"}, {"imgUrl", "x"}}})}}, std::nullopt, true},
+        {{{"advertisement", json::array({{{"id", "5"}}})}}, "5", false},
+        {{{"advertisement", "broken"}}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        auto& d = platform::UserDefaults::standard();
+        d.removeObject("ADDID");
+        d.removeObject("ADDDIC");
+        d.removeObject("ISSHOWADD");
+        if (c.storedId) d.setString("ADDID", *c.storedId);
+        server->clear();
+        server->script("/stridoApp/strido/common/getAd", Reply::envelope(0, "", c.content));
+        notFirstStart();
+        storeRecord(false);
+        launch();
+        EXPECT_EQ(d.hasKey("ISSHOWADD"), c.shows) << c.content.dump();
+        if (c.shows) {
+            EXPECT_EQ(d.stringForKey("ADDID"), "5");
+            EXPECT_EQ(d.object("ADDDIC")->at("imgUrl"), "x");
+        }
+        ui::Application::resetShared();
+    }
+}
+
+TEST_F(ShellTest, FifthFailedGestureLogsOutLocallyEvenWhenTheRequestFails) {
+    using testsupport::Reply;
+    notFirstStart();
+    storeRecord(true, /*gesture*/ true, false, "2099-01-01 00:00:00");
+    launch();
+    advance(4);
+    ASSERT_TRUE(delegate->lockRecord().gestureShown);
+    delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
+    posted.clear();
+    server->script("/hadrixApp/user/api/logout", Reply::envelope(5001, "退出失败"));
+    delegate->didCheckGesturePasswordFaild();
+    settle();
+    advance(0.3);
+    EXPECT_FALSE(VNUserModel::shareInstance().isLogined());
+    EXPECT_FALSE(delegate->lockRecord().gestureShown);
+    EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
+    EXPECT_EQ(count("kNotificationLoginOut"), 1);
+    EXPECT_TRUE(contains(texts(*delegate->window()), "退出失败"));
+}
+
+TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
+    notFirstStart();
+    storeRecord(false);
+    ui::Application::shared().setApplicationIconBadgeNumber(1);
+    launch({{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"aps", {{"alert", "您有新消息"}}}}}});
+    auto window = delegate->window();
+    EXPECT_TRUE(contains(texts(*window), "您有新消息"));
+    posted.clear();
+    // Its one button runs the unread-message step.
+    auto alert = find<core::VNCustomAlertView>(*window);
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->buttons().size(), 1u);
+    advance(0.3);
+    alert->buttons().front()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("kInformationSetState"));
+    EXPECT_EQ(count("kInformationSetState"), 1);
+    // In-app messages and remote notifications come the same way; URLs go to the share kit.
+    platform::PushClient::shared().simulateMessage("站内信");
+    runUntilIdle();
+    EXPECT_TRUE(contains(texts(*window), "站内信"));
+    ui::Application::shared().receiveRemoteNotification({{"aps", {{"alert", "远程"}}}});
+    EXPECT_TRUE(contains(texts(*window), "远程"));
+    platform::ShareKit::shared().setOpenURLAnswer(true);
+    EXPECT_TRUE(ui::Application::shared().handleOpenURL("wx123://oauth"));
+    platform::PushClient::shared().simulateServerLogin("reg-1");
+    runUntilIdle();
+    EXPECT_EQ(VNUserModel::shareInstance().rejistrationID(), "reg-1");
+}

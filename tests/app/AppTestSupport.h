@@ -1,0 +1,105 @@
+#pragma once
+// The whole shell on a simulated phone: a fresh data folder, the virtual
+// clock, a scripted loopback server behind both service clients, the kits
+// reset, and the application launched with our delegate.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptedServer.h"
+#include "TestEnv.h"
+#include "app/AppDelegate.h"
+#include "app/AppEntry.h"
+#include "core/service/VNBaseHandle.h"
+#include "core/store/VNUserModel.h"
+#include "core/widgets/AppShell.h"
+#include "platform/Device.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+#include "platform/kits/AnalyticsClient.h"
+#include "platform/kits/PushClient.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace apptest {
+
+class ShellTest : public testenv::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        ui::Application::resetShared();
+        platform::AnalyticsClient::shared().reset();
+        platform::PushClient::shared().reset();
+        platform::ShareKit::shared().reset();
+        core::shellHooks() = {};
+        if (!sharedServer) sharedServer = new testsupport::ScriptedServer();  // one for the run: clients keep their connections
+        server = sharedServer;
+        server->clear();
+        server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
+        VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
+        VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        for (const char* n : {"kNotificationAutoLogined", "kNotificationRefreshUserSteps", "kNotificationLoginOut",
+                              "kNotificationRefreshLeftMenu", "kInformationSetState",
+                              "kNotificationRefreshMinRateAndMaxRate"}) {
+            std::string name = n;
+            platform::NotificationCenter::defaultCenter().addObserver(
+                this, name, [this, name](const platform::Notification&) { posted.push_back(name); });
+        }
+    }
+    void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        ui::Application::resetShared();
+        delegate.reset();
+        VNUserModel::shareInstance() = VNUserModel();
+        PlatformTest::TearDown();
+    }
+
+    // A record on disk, loaded by the launch.
+    void storeRecord(bool logined, bool gesture = false, bool touchID = false, const std::string& expire = "") {
+        auto& r = VNUserModel::shareInstance();
+        r = VNUserModel();
+        r.setIsLogined(logined);
+        r.setIsSetGesturePwd(gesture);
+        r.setIsOpenTouchID(touchID);
+        r.setMobileNo(std::string("13800000000"));
+        r.setToken(std::string("tok"));
+        if (!expire.empty()) r.setExpireTime(expire);
+        VNUserModel::saveLoginUserInfo();
+    }
+    void notFirstStart() { platform::UserDefaults::standard().setBool("EXITS", true); }
+
+    // Launches (finished launching, then active) and lets the replies arrive.
+    void launch(const nlohmann::json& options = nlohmann::json::object()) {
+        delegate = std::static_pointer_cast<app::AppDelegate>(app::makeApplicationDelegate());
+        ui::Application::shared().setDelegate(delegate);
+        ui::Application::shared().launch(options);
+        settle();
+    }
+    // Pumps until the server has answered what was sent and the main loop is idle.
+    void settle() {
+        // Requests run on the clients' own thread: pump the main loop (virtual
+        // time stands still) until nothing new has arrived for a short while.
+        auto& loop = platform::RunLoop::main();
+        int quiet = 0;
+        for (int i = 0; i < 200 && quiet < 3; ++i) {
+            runUntilIdle();
+            const auto posts = loop.postCount();
+            const auto requests = server->requestCount();
+            loop.runUntil([] { return false; }, 0.02);
+            runUntilIdle();
+            quiet = (loop.postCount() == posts && server->requestCount() == requests) ? quiet + 1 : 0;
+        }
+    }
+    int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
+
+    static inline testsupport::ScriptedServer* sharedServer = nullptr;
+    testsupport::ScriptedServer* server = nullptr;
+    std::shared_ptr<app::AppDelegate> delegate;
+    std::vector<std::string> posted;
+};
+
+}  // namespace apptest
