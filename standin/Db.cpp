@@ -20,7 +20,25 @@ Stmt::Stmt(sqlite3* db, const std::string& sql) : db_(db) {
         throw DbError(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + sql);
 }
 
-Stmt::~Stmt() { sqlite3_finalize(stmt_); }
+Stmt::Stmt(Db& db, const std::string& sql) : db_(db.handle()), stmt_(db.takeCached(sql)), sql_(sql) {
+    if (stmt_) {
+        cacheOwner_ = &db;
+        return;
+    }
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+        throw DbError(std::string("prepare: ") + sqlite3_errmsg(db_) + " in " + sql);
+    cacheOwner_ = &db;
+}
+
+Stmt::~Stmt() {
+    if (cacheOwner_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cacheOwner_->giveBack(sql_, stmt_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
 
 Stmt& Stmt::bind(int idx, int64_t v) {
     sqlite3_bind_int64(stmt_, idx, v);
@@ -60,12 +78,31 @@ Db::Db(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA foreign_keys = ON");
     if (path != ":memory:") {
+        // One connection owns the file for the life of the service: no file
+        // locking round trips on each transaction.
+        exec("PRAGMA locking_mode = EXCLUSIVE");
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
     }
 }
 
-Db::~Db() { sqlite3_close(db_); }
+Db::~Db() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* Db::takeCached(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) return nullptr;
+    sqlite3_stmt* s = it->second;
+    cache_.erase(it);
+    return s;
+}
+
+void Db::giveBack(const std::string& sql, sqlite3_stmt* stmt) {
+    auto [it, added] = cache_.emplace(sql, stmt);
+    if (!added) sqlite3_finalize(stmt);  // a second copy made while the first was in use
+}
 
 void Db::exec(const std::string& sql) {
     char* err = nullptr;

@@ -3,6 +3,7 @@
 // parameters only, and a scoped transaction.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,8 +31,13 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+class Db;
+
+// A prepared statement, taken from the connection's cache when the same text
+// is not already in use, and given back reset.
 class Stmt {
 public:
+    Stmt(Db& db, const std::string& sql);
     Stmt(sqlite3* db, const std::string& sql);
     ~Stmt();
     Stmt(const Stmt&) = delete;
@@ -52,6 +58,8 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    Db* cacheOwner_ = nullptr;
+    std::string sql_;
 };
 
 class Db {
@@ -69,7 +77,7 @@ public:
     // Runs a statement with the given arguments; returns nothing.
     template <typename... A>
     void run(const std::string& sql, const A&... args) {
-        Stmt st(db_, sql);
+        Stmt st(*this, sql);
         bindAll(st, 1, args...);
         while (st.step()) {
         }
@@ -77,24 +85,28 @@ public:
     // First column of the first row, if any.
     template <typename... A>
     std::optional<int64_t> scalar(const std::string& sql, const A&... args) {
-        Stmt st(db_, sql);
+        Stmt st(*this, sql);
         bindAll(st, 1, args...);
         if (!st.step() || st.row().isNull(0)) return std::nullopt;
         return st.row().i(0);
     }
     template <typename... A>
     std::optional<std::string> text(const std::string& sql, const A&... args) {
-        Stmt st(db_, sql);
+        Stmt st(*this, sql);
         bindAll(st, 1, args...);
         if (!st.step() || st.row().isNull(0)) return std::nullopt;
         return st.row().s(0);
     }
     template <typename F, typename... A>
     void each(const std::string& sql, F&& f, const A&... args) {
-        Stmt st(db_, sql);
+        Stmt st(*this, sql);
         bindAll(st, 1, args...);
         while (st.step()) f(st.row());
     }
+
+    // The statement cache (used under the caller's lock only).
+    sqlite3_stmt* takeCached(const std::string& sql);
+    void giveBack(const std::string& sql, sqlite3_stmt* stmt);
 
 private:
     static void bindAll(Stmt&, int) {}
@@ -104,6 +116,7 @@ private:
         bindAll(st, idx + 1, rest...);
     }
     sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> cache_;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK unless commit() ran.

@@ -51,12 +51,6 @@ CREATE TABLE sessions(
   token_expires INTEGER NOT NULL,
   client_id TEXT,
   created INTEGER NOT NULL);
-CREATE TABLE tickets(
-  hash TEXT PRIMARY KEY,
-  session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
-  expires INTEGER NOT NULL,
-  superseded INTEGER);
-CREATE INDEX tickets_session ON tickets(session_id);
 CREATE TABLE sms(
   id INTEGER PRIMARY KEY,
   phone TEXT NOT NULL,
@@ -80,7 +74,7 @@ CREATE TABLE days(
   principal INTEGER,
   rate INTEGER,
   income INTEGER,
-  PRIMARY KEY(user_id, day));
+  PRIMARY KEY(user_id, day)) WITHOUT ROWID;
 CREATE TABLE bills(
   id INTEGER PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -199,6 +193,12 @@ Service::Service(const Options& o) : opts_(o) {
 Service::~Service() { stop(); }
 
 void Service::migrate() {
+    // Tickets live a couple of hours and change with every call: they are
+    // kept (hashed) in memory, beside the file. After a restart the app's
+    // automatic login with its user token brings a fresh one.
+    db_->exec("ATTACH DATABASE ':memory:' AS mem");
+    db_->exec("CREATE TABLE mem.tickets(hash TEXT PRIMARY KEY, session_id INTEGER NOT NULL, expires INTEGER NOT NULL, "
+              "superseded INTEGER) WITHOUT ROWID");
     db_->exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
     int64_t version = db_->scalar("SELECT MAX(version) FROM schema_version").value_or(0);
     const int64_t latest = static_cast<int64_t>(std::size(kMigrations));
@@ -228,6 +228,7 @@ std::string Service::start() {
     http_.new_task_queue = [threads] { return new ThreadPool(static_cast<size_t>(threads)); };
     http_.set_payload_max_length(std::max(opts_.maxJsonBody, opts_.maxUploadBody) + 1024);
     http_.set_keep_alive_max_count(1000);
+    http_.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
     http_.set_read_timeout(10, 0);
 
     http_.Get(R"(/stridoApp/strido/web/(.+))", [this](const Request& req, Response& res) {
@@ -352,7 +353,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     const int64_t t = now();
     if (++calls_ % 512 == 0) {
         Transaction tx(*db_);
-        db_->run("DELETE FROM tickets WHERE expires < ? OR superseded < ?", t, t - opts_.ticketGraceSeconds);
+        db_->run("DELETE FROM mem.tickets WHERE expires < ? OR superseded < ?", t, t - opts_.ticketGraceSeconds);
         db_->run("DELETE FROM sessions WHERE token_expires < ?", t);
         db_->run("DELETE FROM pay_keys WHERE expires < ? OR used = 1", t);
         db_->run("DELETE FROM sms WHERE sent < ?", t - 2 * 86400);
@@ -368,7 +369,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
         int64_t session = 0, uid = 0, expires = 0;
         std::optional<int64_t> superseded;
         db_->each(
-            "SELECT t.session_id, s.user_id, t.expires, t.superseded FROM tickets t "
+            "SELECT t.session_id, s.user_id, t.expires, t.superseded FROM mem.tickets t "
             "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND s.token_expires > ?",
             [&](const Row& r) {
                 session = r.i(0);
@@ -379,7 +380,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
             crypto::sha256Hex(given), t);
         if (!session || expires <= t || (superseded && *superseded + opts_.ticketGraceSeconds <= t))
             return fail(code::kLoginInvalid, "登录已失效，请重新登录");
-        if (!superseded) db_->run("UPDATE tickets SET superseded = ? WHERE hash = ?", t, crypto::sha256Hex(given));
+        if (!superseded) db_->run("UPDATE mem.tickets SET superseded = ? WHERE hash = ?", t, crypto::sha256Hex(given));
         ticket = newTicket(*db_, session, t);
         call.userId = uid;
         call.sessionId = session;
@@ -427,7 +428,7 @@ int64_t Service::createUser(Db& db, const std::string& phone, const std::string&
 
 std::string Service::newTicket(Db& db, int64_t sessionId, int64_t t) {
     std::string ticket = crypto::randomHex(20);
-    db.run("INSERT INTO tickets(hash, session_id, expires) VALUES(?, ?, ?)", crypto::sha256Hex(ticket), sessionId,
+    db.run("INSERT INTO mem.tickets(hash, session_id, expires) VALUES(?, ?, ?)", crypto::sha256Hex(ticket), sessionId,
            t + opts_.ticketLifetimeSeconds);
     return ticket;
 }

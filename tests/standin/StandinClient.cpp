@@ -1,68 +1,9 @@
 #include "StandinClient.h"
 
-#include <openssl/evp.h>
-
-#include <random>
-
 #include "Crypto.h"
 #include "core/util/AppSettings.h"
 
 namespace standintest {
-
-namespace {
-std::string md5(const std::string& s) { return standin::crypto::md5Hex(s); }
-}  // namespace
-
-httplib::Headers Client::headers(const std::string& target) {
-    std::string tsp = "1700000000000";
-    static std::mt19937 rng(7);
-    std::string rid;
-    for (int i = 0; i < 32; ++i) rid += std::to_string(rng() % 100);
-    std::string last = target.substr(target.rfind('/') + 1);
-    httplib::Headers h = {{"sessionKey", core::AppSettings::current().sessionKey},
-                          {"channel", "iOS"},
-                          {"uuId", uuid},
-                          {"vnTicket", ticket},
-                          {"VNTSP", tsp},
-                          {"VNRID", rid}};
-    if (sign)
-        h.emplace("VNRVC", md5(core::AppSettings::current().signaturePrefix + "#" + last + "#" + tsp + "#" + rid + "#" + ticket));
-    return h;
-}
-
-Answer Client::read(const httplib::Result& r) {
-    Answer a;
-    if (!r) return a;
-    a.status = r->status;
-    a.body = json::parse(r->body, nullptr, false);
-    if (a.body.is_object() && a.body["access_token"].is_string()) ticket = a.body["access_token"];
-    return a;
-}
-
-static std::string base(const std::string& path) {
-    return (path.rfind("user/api/", 0) == 0 ? "/hadrixApp/" : "/stridoApp/") + path;
-}
-
-Answer Client::get(const std::string& path, const std::map<std::string, std::string>& query) {
-    std::string target = base(path);
-    char sep = '?';
-    for (const auto& [k, v] : query) {
-        target += sep + k + "=" + httplib::detail::encode_query_param(v);
-        sep = '&';
-    }
-    return read(http_.Get(target.c_str(), headers(base(path))));
-}
-
-Answer Client::post(const std::string& path, const json& body) { return postRaw(path, body.dump()); }
-
-Answer Client::postRaw(const std::string& path, const std::string& body) {
-    return read(http_.Post(base(path).c_str(), headers(base(path)), body, "application/json; charset=utf-8"));
-}
-
-Answer Client::upload(const std::string& path, const std::string& jpeg) {
-    httplib::MultipartFormDataItems items = {{"uploadFile", jpeg, "myHeadUrl.jpg", "image/jpeg"}};
-    return read(http_.Post(base(path).c_str(), headers(base(path)), items));
-}
 
 standin::Options StandinTest::options() {
     standin::Options o;
@@ -110,12 +51,6 @@ std::string StandinTest::payCipher(Client& c, const std::string& password) {
     auto key = c.get("user/api/getPwdKey");
     EXPECT_EQ(key.code(), 0);
     return standin::crypto::payCipher(password, key.content().get<std::string>(), core::AppSettings::current().desInitVector);
-}
-
-json StandinTest::stepRecord(const std::string& phone, long steps, const std::string& date) {
-    std::string s = std::to_string(steps);
-    return {{"steps", s}, {"date", date}, {"calorie", "1"},
-            {"mac", md5(phone.substr(3, 4) + core::AppSettings::current().stepCheckFiller + s)}};
 }
 
 void StandinTest::fundedUser(Client& c, const std::string& phone, const std::string& amount) {

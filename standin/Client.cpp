@@ -1,0 +1,75 @@
+#include "Client.h"
+
+#include <chrono>
+
+#include "Crypto.h"
+#include "core/util/AppSettings.h"
+
+namespace standin {
+
+namespace {
+std::string base(const std::string& path) {
+    return (path.rfind("user/api/", 0) == 0 ? "/hadrixApp/" : "/stridoApp/") + path;
+}
+}  // namespace
+
+Client::Client(int port, const std::string& host) : http_(host, port) {
+    http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
+    http_.set_connection_timeout(5, 0);
+    http_.set_read_timeout(10, 0);
+}
+
+httplib::Headers Client::headers(const std::string& target) {
+    using namespace std::chrono;
+    std::string tsp = std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count() * 1000);
+    std::string rid = crypto::randomDigits(32);
+    std::string last = target.substr(target.rfind('/') + 1);
+    const auto& settings = core::AppSettings::current();
+    httplib::Headers h = {{"sessionKey", settings.sessionKey}, {"channel", "iOS"}, {"uuId", uuid},
+                          {"vnTicket", ticket},                {"VNTSP", tsp},      {"VNRID", rid}};
+    if (sign)
+        h.emplace("VNRVC", crypto::md5Hex(settings.signaturePrefix + "#" + last + "#" + tsp + "#" + rid + "#" + ticket));
+    return h;
+}
+
+Answer Client::read(const httplib::Result& r) {
+    Answer a;
+    if (!r) return a;
+    a.status = r->status;
+    a.body = nlohmann::json::parse(r->body, nullptr, false);
+    if (a.body.is_object() && a.body["access_token"].is_string()) ticket = a.body["access_token"];
+    return a;
+}
+
+Answer Client::get(const std::string& path, const std::map<std::string, std::string>& query) {
+    std::string target = base(path);
+    char sep = '?';
+    for (const auto& [k, v] : query) {
+        target += sep + k + "=" + httplib::detail::encode_query_param(v);
+        sep = '&';
+    }
+    return read(http_.Get(target.c_str(), headers(base(path))));
+}
+
+Answer Client::post(const std::string& path, const nlohmann::json& body) { return postRaw(path, body.dump()); }
+
+Answer Client::postRaw(const std::string& path, const std::string& body) {
+    return read(http_.Post(base(path).c_str(), headers(base(path)), body, "application/json; charset=utf-8"));
+}
+
+Answer Client::upload(const std::string& path, const std::string& jpeg) {
+    httplib::MultipartFormDataItems items = {{"uploadFile", jpeg, "myHeadUrl.jpg", "image/jpeg"}};
+    return read(http_.Post(base(path).c_str(), headers(base(path)), items));
+}
+
+nlohmann::json Client::stepRecord(const std::string& phone, long steps, const std::string& date) {
+    std::string s = std::to_string(steps);
+    std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
+    return {{"steps", s},
+            {"date", date},
+            {"calorie", "1"},
+            {"mac", crypto::md5Hex(part + core::AppSettings::current().stepCheckFiller + s)}};
+}
+
+}  // namespace standin

@@ -1,0 +1,45 @@
+#pragma once
+// A plain HTTP client for the stand-in that signs each request and rolls the
+// ticket forward the way the app does. For tests, the load tool and scripts.
+
+#include <map>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace standin {
+
+struct Answer {
+    int status = 0;              // 0: no answer (transport failure)
+    nlohmann::json body;         // the envelope
+    int code() const { return body.is_object() ? body.value("code", -1) : -1; }
+    const nlohmann::json& content() const { return body["content"]; }
+};
+
+class Client {
+public:
+    explicit Client(int port, const std::string& host = "127.0.0.1");
+
+    // GET with query parameters, or POST with a JSON body, to a call named by
+    // its relative path ("user/api/login", "strido/sport/rank"); the ticket is
+    // sent and replaced by each reply's.
+    Answer get(const std::string& path, const std::map<std::string, std::string>& query = {});
+    Answer post(const std::string& path, const nlohmann::json& body = nlohmann::json::object());
+    Answer postRaw(const std::string& path, const std::string& body);
+    Answer upload(const std::string& path, const std::string& jpeg);
+
+    // A signed step record {steps, date, calorie, mac} for the number.
+    static nlohmann::json stepRecord(const std::string& phone, long steps, const std::string& date);
+
+    std::string ticket;
+    std::string uuid = "DEVICE-0001";
+    bool sign = true;
+
+private:
+    httplib::Headers headers(const std::string& target);
+    Answer read(const httplib::Result& r);
+    httplib::Client http_;
+};
+
+}  // namespace standin
