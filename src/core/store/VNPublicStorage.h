@@ -68,7 +68,8 @@ public:
     // Starts the 60-second SMS-code countdown on the button: disabled and
     // grey at once, "59秒后可再次发送" one second later, down to 1, then
     // kSendSmsCodeTitle, green and enabled. A new countdown replaces a
-    // running one (whose button keeps its grey, disabled state).
+    // running one (whose button keeps its grey, disabled state); no button
+    // just stops a running countdown.
     void manageVerificationButton(const std::shared_ptr<ui::Button>& button);
 
     // The countdown's state: the running timer (or none), the button being
