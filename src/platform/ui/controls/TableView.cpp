@@ -58,16 +58,20 @@ void TableView::setNeedsReload() {
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle s) {
     separatorStyle_ = s;
-    for (auto& [ip, cell] : visible_) configureSeparators(*cell);
+    refreshSeparators();
 }
 
 void TableView::setSeparatorColor(Color c) {
     separatorColor_ = c;
-    for (auto& [ip, cell] : visible_) configureSeparators(*cell);
+    refreshSeparators();
 }
 
 void TableView::setSeparatorInset(const EdgeInsets& inset) {
     separatorInset_ = inset;
+    refreshSeparators();
+}
+
+void TableView::refreshSeparators() {
     for (auto& [ip, cell] : visible_) configureSeparators(*cell);
 }
 

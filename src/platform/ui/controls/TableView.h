@@ -192,6 +192,7 @@ private:
     void placeSupplementaryViews();
     TableViewCellPtr makeCell(const IndexPath& ip);
     void configureSeparators(TableViewCell& cell) const;
+    void refreshSeparators();
     bool validIndexPath(const IndexPath& ip) const;
     void handleTap(GestureRecognizer& g);
     double sectionHeaderDefault(int section, bool hasContent) const;
