@@ -80,6 +80,23 @@ TEST_F(ScrollViewTest, EdgesBounceBackPagingSnapsAndAnimatedOffsets) {
     EXPECT_EQ(recorder->events.back(), "didEndScrollingAnimation");
 }
 
+TEST_F(ScrollViewTest, AnAnimatedOffsetFromTheDelegateWinsOverTheGlide) {
+    // A pager that snaps to whole pages itself when a drag ends.
+    struct Pager : Recorder {
+        void scrollViewDidEndDraggingWillDecelerate(ScrollView& sv, bool decelerate) override {
+            Recorder::scrollViewDidEndDraggingWillDecelerate(sv, decelerate);
+            sv.setContentOffset(Point{320, 0}, true);
+        }
+    };
+    auto pager = std::make_shared<Pager>();
+    scroll->setDelegate(pager);
+    scroll->setContentSize(ui::Size{960, 0});
+    window->drag(Point{300, 200}, Point{100, 200}, 10, 0.1);
+    advance(1.0);
+    EXPECT_EQ(scroll->contentOffset(), (Point{320, 0}));
+    EXPECT_EQ(pager->events.back(), "didEndScrollingAnimation");
+}
+
 TEST_F(ScrollViewTest, PullToRefreshAndLoadMore) {
     int refreshes = 0, loads = 0;
     auto header = ui::RefreshHeader::make([&] { ++refreshes; });

@@ -196,9 +196,10 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         if (footer_) footer_->scrollViewDidEndDragging();
         // A header that starts refreshing now stays in sight above the contents.
         if (!wasRefreshing && header_ && header_->isRefreshing()) target.y = minimumContentOffset().y;
-        bool decelerate = target != contentOffset();
+        // An animated offset set by the delegate meanwhile takes the place of the glide.
+        bool decelerate = !animating_ && target != contentOffset();
         if (auto d = delegate()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
-        if (decelerate) {
+        if (decelerate && !animating_) {
             if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
             beginGlide(target, pagingEnabled_ ? kAnimatedOffsetDuration : kGlideDuration, true);
         }
