@@ -99,6 +99,23 @@ TEST_F(TableViewTest, SectionsHeadersAndRowRects) {
     EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, 230}), IndexPath::forRow(0, 1));
     EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, 50}), std::nullopt);
     EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+
+    // Scrolled into section 1, its header stays at the top of the visible area until the section ends.
+    struct Titled : Headers {
+        std::string tableViewTitleForHeaderInSection(TableView&, int s) override { return s == 1 ? "本月" : ""; }
+    };
+    auto titled = std::make_shared<Titled>();
+    titled->rowsPerSection = {2, 3};
+    table->setDataSource(titled);
+    table->setDelegate(titled);
+    table->reloadData();
+    auto header = table->headerViewForSection(1);
+    ASSERT_TRUE(header);
+    struct Pin { double offset; double headerY; };
+    for (Pin p : {Pin{0, 198}, Pin{250, 250}, Pin{340, 330}}) {
+        table->setContentOffset(ui::Point{0, p.offset});
+        EXPECT_EQ(header->frame().y(), p.headerY) << p.offset;
+    }
 }
 
 TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {

@@ -157,9 +157,13 @@ void TableView::computeLayout() {
 void TableView::placeSupplementaryViews() {
     double w = bounds().width();
     if (tableHeaderView_) tableHeaderView_->setFrame(Rect::make(0, 0, w, tableHeaderView_->frame().height()));
+    // Plain tables keep a section's header at the top while its rows scroll under it.
+    double pinTop = contentOffset().y + contentInset().top;
     for (auto& [s, v] : headerViews_) {
         const auto& sec = sections_[static_cast<std::size_t>(s)];
-        v->setFrame(Rect::make(0, sec.headerTop, w, sec.headerHeight));
+        double y = sec.headerTop;
+        if (style_ == TableViewStyle::Plain && pinTop > y) y = std::max(sec.headerTop, std::min(pinTop, sec.footerTop - sec.headerHeight));
+        v->setFrame(Rect::make(0, y, w, sec.headerHeight));
         if (v->superview() != this) addSubview(v);
     }
     for (auto& [s, v] : footerViews_) {
@@ -471,6 +475,10 @@ void TableView::setFrame(const Rect& frame) {
     if (loaded_) layoutVisibleCells();
 }
 
-void TableView::contentOffsetDidChange() { layoutVisibleCells(); }
+void TableView::contentOffsetDidChange() {
+    if (!loaded_) return;
+    layoutVisibleCells();
+    if (style_ == TableViewStyle::Plain && !headerViews_.empty()) placeSupplementaryViews();
+}
 
 }  // namespace ui
