@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <httplib.h>
 
@@ -13,6 +18,26 @@ namespace {
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// Shuts down the server side of every connection accepted on the port (the
+// HTTP library waits out each idle keep-alive connection otherwise).
+void shutDownAcceptedSockets(int port) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_storage local{}, peer{};
+        socklen_t localLen = sizeof local, peerLen = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+        if (local.ss_family != AF_INET) continue;
+        if (ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port) == port) ::shutdown(fd, SHUT_RDWR);
+    }
 }
 
 }  // namespace
@@ -107,14 +132,17 @@ struct ScriptedServer::Impl {
     }
 };
 
-ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
+ScriptedServer::ScriptedServer(int keepAliveSeconds) : d(std::make_unique<Impl>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
     d->server.set_keep_alive_max_count(1000000);
-    d->server.set_keep_alive_timeout(30);
+    d->server.set_keep_alive_timeout(keepAliveSeconds);
+    d->server.set_tcp_nodelay(true);
     port_ = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // stop() only works on a running server: wait until it accepts.
+    while (port_ > 0 && !d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ScriptedServer::~ScriptedServer() { stop(); }
@@ -126,6 +154,7 @@ void ScriptedServer::stop() {
     }
     d->stopCv.notify_all();
     d->server.stop();
+    shutDownAcceptedSockets(port_);
     if (d->thread.joinable()) d->thread.join();
 }
 

@@ -30,7 +30,7 @@ struct RecordedRequest {
     std::string path;                               // without the query string
     std::string query;                              // raw, after '?', as sent
     std::multimap<std::string, std::string> params; // decoded query parameters
-    std::map<std::string, std::string> headers;     // names lower-cased
+    std::map<std::string, std::string> headers;     // names lower-cased; empty values are not kept
     std::string body;
     struct File {
         std::string name, fileName, contentType, content;
@@ -63,7 +63,9 @@ struct Reply {
 
 class ScriptedServer {
 public:
-    ScriptedServer();
+    // An idle keep-alive connection is closed after keepAliveSeconds; stop()
+    // closes every open connection at once.
+    explicit ScriptedServer(int keepAliveSeconds = 30);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;

@@ -1,0 +1,234 @@
+// The HTTP clients: headers and signature, time-outs, failures, connections.
+
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "ServiceTestEnv.h"
+#include "core/service/VNBaseHandle.h"
+#include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
+#include "platform/RunLoop.h"
+
+using namespace servicetest;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+namespace {
+
+// Recomputes the request's signature from its own headers and relative URL.
+void expectSignedFor(const RecordedRequest& r, const std::string& lastPart, const std::string& ticket) {
+    // (The test server does not record headers whose value is empty.)
+    EXPECT_EQ(r.header("vnTicket"), ticket);
+    const std::string ts = r.header("VNTSP"), rid = r.header("VNRID");
+    const std::string text = core::AppSettings::current().signaturePrefix + "#" + lastPart + "#" + ts + "#" + rid +
+                             "#" + ticket;
+    EXPECT_EQ(r.header("VNRVC"), md5Hex(text)) << lastPart;
+    EXPECT_GE(rid.size(), 32u);
+    EXPECT_LE(rid.size(), 64u);
+    EXPECT_EQ(rid.find_first_not_of("0123456789"), std::string::npos);
+}
+
+}  // namespace
+
+TEST_F(ServiceTest, EveryRequestCarriesTheFixedHeadersAndItsOwnSignature) {
+    struct Case {
+        bool loggedIn;
+        std::string relativeURL, lastPart;
+    };
+    const Case cases[] = {
+        {false, "strido/common/startPic", "startPic"},
+        {true, "strido/userInfo/baseInfo", "baseInfo"},
+        {true, "user/api/logout?appId=a1&clientId=C-1", "logout?appId=a1&clientId=C-1"},
+    };
+    for (const auto& c : cases) {
+        server->clear();
+        VNUserModel::shareInstance().reset();
+        if (c.loggedIn) logIn("ticket-42");
+        VNUserModel::shareInstance().setRejistrationID(std::string("push-7"));
+        Capture capture;
+        VNHttpsHandle::newInstance().callURLStringparameterscallback(0, c.relativeURL, nullptr, capture.block());
+        ASSERT_TRUE(await(capture));
+        const auto r = server->requests().at(0);
+        expectSignedFor(r, c.lastPart, c.loggedIn ? "ticket-42" : "");
+        const auto wall = static_cast<long long>(std::floor(platform::RunLoop::main().wallTime()));
+        EXPECT_EQ(r.header("VNTSP"), std::to_string(wall * 1000));
+        EXPECT_EQ(r.header("registrationID"), "push-7");
+        EXPECT_EQ(r.header("Accept"), "application/json");
+        EXPECT_EQ(r.header("Content-Type"), "application/json; charset=utf-8");
+        EXPECT_EQ(r.header("sessionKey"), core::AppSettings::current().sessionKey);
+        EXPECT_EQ(r.header("channel"), "iOS");
+        EXPECT_FALSE(r.header("sysVersion").empty());
+    }
+}
+
+TEST_F(ServiceTest, TimeOutFollowsTheLastPartOfTheRelativeURL) {
+    const std::pair<const char*, double> cases[] = {
+        {"strido/security/cash/recharge", 60},
+        {"strido/security/cash/bindBank", 60},
+        {"strido/security/cash/unbindBank", 60},
+        {"strido/security/cash/getPhoneVerifyCode", 60},
+        {"strido/security/cash/rechargeInfo", 10},
+        {"strido/security/cash/withdraw", 10},
+        {"user/api/getPhoneVerifyCode?phone=13800138000&len=4", 10},
+        {"user/api/logout?appId=a&clientId=b", 10},
+        {"strido/userInfo/uploadHeadImg", 10},
+    };
+    for (const auto& [url, seconds] : cases) EXPECT_EQ(VNBaseHandle::timeoutForRelativeURL(url), seconds) << url;
+}
+
+TEST_F(ServiceTest, EachRequestGetsItsOwnTimeOutTheUploadIncluded) {
+    // Scaled: 10 s -> 0.2 s, 60 s -> 1.2 s. Every answer takes 0.5 s.
+    VNBaseHandle::setTimeoutScale(0.02);
+    server->setDefault(Reply::envelope(0).after(0.5));
+    auto& client = VNHttpsHandle::newInstance();
+    Capture longCall, upload, shortCall;
+    client.callURLStringparameterscallback(1, "strido/security/cash/recharge", {{"amt", "1"}}, longCall.block());
+    client.callURLStringImageDatacallback("strido/userInfo/uploadHeadImg", "jpeg", upload.block());
+    client.callURLStringparameterscallback(0, "strido/security/cash/rechargeInfo", nullptr, shortCall.block());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return !longCall.got->empty() && !upload.got->empty() && !shortCall.got->empty(); }, 10));
+    EXPECT_TRUE(longCall.response().isSuccess);
+    EXPECT_EQ(upload.response().responseCode, 1020);
+    EXPECT_EQ(shortCall.response().responseCode, 1020);
+    EXPECT_EQ(shortCall.response().responseContent, "网络异常，请检查您的网络设置");
+}
+
+TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"status 500", Reply::statusOnly(500), -1011, "与服务器通讯失败，请稍候重试"},
+        {"html page", Reply::raw("<html>busy</html>", "text/html"), -1016, "与服务器通讯失败，请稍候重试"},
+        {"not JSON", Reply::raw("{code: 0", "application/json"), -1017, "与服务器通讯失败，请稍候重试"},
+        {"no code", Reply::json({{"desc", "ok"}, {"content", 1}}), -1017, "与服务器通讯失败，请稍候重试"},
+        {"dropped", Reply::drop(), -1005, "与服务器通讯失败，请稍候重试"},
+        {"too slow", Reply::envelope(0).after(2), 1020, "网络异常，请检查您的网络设置"},
+    };
+    VNBaseHandle::setTimeoutScale(0.02);
+    for (const auto& c : cases) {
+        server->clear();
+        server->setDefault(c.reply);
+        Capture capture;
+        VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getActivity", nullptr,
+                                                                     capture.block());
+        ASSERT_TRUE(await(capture)) << c.name;
+        EXPECT_FALSE(capture.response().isSuccess) << c.name;
+        EXPECT_EQ(capture.response().responseCode, c.code) << c.name;
+        EXPECT_EQ(capture.response().responseContent, c.text) << c.name;
+        EXPECT_FALSE(capture.response().result.has_value()) << c.name;
+    }
+}
+
+TEST_F(ServiceTest, RefusedConnectionReadsAsNoNetwork) {
+    auto closed = std::make_unique<testsupport::ScriptedServer>();
+    const std::string url = closed->baseURL("/hadrixApp");
+    closed.reset();
+    VNUserHandle::newInstance().setBaseURL(url);
+    Capture capture;
+    VNUserHandle::newInstance().callURLStringparameterscallback(0, "user/api/getPwdKey", nullptr, capture.block());
+    ASSERT_TRUE(await(capture));
+    EXPECT_EQ(capture.response().responseCode, 1020);
+    EXPECT_EQ(capture.response().responseContent, "网络异常，请检查您的网络设置");
+}
+
+TEST_F(ServiceTest, PlainHttpIsAllowedOnlyToLoopback) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://app.strido.example.com/stridoApp", false},
+        {"http://127.0.0.1:8080/stridoApp", false},
+        {"http://127.9.0.1/stridoApp", false},
+        {"http://localhost:9/stridoApp", false},
+        {"http://[::1]:9/stridoApp", false},
+        {"http://app.strido.example.com/stridoApp", true},
+        {"http://127.0.0.1.example.com/stridoApp", true},
+        {"http://10.0.0.1/stridoApp", true},
+        {"ftp://127.0.0.1/stridoApp", true},
+        {"app.strido.example.com/stridoApp", true},
+    };
+    auto& client = VNHttpsHandle::newInstance();
+    for (const auto& [url, refused] : cases) {
+        client.setBaseURL(url);
+        EXPECT_EQ(client.isRefused(), refused) << url;
+    }
+    client.setBaseURL("http://app.strido.example.com/stridoApp");
+    Capture capture;
+    client.callURLStringparameterscallback(0, "strido/common/getAd", nullptr, capture.block());
+    ASSERT_TRUE(await(capture));
+    EXPECT_FALSE(capture.response().isSuccess);
+    EXPECT_EQ(capture.response().responseCode, -1022);
+    EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
+}
+
+TEST_F(ServiceTest, UnknownMethodSendsNothingAndNeverAnswers) {
+    Capture capture;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(2, "strido/common/getAd", nullptr, capture.block());
+    pumpFor(0.2);
+    EXPECT_EQ(server->requestCount(), 0u);
+    EXPECT_TRUE(capture.got->empty());
+}
+
+TEST_F(ServiceTest, SequentialRequestsShareOneConnectionAndAnswerOnceOnTheMainLoop) {
+    Capture capture;
+    auto& client = VNHttpsHandle::newInstance();
+    for (int i = 0; i < 20; ++i) {
+        client.callURLStringparameterscallback(i % 2, "strido/sport/dailyReport", {{"i", i}}, capture.block());
+    }
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 20; }, 10));
+    pumpFor(0.05);
+    EXPECT_EQ(capture.got->size(), 20u);
+    EXPECT_EQ(*capture.offMain, 0);
+    EXPECT_EQ(server->connectionCount(), 1u);
+}
+
+TEST_F(ServiceTest, RequestsFromManyThreadsNeverShareHeaders) {
+    const char* urls[] = {"strido/common/startPic", "strido/security/cash/recharge", "strido/sport/preShare",
+                          "strido/userInfo/uploadHeadImg"};
+    logIn("ticket-9");
+    Capture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                if (t == 3)
+                    VNHttpsHandle::newInstance().callURLStringImageDatacallback(urls[t], "jpeg", capture.block());
+                else
+                    VNHttpsHandle::newInstance().callURLStringparameterscallback(t % 2, urls[t], nullptr,
+                                                                                 capture.block());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 40; }, 10));
+    std::set<std::string> randoms;
+    for (const auto& r : server->requests()) {
+        expectSignedFor(r, r.path.substr(r.path.rfind('/') + 1), "ticket-9");
+        randoms.insert(r.header("VNRID"));
+    }
+    EXPECT_EQ(randoms.size(), 40u);
+}
+
+TEST_F(ServiceTest, ImageUploadIsOneMultipartFilePartWithItsOwnSignature) {
+    logIn("ticket-1");
+    Capture first, upload;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/security/cash/recharge", {{"amt", "5"}},
+                                                                 first.block());
+    ASSERT_TRUE(await(first));
+    VNUserModel::shareInstance().setAccessToken(std::string("ticket-2"));
+    const std::string jpeg("\xFF\xD8\xFF\xE0 head \0 image", 18);
+    VNHttpsHandle::newInstance().callURLStringImageDatacallback("strido/userInfo/uploadHeadImg", jpeg, upload.block());
+    ASSERT_TRUE(await(upload));
+    const auto r = server->requests().at(1);
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/stridoApp/strido/userInfo/uploadHeadImg");
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_EQ(r.files[0].name, "uploadFile");
+    EXPECT_EQ(r.files[0].fileName, "myHeadUrl.jpg");
+    EXPECT_EQ(r.files[0].contentType, "image/jpeg");
+    EXPECT_EQ(r.files[0].content, jpeg);
+    expectSignedFor(r, "uploadHeadImg", "ticket-2");
+    EXPECT_NE(r.header("VNRID"), server->requests().at(0).header("VNRID"));
+}
