@@ -3,6 +3,7 @@
 #include "app/LeftSlideViewController.h"
 #include "core/service/VNAccountService.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace app {
@@ -18,10 +19,15 @@ void VNHomePlaceholderViewController::viewDidLoad() {
     VNViewController::viewDidLoad();
     setTitle(kTitle);
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto menu = ui::BarButtonItem::withImage(ui::Image::named("home_me"), ui::BarButtonItemStyle::Plain, [weak] {
+    auto image = ui::Image::named("home_me");
+    auto menu = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                             ui::Rect::make(0, 0, image.size().width, image.size().height));
+    menu->setImage(image);
+    menu->setAccessibilityIdentifier("homeMenu");
+    menu->addAction(ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = std::static_pointer_cast<VNHomePlaceholderViewController>(weak.lock())) self->openMenuAction();
     });
-    navigationItem().setLeftBarButtonItem(menu);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(menu));
     auto b = view()->bounds();
     auto label = std::make_shared<ui::Label>(ui::Rect::make(20, b.size.height / 2 - 20, b.size.width - 40, 40));
     label->setText(kTitle);

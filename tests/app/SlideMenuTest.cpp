@@ -1,0 +1,162 @@
+#include "AppTestSupport.h"
+#include "app/LeftSlideViewController.h"
+#include "app/VNLeftMenuController.h"
+#include "core/widgets/VNHtml5ViewController.h"
+#include "core/widgets/VNViewController.h"
+#include "platform/ui/controls/TableView.h"
+
+using namespace apptest;
+
+namespace {
+std::vector<std::string> texts(ui::View& root) {
+    std::vector<std::string> out;
+    for (auto& v : root.findAllViews([](const ui::View& v) { return !v.displayedText().empty(); }))
+        out.push_back(v->displayedText());
+    return out;
+}
+}  // namespace
+
+class SlideMenuTest : public ShellTest {
+protected:
+    void start(double width, double height, bool logged = false) {
+        auto& d = platform::Device::current();
+        d.screenWidth = width;
+        d.screenHeight = height;
+        notFirstStart();
+        storeRecord(logged, false, false, "2099-01-01 00:00:00");
+        launch();
+        advance(4);  // the overlay has gone
+        slide = delegate->leftSlide();
+        menu = std::static_pointer_cast<app::VNLeftMenuController>(slide->leftVC());
+    }
+    ui::View& mainView() { return *delegate->navigationVC()->view(); }
+    std::shared_ptr<app::LeftSlideViewController> slide;
+    std::shared_ptr<app::VNLeftMenuController> menu;
+};
+
+TEST_F(SlideMenuTest, DragThresholdsOn320And375PointScreens) {
+    struct Case {
+        double width, height, threshold;
+    } cases[] = {{320, 568, 80.5}, {375, 667, 108}};
+    for (const auto& c : cases) {
+        start(c.width, c.height);
+        auto window = delegate->window();
+        const double R = c.width - 53;
+        for (double moved : {c.threshold - 4, c.threshold + 4}) {
+            // Opening: the main screen moves 0.7 pt per finger point.
+            const double finger = moved / 0.7;
+            window->drag({20, 300}, {20 + finger, 300}, 10, 0.2);
+            advance(0.3);
+            const bool opened = moved > c.threshold;
+            EXPECT_EQ(slide->closed(), !opened) << c.width << " " << moved;
+            EXPECT_DOUBLE_EQ(mainView().frame().x(), opened ? R : 0) << c.width << " " << moved;
+            if (opened) {
+                EXPECT_EQ(slide->contentView()->alpha(), 0);
+                // Closing back by a leftward drag beyond the threshold.
+                window->drag({R + 20, 300}, {R + 20 - (c.threshold + 4) / 0.7, 300}, 10, 0.2);
+                advance(0.3);
+                EXPECT_TRUE(slide->closed());
+                EXPECT_DOUBLE_EQ(mainView().frame().x(), 0);
+            }
+        }
+        ui::Application::resetShared();
+    }
+}
+
+TEST_F(SlideMenuTest, TapOnTheStripClosesAndPushedScreensStopTheDrag) {
+    start(375, 667);
+    auto window = delegate->window();
+    window->drag({20, 300}, {20 + 200, 300}, 10, 0.2);
+    advance(0.3);
+    ASSERT_FALSE(slide->closed());
+    EXPECT_TRUE(slide->sideslipTapGes());
+    window->tap({360, 400});  // the visible 53-pt strip
+    advance(0.3);
+    EXPECT_TRUE(slide->closed());
+    EXPECT_FALSE(slide->sideslipTapGes());
+    // Another screen on top: the drag does nothing.
+    delegate->navigationVC()->pushViewController(std::make_shared<core::VNPlaceholderViewController>("X", "X"), false);
+    advance(0.5);
+    window->drag({20, 300}, {300, 300}, 10, 0.2);
+    advance(0.3);
+    EXPECT_TRUE(slide->closed());
+    EXPECT_DOUBLE_EQ(mainView().frame().x(), 0);
+}
+
+TEST_F(SlideMenuTest, EntriesForBothLoginStates) {
+    using V = std::vector<std::string>;
+    struct Case {
+        bool logged;
+        int recommend;
+        V titles;
+        std::string name;
+    } cases[] = {
+        {false, 0, {"活动中心", "帮助中心", "关于我们"}, "未登录"},
+        {false, 1, {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
+        {true, 1, {"我的Strido", "活动中心", "帮助中心", "关于我们", "邀请好友", "分享", "友情推荐"}, "Stridoer"},
+    };
+    for (const auto& c : cases) {
+        start(375, 667, c.logged);
+        VNUserModel::shareInstance().setRecommendStatue(c.recommend);
+        platform::NotificationCenter::defaultCenter().post("kNotificationRefreshLeftMenu");
+        settle();
+        auto view = menu->leftMenuView();
+        EXPECT_EQ(view->titleArray(), c.titles);
+        EXPECT_EQ(view->leftMenuTableView()->numberOfRowsInSection(0), static_cast<int>(c.titles.size()));
+        view->leftMenuTableView()->layoutIfNeeded();
+        EXPECT_EQ(view->nameTextField()->text(), c.name);
+        // The badge sits on the invitation row only.
+        int badges = 0;
+        for (auto& cell : view->leftMenuTableView()->visibleCells()) {
+            bool hasBadge = cell->viewWithTag(app::VNLeftMenuView::kBadgeTag) != nullptr;
+            badges += hasBadge;
+            EXPECT_EQ(hasBadge, cell->textLabel().text() == "邀请好友") << cell->textLabel().text();
+        }
+        EXPECT_EQ(badges, c.logged ? 1 : 0);
+        ui::Application::resetShared();
+    }
+}
+
+TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
+    start(375, 667, true);
+    VNUserModel::shareInstance().setNickName(std::string("小明"));
+    slide->openLeftView();
+    advance(0.3);
+    auto table = menu->leftMenuView()->leftMenuTableView();
+    table->tapRowAtIndexPath(ui::IndexPath::forRow(2, 0));  // 帮助中心
+    advance(1);
+    EXPECT_TRUE(slide->closed());
+    auto top = delegate->navigationVC()->topViewController();
+    auto page = std::dynamic_pointer_cast<core::VNHtml5ViewController>(top);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), "帮助");
+    EXPECT_NE(page->webUrl().find("/strido/web/help"), std::string::npos);
+    // No ID number: the invitation gate opens rule page A without a request.
+    delegate->navigationVC()->popToRootViewControllerAnimated(false);
+    server->clear();
+    table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
+    advance(1);
+    auto rule = std::dynamic_pointer_cast<core::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->screenClassName(), "VNInviteRuleAViewController");
+    EXPECT_EQ(server->requestCount(), 0u);
+}
+
+TEST_F(SlideMenuTest, LoggedOutHeadTapToastsAndHintShowsOnce) {
+    start(375, 667, false);
+    menu->changeHeadImage();
+    auto shown = texts(*menu->view());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "只有登录后才能修改头像，请登录!"), shown.end());
+    // A logged-in user without a head image sees the hint once per number.
+    auto& r = VNUserModel::shareInstance();
+    r.setIsLogined(true);
+    r.setNickName(std::string("小明"));
+    platform::NotificationCenter::defaultCenter().post("kNotificationRefreshLeftMenu");
+    settle();
+    auto hint = menu->leaderView();
+    EXPECT_TRUE(hint->superview());
+    hint->removeFromSuperview();
+    platform::NotificationCenter::defaultCenter().post("kNotificationRefreshLeftMenu");
+    settle();
+    EXPECT_FALSE(hint->superview());
+}
