@@ -72,6 +72,15 @@ protected:
         runner = std::make_unique<sim::Runner>(options, hooks);
     }
 
+    void TearDown() override {
+        // Views leave the window before it goes, so none is left pointing at it.
+        auto subs = window->subviews();
+        for (auto& v : subs) v->removeFromSuperview();
+        runner.reset();
+        window.reset();
+        PlatformTest::TearDown();
+    }
+
     sim::RunResult play(const std::string& text) {
         auto parsed = sim::parseScript(text);
         EXPECT_TRUE(parsed.script) << (parsed.error ? parsed.error->message : "");

@@ -80,3 +80,8 @@ double Font::lineHeight() const {
 }
 
 }  // namespace gfx
+
+// Fontconfig keeps its configuration and pattern caches for the life of the process and frees
+// some of them in ways the leak checker cannot follow; they are not ours to free. Every program
+// that draws text links this file, so the leak checker of sanitizer builds is told here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
