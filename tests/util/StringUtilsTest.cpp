@@ -41,6 +41,9 @@ TEST(StringUtils, ConvertsFenToYuanExactly) {
     for (const auto& [in, out] : cases) EXPECT_EQ(StringUtils::convertAmt(in), out) << in.dump();
     EXPECT_EQ(StringUtils::convertAmt(std::int64_t{16777217}), "167772.17");
     EXPECT_EQ(StringUtils::convertAmt("5"), "0.05");
+    EXPECT_EQ(StringUtils::convertAmt(5), "0.05");
+    EXPECT_EQ(StringUtils::convertAmt(12345.6), "123.46");
+    EXPECT_EQ(StringUtils::convertAmt(std::string("1677721700")), "16777217.00");
 }
 
 TEST(StringUtils, MatchesWholeTextsWithIcuPatterns) {

@@ -3,6 +3,7 @@
 // regular-expression test, Base64 of a text, the null test, random digits and
 // the device id kept in the keychain.
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     static std::string convertAmt(const std::string& fenText) { return convertAmt(std::string_view(fenText)); }
     static std::string convertAmt(const char* fenText) { return convertAmt(std::string_view(fenText ? fenText : "")); }
     static std::string convertAmt(const nlohmann::json& fen);
+    // A floating amount is read at its exact decimal value, never truncated.
+    template <std::floating_point F>
+    static std::string convertAmt(F fen) { return convertAmt(nlohmann::json(static_cast<double>(fen))); }
 
     // True when the whole text matches the ICU regular expression; false for
     // an absent text or a pattern that does not compile.
