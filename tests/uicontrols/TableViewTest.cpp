@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +148,37 @@ TEST_F(TableViewTest, ReloadAfterTheDataChanged) {
     rows->height = 90;
     table->reloadRowsAtIndexPaths({IndexPath::forRow(1, 0)});
     EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::forRow(2, 0)).y(), 180);
+    // A data source that asks for a reload while it is being asked, and a
+    // delegate that takes the table away on a tap, break nothing.
+    struct Unruly : Rows {
+        bool reloaded = false;
+        std::function<void()> onSelect;
+        ui::TableViewCellPtr tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+            if (!reloaded) {
+                reloaded = true;
+                t.reloadData();
+            }
+            return Rows::tableViewCellForRowAtIndexPath(t, ip);
+        }
+        void tableViewDidSelectRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+            Rows::tableViewDidSelectRowAtIndexPath(t, ip);
+            if (onSelect) onSelect();
+        }
+    };
+    auto unruly = std::make_shared<Unruly>();
+    table->setDataSource(unruly);
+    table->setDelegate(unruly);
+    table->reloadData();
+    window->layoutTree();
+    EXPECT_EQ(table->visibleCells().size(), 10u);
+    unruly->onSelect = [this] {
+        table->removeFromSuperview();
+        table.reset();
+    };
+    window->tap(ui::Point{100, 10});
+    EXPECT_EQ(unruly->selected.size(), 1u);
+    EXPECT_EQ(table, nullptr);
+
     // A table without a data source has nothing, and asks nothing.
     auto empty = std::make_shared<TableView>(ui::Rect::make(0, 0, 320, 200));
     window->addSubview(empty);

@@ -34,7 +34,8 @@ void RefreshComponent::setState(RefreshState s) {
 }
 
 void RefreshComponent::runAction() {
-    if (action_) action_();
+    auto keepAlive = shared_from_this();  // the action may take this component away
+    if (auto action = action_) action();
 }
 
 // ---- header -----------------------------------------------------------------

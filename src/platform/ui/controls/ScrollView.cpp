@@ -147,6 +147,7 @@ void ScrollView::glideTick() {
 }
 
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
+    auto keepAlive = shared_from_this();  // a delegate may close the screen on the way
     const View* reference = superview();
     switch (pan.state()) {
     case GestureState::Began: {

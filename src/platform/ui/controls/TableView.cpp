@@ -105,6 +105,9 @@ double TableView::sectionHeaderDefault(int, bool hasContent) const {
 }
 
 void TableView::computeLayout() {
+    // The data source is being asked for everything: a reload it asks for meanwhile is this one.
+    bool wasReloading = reloading_;
+    reloading_ = true;
     auto ds = dataSource();
     auto del = tableDelegate();
     for (auto& [s, v] : headerViews_) v->removeFromSuperview();
@@ -150,6 +153,7 @@ void TableView::computeLayout() {
         y += fh;
     }
     if (tableFooterView_) y += tableFooterView_->frame().height();
+    reloading_ = wasReloading;
     setContentSize(Size{bounds().width(), y});
     loaded_ = true;
 }
@@ -258,6 +262,10 @@ void TableView::layoutVisibleCells() {
 }
 
 void TableView::reloadData() {
+    if (reloading_) {  // asked from inside a data-source call: done after this pass
+        setNeedsReload();
+        return;
+    }
     selected_.clear();
     dropAllCells();
     computeLayout();
@@ -266,7 +274,7 @@ void TableView::reloadData() {
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
-    if (!loaded_) {
+    if (!loaded_ || reloading_) {
         reloadData();
         return;
     }
