@@ -6,6 +6,7 @@
 #include "platform/kits/Contacts.h"
 #include "platform/kits/HealthStore.h"
 #include "platform/kits/ImagePicker.h"
+#include "platform/kits/Kits.h"
 #include "platform/kits/LocalAuthentication.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
@@ -14,21 +15,10 @@ class KitTest : public testenv::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        resetKits();
+        platform::resetAllKits();
     }
     void TearDown() override {
-        resetKits();
+        platform::resetAllKits();
         PlatformTest::TearDown();
-    }
-
-private:
-    static void resetKits() {
-        platform::PushClient::shared().reset();
-        platform::AnalyticsClient::shared().reset();
-        platform::ShareKit::shared().reset();
-        platform::HealthStore::shared().reset();
-        platform::LocalAuthentication::reset();
-        platform::Contacts::shared().reset();
-        platform::ImagePicker::shared().reset();
     }
 };
