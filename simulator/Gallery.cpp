@@ -12,6 +12,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/controls/Switch.h"
+#include "platform/ui/controls/TableView.h"
+#include "platform/ui/controls/TableViewCell.h"
+#include "platform/ui/controls/TextField.h"
 
 namespace sim {
 namespace {
@@ -115,6 +119,110 @@ ui::ViewPtr basicsPage(const Rect& frame) {
     page->addSubview(card);
     return page;
 }
+
+// --- page: a form -----------------------------------------------------------------------------
+
+ui::ViewPtr formPage(const Rect& frame) {
+    auto page = std::make_shared<ui::View>(frame);
+    double w = frame.width();
+    auto field = [&](double y, const std::string& placeholder, const std::string& icon, const std::string& id) {
+        auto f = std::make_shared<ui::TextField>(Rect::make(20, y, w - 40, 67));
+        f->setBackground(gfx::Image::named("line"));
+        f->setTextColor(Color::white());
+        f->setFont(Font::systemFont(15));
+        AttributedString ph(placeholder, Font::systemFont(15), kGreyText);
+        f->setAttributedPlaceholder(ph);
+        auto left = std::make_shared<ui::View>(Rect::make(0, 0, 35, 24));
+        auto iv = std::make_shared<ui::ImageView>(gfx::Image::named(icon));
+        iv->setFrame(Rect::make(0, 2, 20, 20));
+        left->addSubview(iv);
+        f->setLeftView(left);
+        f->setLeftViewMode(ui::TextFieldViewMode::Always);
+        f->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+        f->setAccessibilityIdentifier(id);
+        page->addSubview(f);
+        return f;
+    };
+    field(0, "请输入手机号", "phone", "phoneField");
+    auto pwd = field(67, "请输入登录密码", "password", "passwordField");
+    pwd->setSecureTextEntry(true);
+    page->addSubview(label(Rect::make(20, 150, 200, 31), "开启指纹解锁", Font::systemFont(15), Color::white()));
+    auto sw = std::make_shared<ui::Switch>(Rect::make(w - 71, 150, 51, 31));
+    sw->setOnTintColor(kGreen);
+    sw->setOn(true);
+    page->addSubview(sw);
+    page->addSubview(label(Rect::make(20, 190, 200, 31), "手势密码", Font::systemFont(15), Color::white()));
+    auto off = std::make_shared<ui::Switch>(Rect::make(w - 71, 190, 51, 31));
+    off->setOnTintColor(kGreen);
+    page->addSubview(off);
+    auto login = button(Rect::make(20, 240, w - 40, 44), "登录", kGreen);
+    login->setAccessibilityIdentifier("loginButton");
+    page->addSubview(login);
+    return page;
+}
+
+// --- page: a list ---------------------------------------------------------------------------------
+
+const char* const kRowTitles[] = {"我的账户", "收益明细", "邀请好友", "消息中心", "帮助中心",
+                                  "关于我们", "意见反馈", "银行卡",   "安全保障", "设置"};
+
+class RowsSource : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 10; }
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 58; }
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "row");
+            cell->setBackgroundColor(Color::rgb(34, 34, 34));
+            cell->textLabel().setTextColor(Color::white());
+            cell->textLabel().setFont(Font::systemFont(16));
+            cell->detailTextLabel().setTextColor(kGreyText);
+            cell->detailTextLabel().setFont(Font::systemFont(12));
+            cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+            auto amount = label(Rect::make(0, 0, 100, 58), "", Font::named("Eurostile", 17), kGreen,
+                                gfx::TextAlignment::Right);
+            amount->setTag(7);
+            amount->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+            cell->contentView().addSubview(amount);
+        }
+        int i = path.row;
+        cell->textLabel().setText(kRowTitles[i % 10]);
+        char detail[64];
+        std::snprintf(detail, sizeof detail, "2016-03-0%d 收益 12.%d元", i % 9 + 1, 10 + i);
+        cell->detailTextLabel().setText(detail);
+        cell->imageView().setImage(gfx::Image::named(i % 2 ? "bill_reward" : "bank_icon_" + std::to_string(i)));
+        if (auto amount = std::dynamic_pointer_cast<ui::Label>(cell->contentView().viewWithTag(7))) {
+            char text[32];
+            std::snprintf(text, sizeof text, "+%d.00", 100 + i * 7);
+            amount->setText(text);
+            Rect b = cell->contentView().bounds();
+            amount->setFrame(Rect::make(b.width() - 110, 0, 100, 58));
+        }
+        return cell;
+    }
+};
+
+// The table and the object that feeds it, kept together by the page.
+class ListPage : public ui::View {
+public:
+    explicit ListPage(const Rect& frame) : View(frame) {
+        source_ = std::make_shared<RowsSource>();
+        table_ = std::make_shared<ui::TableView>(Rect::make(0, 0, frame.width(), frame.height()));
+        table_->setBackgroundColor(Color::rgb(26, 26, 26));
+        table_->setSeparatorColor(Color::rgb(51, 51, 51));
+        table_->setDataSource(source_);
+        table_->setDelegate(source_);
+        addSubview(table_);
+        table_->reloadData();
+    }
+
+private:
+    std::shared_ptr<RowsSource> source_;
+    std::shared_ptr<ui::TableView> table_;
+};
+
+ui::ViewPtr listPage(const Rect& frame) { return std::make_shared<ListPage>(frame); }
 
 // --- page 2: drawn views -------------------------------------------------------------------------
 
@@ -288,6 +396,9 @@ ui::ViewPtr imagesPage(const Rect& frame) {
     return page;
 }
 
+constexpr int kPages = 5;
+const char* const kPageNames[kPages] = {"基础", "表单", "列表", "绘图", "图片"};
+
 class GalleryController : public ui::ViewController {
 public:
     void viewDidLoad() override {
@@ -307,13 +418,12 @@ public:
 
         // Pages are built when first shown, so start-up does only the first.
         content_ = Rect::make(0, 70, w, h - 70 - 50);
-        pages_.resize(3);
+        pages_.resize(kPages);
 
-        const char* names[] = {"基础", "绘图", "图片"};
         auto tabs = std::make_shared<ui::View>(Rect::make(0, h - 50, w, 50));
         tabs->setBackgroundColor(Color::rgb(20, 20, 20));
-        for (int i = 0; i < 3; ++i) {
-            auto t = button(Rect::make(i * w / 3, 0, w / 3, 50), names[i], Color::clear());
+        for (int i = 0; i < kPages; ++i) {
+            auto t = button(Rect::make(i * w / kPages, 0, w / kPages, 50), kPageNames[i], Color::clear());
             t->setTitleColor(kGreyText);
             t->setTitleColor(kGreen, ui::ControlState::Selected);
             t->layer().setCornerRadius(0);
@@ -331,16 +441,16 @@ public:
     }
 
     void show(int index) {
-        const char* titles[] = {"控件 · 基础", "控件 · 绘图", "控件 · 图片"};
         if (!pages_[index]) {
-            pages_[index] = index == 0 ? basicsPage(content_) : index == 1 ? drawingPage(content_) : imagesPage(content_);
+            ui::ViewPtr (*const builders[kPages])(const Rect&) = {basicsPage, formPage, listPage, drawingPage, imagesPage};
+            pages_[index] = builders[index](content_);
             view()->insertSubviewBelowSubview(pages_[index], tabs_.get());
         }
         for (size_t i = 0; i < pages_.size(); ++i) {
             if (pages_[i]) pages_[i]->setHidden(static_cast<int>(i) != index);
             tabButtons_[i]->setSelected(static_cast<int>(i) == index);
         }
-        title_->setText(titles[index]);
+        title_->setText(std::string("控件 · ") + kPageNames[index]);
     }
 
 private:
@@ -355,6 +465,30 @@ private:
 
 std::shared_ptr<ui::ViewController> makeGallery() { return std::make_shared<GalleryController>(); }
 
+namespace {
+
+class TableScreen : public ui::ViewController {
+public:
+    void viewDidLoad() override {
+        auto root = view();
+        double w = root->bounds().width(), h = root->bounds().height();
+        root->setBackgroundColor(kDark);
+        auto bar = std::make_shared<ui::View>(Rect::make(0, 0, w, 64));
+        bar->setBackgroundColor(Color::rgb(20, 20, 20));
+        bar->addSubview(label(Rect::make(60, 20, w - 120, 44), "收益明细", Font::boldSystemFont(18), Color::white(),
+                              gfx::TextAlignment::Center));
+        auto back = std::make_shared<ui::ImageView>(gfx::Image::named("back"));
+        back->setFrame(Rect::make(15, 32, 12, 20));
+        bar->addSubview(back);
+        root->addSubview(bar);
+        root->addSubview(listPage(Rect::make(0, 64, w, h - 64)));
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<ui::ViewController> makeTableScreen() { return std::make_shared<TableScreen>(); }
+
 std::string galleryDemoScript() {
     return "# The toolkit gallery\n"
            "shot gallery-basics\n"
@@ -362,6 +496,14 @@ std::string galleryDemoScript() {
            "tap #tapButton\n"
            "expect 点击 2 次\n"
            "shot gallery-basics-tapped\n"
+           "tap 表单\n"
+           "tap #phoneField\n"
+           "type 13800138000\n"
+           "tap #passwordField\n"
+           "type secret1\n"
+           "shot gallery-form\n"
+           "tap 列表\n"
+           "shot gallery-list\n"
            "tap 绘图\n"
            "wait 0.5\n"
            "shot gallery-drawing\n"

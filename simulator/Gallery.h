@@ -8,9 +8,13 @@
 
 namespace sim {
 
-// A screen with a page of labels and buttons, a page of hand-drawn views and a page of our
-// pictures, switched by the buttons "基础", "绘图" and "图片" at its bottom.
+// A screen with pages of labels and buttons, a form, a list, hand-drawn views and our pictures,
+// switched by the buttons "基础", "表单", "列表", "绘图" and "图片" at its bottom.
 std::shared_ptr<ui::ViewController> makeGallery();
+
+// A typical full screen: a bar with a title over a table of ten rows, each with a picture, a
+// Chinese title, a detail and an amount. Used by the gallery and the rendering benchmark.
+std::shared_ptr<ui::ViewController> makeTableScreen();
 
 // The script the demo plays on the gallery.
 std::string galleryDemoScript();
