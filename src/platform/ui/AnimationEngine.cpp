@@ -13,8 +13,14 @@ namespace ui {
 
 namespace {
 
+// The completion is owned by the block's scheduled end, so a dropped end (a
+// reset run loop) frees it and whatever it captured.
+struct Completion {
+    std::function<void(bool)> fn;
+};
+
 struct BlockGroup {
-    std::function<void(bool)> completion;
+    std::weak_ptr<Completion> completion;
     AnimationOptions options;
     bool spring = false;
     double damping = 1;
@@ -72,12 +78,13 @@ double curveProgress(const BlockGroup& g, double t) {
     return t;
 }
 
-void finishGroup(const std::shared_ptr<BlockGroup>& g, bool finished) {
+void finishGroup(const std::shared_ptr<BlockGroup>& g, const std::shared_ptr<Completion>& c, bool finished) {
     if (g->done) return;
     g->done = true;
-    if (g->completion) {
-        auto c = std::move(g->completion);
-        c(finished);
+    if (c && c->fn) {
+        auto fn = std::move(c->fn);
+        c->fn = nullptr;
+        fn(finished);
     }
 }
 
@@ -179,8 +186,9 @@ public:
             auto g = std::static_pointer_cast<BlockGroup>(pa.group);
             g->interrupted = true;
             if (--g->live <= 0 && !g->done) {
+                auto c = g->completion.lock();
                 platform::RunLoop::main().cancel(g->task);
-                platform::RunLoop::main().post([g] { finishGroup(g, false); });
+                platform::RunLoop::main().post([g, c] { finishGroup(g, c, false); });
             }
         }
     }
@@ -287,7 +295,10 @@ void View::animate(double duration, const std::function<void()>& animations, std
 
 namespace {
 void runBlock(double duration, double delay, const std::shared_ptr<BlockGroup>& group,
-              const std::function<void()>& animations) {
+              std::function<void(bool)> completionFn, const std::function<void()>& animations) {
+    auto completion = std::make_shared<Completion>();
+    completion->fn = std::move(completionFn);
+    group->completion = completion;
     auto& stack = contextStack();
     stack.push_back({duration, delay, group});
     if (animations) animations();
@@ -296,17 +307,18 @@ void runBlock(double duration, double delay, const std::shared_ptr<BlockGroup>& 
     if (duration <= 0 || !g_animationsEnabled || group->live == 0) {
         // Nothing moves: the completion comes on the next turn of the loop (after the delay).
         group->done = true;
-        auto c = std::move(group->completion);
-        if (c) loop.postDelayed(std::max(0.0, duration > 0 ? 0.0 : delay), [c] { c(true); });
+        if (completion->fn) {
+            loop.postDelayed(std::max(0.0, duration > 0 ? 0.0 : delay), [completion] { completion->fn(true); });
+        }
         AnimationEngine::dropGroup(group);
         return;
     }
     markActive(group, group->options.repeat ? std::numeric_limits<double>::infinity()
                                             : currentMediaTime() + delay + duration);
     if (group->options.repeat) return;  // runs until removed
-    group->task = loop.postDelayed(delay + duration, [group] {
+    group->task = loop.postDelayed(delay + duration, [group, completion] {
         AnimationEngine::dropGroup(group);
-        finishGroup(group, !group->interrupted);
+        finishGroup(group, completion, !group->interrupted);
     });
 }
 }  // namespace
@@ -314,20 +326,18 @@ void runBlock(double duration, double delay, const std::shared_ptr<BlockGroup>& 
 void View::animate(double duration, double delay, AnimationOptions options, const std::function<void()>& animations,
                    std::function<void(bool)> completion) {
     auto group = std::make_shared<BlockGroup>();
-    group->completion = std::move(completion);
     group->options = options;
-    runBlock(duration, delay, group, animations);
+    runBlock(duration, delay, group, std::move(completion), animations);
 }
 
 void View::animateWithSpring(double duration, double delay, double damping, double velocity, AnimationOptions options,
                              const std::function<void()>& animations, std::function<void(bool)> completion) {
     auto group = std::make_shared<BlockGroup>();
-    group->completion = std::move(completion);
     group->options = options;
     group->spring = true;
     group->damping = damping;
     group->velocity = velocity;
-    runBlock(duration, delay, group, animations);
+    runBlock(duration, delay, group, std::move(completion), animations);
 }
 
 void View::performWithoutAnimation(const std::function<void()>& changes) {

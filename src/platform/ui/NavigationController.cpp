@@ -227,7 +227,10 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
     to->beginAppearanceTransition(true, animated);
     updateBar();
 
-    auto finish = [self, from, to, leaving, animated, full] {
+    std::weak_ptr<NavigationController> weakSelf = self;
+    auto finish = [weakSelf, from, to, leaving, animated, full] {
+        auto self = weakSelf.lock();
+        if (!self) return;
         if (from && from->view_ && from != to) {
             from->view_->removeFromSuperview();
             View::performWithoutAnimation([&] { from->view_->setFrame(full); });

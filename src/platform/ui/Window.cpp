@@ -36,8 +36,12 @@ Window::Window(const Rect& frame) : View(frame) {
 
 Window::~Window() {
     Application::shared().windowGone(this);
-    // Subviews must not call back into a window being destroyed.
+    // Subviews leave while the window is still whole, so none calls back into a destroyed one.
     firstResponder_ = nullptr;
+    keyboardVisible_ = false;
+    visible_ = false;
+    auto subs = subviews();
+    for (auto& v : subs) v->removeFromSuperview();
 }
 
 void Window::setRootViewController(const ViewControllerPtr& vc) {

@@ -210,6 +210,11 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     }
 }
 
+void ScrollView::touchesBegan(const TouchSet&, const Event*) {}
+void ScrollView::touchesMoved(const TouchSet&, const Event*) {}
+void ScrollView::touchesEnded(const TouchSet&, const Event*) {}
+void ScrollView::touchesCancelled(const TouchSet&, const Event*) {}
+
 void ScrollView::setHeader(const std::shared_ptr<RefreshHeader>& header) {
     if (header_) static_cast<RefreshComponent&>(*header_).detach();
     header_ = header;

@@ -91,6 +91,13 @@ public:
     // Stops a glide or an animated offset where it is.
     void stopScrolling();
 
+    // A scroll view keeps the touches that reach it, as the phone's does:
+    // they do not go on up the responder chain.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
+
 protected:
     // Called after every change of the offset (before the delegate hears of it).
     virtual void contentOffsetDidChange() {}

@@ -458,6 +458,35 @@ void TableView::tapRowAtIndexPath(const IndexPath& tapped) {
     if (del) del->tableViewDidSelectRowAtIndexPath(*this, *ip);
 }
 
+void TableView::touchesBegan(const TouchSet& touches, const Event* event) {
+    ScrollView::touchesBegan(touches, event);
+    unhighlight();
+    auto touch = touches.anyObject();
+    if (!touch || !allowsSelection_ || isDecelerating()) return;
+    auto ip = indexPathForRowAtPoint(touch->locationInView(this));
+    if (!ip) return;
+    auto del = tableDelegate();
+    if (del && !del->tableViewShouldHighlightRowAtIndexPath(*this, *ip)) return;
+    highlighted_ = ip;
+    if (auto cell = cellForRowAtIndexPath(*ip)) cell->setHighlighted(true);
+}
+
+void TableView::touchesEnded(const TouchSet& touches, const Event* event) {
+    ScrollView::touchesEnded(touches, event);
+    unhighlight();
+}
+
+void TableView::touchesCancelled(const TouchSet& touches, const Event* event) {
+    ScrollView::touchesCancelled(touches, event);
+    unhighlight();
+}
+
+void TableView::unhighlight() {
+    if (!highlighted_) return;
+    if (auto cell = cellForRowAtIndexPath(*highlighted_)) cell->setHighlighted(false);
+    highlighted_.reset();
+}
+
 void TableView::handleTap(GestureRecognizer& g) {
     if (g.state() != GestureStateRecognized) return;
     if (auto ip = indexPathForRowAtPoint(g.locationInView(this))) tapRowAtIndexPath(*ip);

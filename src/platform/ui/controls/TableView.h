@@ -174,6 +174,10 @@ public:
 
     void layoutSubviews() override;
     void setFrame(const Rect& frame) override;
+    // A finger on a row highlights it until it lifts or the contents move.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 protected:
     void contentOffsetDidChange() override;
@@ -195,6 +199,7 @@ private:
     void refreshSeparators();
     bool validIndexPath(const IndexPath& ip) const;
     void handleTap(GestureRecognizer& g);
+    void unhighlight();
     double sectionHeaderDefault(int section, bool hasContent) const;
 
     TableViewStyle style_;
@@ -220,6 +225,7 @@ private:
     std::map<int, ViewPtr> footerViews_;
     std::vector<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
+    std::optional<IndexPath> highlighted_;
 };
 using TableViewPtr = std::shared_ptr<TableView>;
 
