@@ -228,6 +228,8 @@ std::string Service::start() {
     http_.new_task_queue = [threads] { return new ThreadPool(static_cast<size_t>(threads)); };
     http_.set_payload_max_length(std::max(opts_.maxJsonBody, opts_.maxUploadBody) + 1024);
     http_.set_keep_alive_max_count(1000);
+    // An idle connection is closed after a second; stopping waits for no longer.
+    http_.set_keep_alive_timeout(1);
     http_.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
     http_.set_read_timeout(10, 0);
 
