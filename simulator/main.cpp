@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     app.terminate();
-    simPhone.stop();
-    // Skip tearing down the static toolkit state: the process ends here.
+    // The process ends here: the stand-in's data is already committed, and waiting for its
+    // server threads to wind down (or tearing down the toolkit's statics) gains nothing.
     std::_Exit(code);
 }
