@@ -29,6 +29,7 @@ enum class Kind {
     Person,       // head and shoulders in a circle
     Crown,        // crown shape
     Picture,      // framed landscape picture with a caption glyph
+    Intro,        // backdrop with a large emblem and a caption: "emblem|caption"
 };
 
 struct Entry {
@@ -61,9 +62,9 @@ const Entry kEntries[] = {
     {"placeHolderImage", 320, 480, Kind::Backdrop, 0x1e2418, ""},
     {"placeHolderImage640-960", 320, 480, Kind::Backdrop, 0x1e2418, ""},
     {"placeHolderImage640-1136", 320, 568, Kind::Backdrop, 0x1e2418, ""},
-    {"page1", 375, 667, Kind::Backdrop, 0x1b2a33, ""},
-    {"page2", 375, 667, Kind::Backdrop, 0x2a331b, ""},
-    {"page3", 375, 667, Kind::Backdrop, 0x331b2a, ""},
+    {"page1", 375, 667, Kind::Intro, 0x1b2a33, "步|每一步都算数"},
+    {"page2", 375, 667, Kind::Intro, 0x2a331b, "¥|走路也有收益"},
+    {"page3", 375, 667, Kind::Intro, 0x331b2a, "赚|邀请好友一起走"},
     // Introduction and guide pictures.
     {"page3logo", 160, 48, Kind::Label, kGreen, "STRIDO"},
     {"step1_image", 300, 200, Kind::Picture, 0x3a4a2a, "1"},
@@ -193,6 +194,21 @@ void paint(GraphicsContext& g, Kind kind, double w, double h, uint32_t rgb, cons
             g.setStrokeColor(Color::white(1, 0.05));
             g.setLineWidth(2);
             for (int i = 1; i <= 3; ++i) g.strokeEllipseInRect(Rect::make(w * 0.5 - i * w * 0.3, h * 0.3 - i * w * 0.3, i * w * 0.6, i * w * 0.6));
+            break;
+        }
+        case Kind::Intro: {
+            paint(g, Kind::Backdrop, w, h, rgb, "");
+            size_t bar = glyph.find('|');
+            std::string emblem = glyph.substr(0, bar), caption = bar == std::string::npos ? "" : glyph.substr(bar + 1);
+            double d = w * 0.42;
+            Rect circle = Rect::make((w - d) / 2, h * 0.22, d, d);
+            g.setFillColor(Color::hex(kGreen));
+            g.fillEllipseInRect(circle);
+            g.setStrokeColor(Color::white(1, 0.25));
+            g.setLineWidth(6);
+            g.strokeEllipseInRect(circle.insetBy(-12, -12));
+            glyphIn(g, circle, emblem, Color::hex(0x1a1a1a), d * 0.5);
+            glyphIn(g, Rect::make(0, circle.maxY() + 40, w, 40), caption, Color::white(), 24);
             break;
         }
         case Kind::Badge:
@@ -378,7 +394,7 @@ Image catalogueDraw(const std::string& name, double scale) {
     if (const Entry* e = findEntry(name)) {
         // Screen-sized backdrops are smooth gradients: a coarse picture stretched looks the same
         // and is far cheaper to draw every frame.
-        double s = e->kind == Kind::Backdrop ? std::min(scale, 0.5) : scale;
+        double s = e->kind == Kind::Backdrop ? std::min(scale, 0.5) : e->kind == Kind::Intro ? std::min(scale, 1.0) : scale;
         return Image::draw({e->w, e->h}, s, [&](GraphicsContext& g) { paint(g, e->kind, e->w, e->h, e->color, e->glyph); });
     }
     long n = 0;
