@@ -127,6 +127,13 @@ TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
     EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath::forRow(2, 0));
     EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath::forRow(2, 0))->isSelected());
 
+    // While the finger is down the row is highlighted; lifting it ends that.
+    window->sendTouch(ui::TouchPhase::Began, ui::Point{100, 44 * 4 + 10});
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath::forRow(4, 0))->isHighlighted());
+    window->sendTouch(ui::TouchPhase::Cancelled, ui::Point{100, 44 * 4 + 10});
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath::forRow(4, 0))->isHighlighted());
+    EXPECT_EQ(rows->selected.size(), 1u);
+
     table->deselectRowAtIndexPath(IndexPath::forRow(2, 0), true);
     advance(0.5);
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
