@@ -112,5 +112,6 @@ TEST(DrawingTest, StateTransformsDashesAndShadows) {
     EXPECT_EQ(at(img, 2, 20), Color::red());    // dash on
     EXPECT_EQ(at(img, 6, 20), Color::white());  // dash off
     EXPECT_EQ(at(img, 75, 25), Color::black());
-    EXPECT_EQ(at(img, 81.5, 31.5), Color::green());  // the shadow, moved by its offset
+    EXPECT_EQ(at(img, 81.5, 31.5), Color::green());  // the shadow, moved by its offset in points
+    EXPECT_EQ(at(img, 84.5, 31.5), Color::white());
 }

@@ -142,6 +142,20 @@ void GraphicsContext::clearShadow() { state_.shadowColor = Color::clear(); }
 
 void GraphicsContext::setSource(const Color& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * state_.alpha); }
 
+// Moves drawing by the shadow's offset in base points (whatever the current transform), clears
+// the path and makes the shadow's colour the source. The caller saves and restores around it.
+void GraphicsContext::beginShadowPass() {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    m.x0 += state_.shadowOffset.width;
+    m.y0 += state_.shadowOffset.height;
+    cairo_new_path(cr_);
+    cairo_set_matrix(cr_, &m);
+    Color sc = state_.shadowColor;
+    if (state_.shadowBlur > 0) sc.a *= 0.6;  // a blurred shadow is lighter at its core
+    setSource(sc);
+}
+
 // Runs draw twice when a shadow is set: once moved by the shadow's offset (in points of the
 // surface, whatever the current transform) with the shadow colour as the source, then as asked.
 // draw(true) must paint with the current source; the path, if any, is kept for the second pass.
@@ -153,19 +167,8 @@ void GraphicsContext::withShadow(F&& draw) {
     }
     cairo_path_t* path = cairo_copy_path(cr_);
     cairo_save(cr_);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    // The offset is in base points: scale it by the base's scale (the device scale of the surface).
-    double sx = 1, sy = 1;
-    cairo_surface_get_device_scale(cairo_get_target(cr_), &sx, &sy);
-    m.x0 += state_.shadowOffset.width * sx;
-    m.y0 += state_.shadowOffset.height * sy;
-    cairo_new_path(cr_);
-    cairo_set_matrix(cr_, &m);
+    beginShadowPass();
     cairo_append_path(cr_, path);
-    Color sc = state_.shadowColor;
-    if (state_.shadowBlur > 0) sc.a *= 0.6;  // a blurred shadow is lighter at its core
-    setSource(sc);
     draw(true);
     cairo_restore(cr_);
     cairo_new_path(cr_);
@@ -529,18 +532,8 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect, V
     cairo_translate(cr_, r.minX() + dx, r.minY() + dy);
     if (hasShadow()) {
         cairo_save(cr_);
-        cairo_matrix_t m;
-        cairo_get_matrix(cr_, &m);
-        double sx = 1, sy = 1;
-        cairo_surface_get_device_scale(cairo_get_target(cr_), &sx, &sy);
-        m.x0 += state_.shadowOffset.width * sx;
-        m.y0 += state_.shadowOffset.height * sy;
-        cairo_set_matrix(cr_, &m);
-        cairo_new_path(cr_);
+        beginShadowPass();
         pango_cairo_layout_path(cr_, layout);
-        Color sc = state_.shadowColor;
-        if (state_.shadowBlur > 0) sc.a *= 0.6;
-        setSource(sc);
         cairo_fill(cr_);
         cairo_restore(cr_);
     }

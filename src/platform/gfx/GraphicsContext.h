@@ -129,6 +129,7 @@ private:
     template <class F>
     void withShadow(F&& draw);
     void setSource(const Color& c);
+    void beginShadowPass();
     bool hasShadow() const { return !state_.shadowColor.isClear(); }
     void paintImage(const Image& image, const Rect& rect);
 
