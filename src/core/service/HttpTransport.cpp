@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 
 namespace core::net {
@@ -97,6 +98,7 @@ void HttpTransport::send(HttpRequest request, Completion done) {
     {
         std::lock_guard<std::mutex> lock(mu_);
         jobs_.push_back(Job{std::move(request), std::move(done)});
+        queued_.store(jobs_.size(), std::memory_order_release);
     }
     cv_.notify_one();
 }
@@ -106,12 +108,19 @@ void HttpTransport::loop() {
     curl_ = curl;
     while (true) {
         Job job;
+        // A caller that waits for one answer before asking again sends its
+        // next request within microseconds: wait a moment before sleeping.
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (queued_.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spinUntil) {
+            std::this_thread::yield();
+        }
         {
             std::unique_lock<std::mutex> lock(mu_);
             cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
             if (stop_ && jobs_.empty()) break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            queued_.store(jobs_.size(), std::memory_order_release);
         }
         HttpResult result = perform(job.request);
         if (job.done) job.done(std::move(result));

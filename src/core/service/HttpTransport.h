@@ -3,6 +3,7 @@
 // client's own worker thread and run one after another over a single libcurl
 // handle, so sequential requests share one connection for the whole run.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -83,6 +84,7 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::deque<Job> jobs_;
+    std::atomic<std::size_t> queued_{0};  // jobs_.size(), readable without the lock
     bool stop_ = false;
     void* curl_ = nullptr;  // CURL*, used only on the worker thread
     std::thread worker_;

@@ -119,7 +119,7 @@ void VNAccountService::applyRateResponse(const VNResponse& response) {
         if (record.recommendStatueIntValue() == 1) center.post(kNotificationRefreshLeftMenu);
     } else {
         record.update([](VNUserModel::Fields& f) {
-            f.activityNo = "0";
+            f.activityNo.emplace("0");
             f.minRate = 4.0f;
             f.maxRate = 12.0f;
             f.stepInterval = 50;
