@@ -130,4 +130,31 @@ TEST_F(TextFieldTest, EditingEventsSecureTextAndFirstResponder) {
     EXPECT_EQ(field->text(), "ab😀");
 }
 
+TEST_F(TextFieldTest, SideViewsAndTheClearButtonFollowTheirModes) {
+    using M = ui::TextFieldViewMode;
+    auto right = std::make_shared<ui::View>(ui::Rect::make(0, 0, 22, 24));
+    field->setRightView(right);
+    field->setText("138");
+    struct Case { M mode; bool shownIdle; bool shownEditing; };
+    const Case cases[] = {
+        {M::Never, false, false}, {M::WhileEditing, false, true}, {M::UnlessEditing, true, false}, {M::Always, true, true}};
+    for (const auto& c : cases) {
+        field->setRightViewMode(c.mode);
+        EXPECT_EQ(!right->isHidden(), c.shownIdle);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_EQ(!right->isHidden(), c.shownEditing);
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+    // The clear button empties the field through the delegate's consent.
+    field->setRightView(nullptr);
+    field->setClearButtonMode(M::WhileEditing);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->isClearButtonShown());
+    window->layoutTree();
+    ui::Rect clear = field->clearButtonRectForBounds(field->bounds());
+    window->tap(field->convertPointToView(clear.center(), nullptr));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(field->isClearButtonShown());
+}
+
 }  // namespace
