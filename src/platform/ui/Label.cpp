@@ -81,6 +81,15 @@ void Label::setMinimumScaleFactor(double f) {
     setNeedsDisplay();
 }
 
+namespace {
+// A label of unlimited lines wraps by words whatever its truncation mode (the
+// mode only shortens the last line of a limited label).
+LineBreakMode wrapMode(LineBreakMode m, int lines) {
+    if (lines == 0 && m != LineBreakMode::CharWrap && m != LineBreakMode::Clip) return LineBreakMode::WordWrap;
+    return m;
+}
+}  // namespace
+
 AttributedString Label::effectiveText() const {
     Color color = highlighted_ ? highlightedTextColor() : textColor_;
     if (!enabled_) color = color.withAlpha(color.a * 0.45);
@@ -89,18 +98,19 @@ AttributedString Label::effectiveText() const {
         // Unset attributes take the label's.
         out.setDefaultFont(font_);
         out.setDefaultColor(color);
-        if (out.paragraphStyle() == gfx::ParagraphStyle{}) {
-            gfx::ParagraphStyle p;
+        gfx::ParagraphStyle p = out.paragraphStyle();
+        if (p == gfx::ParagraphStyle{}) {
             p.alignment = alignment_;
             p.lineBreakMode = lineBreakMode_;
-            out.setParagraphStyle(p);
         }
+        p.lineBreakMode = wrapMode(p.lineBreakMode, numberOfLines_);
+        out.setParagraphStyle(p);
         return out;
     }
     AttributedString out(text_, font_, color);
     gfx::ParagraphStyle p;
     p.alignment = alignment_;
-    p.lineBreakMode = lineBreakMode_;
+    p.lineBreakMode = wrapMode(lineBreakMode_, numberOfLines_);
     out.setParagraphStyle(p);
     return out;
 }

@@ -1,0 +1,105 @@
+// What labels, buttons and image views show: per-state values with their
+// fallbacks, content placement by mode, text sizing.
+
+#include "UiTestEnv.h"
+
+namespace {
+
+using namespace ui;
+using uitest::UiTest;
+
+struct ModeCase {
+    ContentMode mode;
+    Rect expected;
+};
+
+class ImageRectTest : public ::testing::TestWithParam<ModeCase> {};
+
+// A 40x20 image in a 100x100 view.
+TEST_P(ImageRectTest, PlacesTheImageByContentMode) {
+    EXPECT_EQ(GetParam().expected, ImageView::imageRect({40, 20}, Rect::make(0, 0, 100, 100), GetParam().mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImageRectTest,
+                         ::testing::Values(ModeCase{ContentMode::ScaleToFill, Rect::make(0, 0, 100, 100)},
+                                           ModeCase{ContentMode::ScaleAspectFit, Rect::make(0, 25, 100, 50)},
+                                           ModeCase{ContentMode::ScaleAspectFill, Rect::make(-50, 0, 200, 100)},
+                                           ModeCase{ContentMode::Center, Rect::make(30, 40, 40, 20)},
+                                           ModeCase{ContentMode::TopLeft, Rect::make(0, 0, 40, 20)},
+                                           ModeCase{ContentMode::BottomRight, Rect::make(60, 80, 40, 20)}));
+
+TEST_F(UiTest, ButtonValuesFallBackToNormal) {
+    Button b(ButtonType::Custom);
+    b.setTitle("发送短信验证码");
+    b.setTitle("已选", ControlState::Selected);
+    b.setTitleColor(Color::rgb(255, 0, 0));
+    b.setTitleColor(Color::rgb(128, 128, 128), ControlState::Disabled);
+    struct Case {
+        ControlState state;
+        const char* title;
+        Color color;
+    };
+    for (const Case& c : {Case{ControlState::Normal, "发送短信验证码", Color::rgb(255, 0, 0)},
+                          Case{ControlState::Highlighted, "发送短信验证码", Color::rgb(255, 0, 0)},
+                          Case{ControlState::Disabled, "发送短信验证码", Color::rgb(128, 128, 128)},
+                          Case{ControlState::Selected | ControlState::Highlighted, "已选", Color::rgb(255, 0, 0)}}) {
+        EXPECT_EQ(c.title, b.titleForState(c.state));
+        EXPECT_EQ(c.color, b.titleColorForState(c.state));
+    }
+    b.setEnabled(false);
+    EXPECT_EQ(Color::rgb(128, 128, 128), b.titleLabel().textColor());
+    EXPECT_FALSE(b.displayedEnabled());
+    b.setEnabled(true);
+    b.setSelected(true);
+    EXPECT_EQ("已选", b.displayedText());
+}
+
+TEST_F(UiTest, ButtonCentresImageAndTitleAndAppliesInsets) {
+    auto b = std::make_shared<Button>(ButtonType::Custom, Rect::make(0, 0, 200, 44));
+    b->setImage(gfx::Image::draw({20, 20}, 2, [](gfx::GraphicsContext&) {}));
+    b->setTitle("OK");
+    b->layoutIfNeeded();
+    Rect image = b->imageView().frame(), title = b->titleLabel().frame();
+    EXPECT_DOUBLE_EQ(12, image.origin.y);
+    EXPECT_DOUBLE_EQ(image.maxX(), title.origin.x);  // title right after the image
+    EXPECT_NEAR(100, (image.minX() + title.maxX()) / 2, 0.5);  // the pair is centred
+    b->setTitleEdgeInsets(EdgeInsets::make(0, 10, 0, 0));
+    b->layoutIfNeeded();
+    EXPECT_NEAR(title.origin.x + 5, b->titleLabel().frame().origin.x, 0.01);
+    b->setContentHorizontalAlignment(ControlContentHorizontalAlignment::Left);
+    b->setTitleEdgeInsets({});
+    b->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(0, b->imageView().frame().origin.x);
+}
+
+TEST_F(UiTest, LabelSizesItsTextAndShrinksToFit) {
+    Label label(Rect::make(0, 0, 100, 20));
+    label.setFont(Font::systemFont(14));
+    label.setText("步数步数步数步数步数步数步数步数");
+    Size oneLine = label.sizeThatFits({100, 0});
+    EXPECT_GT(oneLine.width, 100);
+    label.setNumberOfLines(0);
+    Size wrapped = label.sizeThatFits({100, 0});
+    EXPECT_LE(wrapped.width, 100);
+    EXPECT_GT(wrapped.height, oneLine.height * 2);
+    label.setNumberOfLines(1);
+    EXPECT_DOUBLE_EQ(1, label.effectiveFontScale());
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+    double scale = label.effectiveFontScale();
+    EXPECT_LT(scale, 1);
+    EXPECT_GE(scale, 0.5);
+
+    // Attributed text keeps its own ranges and takes the label's font elsewhere.
+    AttributedString text("10000元体验金");
+    text.addColor(Color::rgb(255, 82, 84), Range::make(0, 6));
+    label.setAttributedText(text);
+    AttributedString shown = label.effectiveText();
+    EXPECT_EQ(Font::systemFont(14), shown.fontAt(8));
+    EXPECT_EQ(Color::rgb(255, 82, 84), shown.colorAt(2));
+    EXPECT_EQ("10000元体验金", label.displayedText());
+    label.sizeToFit();
+    EXPECT_GT(label.frame().size.width, 0);
+}
+
+}  // namespace
