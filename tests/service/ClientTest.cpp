@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ServiceTestEnv.h"
+#include "core/service/NetworkUtils.h"
 #include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
@@ -231,4 +232,35 @@ TEST_F(ServiceTest, ImageUploadIsOneMultipartFilePartWithItsOwnSignature) {
     EXPECT_EQ(r.files[0].content, jpeg);
     expectSignedFor(r, "uploadHeadImg", "ticket-2");
     EXPECT_NE(r.header("VNRID"), server->requests().at(0).header("VNRID"));
+}
+
+TEST_F(ServiceTest, RefusalIsReportedOnceAndTlsFailuresAreServerFailures) {
+    auto& client = VNUserHandle::newInstance();
+    testing::internal::CaptureStderr();
+    client.setBaseURL("http://refused-once.strido.example.com/hadrixApp");
+    client.setBaseURL("http://refused-once.strido.example.com/hadrixApp");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("refused-once.strido.example.com"), std::string::npos);
+    EXPECT_EQ(said.find("refused-once", said.find("refused-once") + 40), std::string::npos);
+
+    // TLS spoken to a server that answers plain HTTP: the handshake fails.
+    client.setBaseURL("https://127.0.0.1:" + std::to_string(server->port()) + "/hadrixApp");
+    Capture capture;
+    client.callURLStringparameterscallback(0, "user/api/getPwdKey", nullptr, capture.block());
+    ASSERT_TRUE(await(capture));
+    EXPECT_EQ(capture.response().responseCode, -1200);
+    EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
+}
+
+class NetworkStatus : public testenv::PlatformTest {};
+
+TEST_F(NetworkStatus, ChangesReachTheHandlerAndUnknownKeepsTheLastValue) {
+    auto& monitor = NetworkUtils::shareInstance();
+    std::vector<int> seen;
+    monitor.checkNetworkingStatus([&](int status) { seen.push_back(status); });
+    for (auto s : {NetworkUtils::kViaWiFi, NetworkUtils::kUnknown, NetworkUtils::kViaWWAN, NetworkUtils::kNotReachable})
+        monitor.setReachabilityStatus(s);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<int>{2, 2, 1, 0}));
+    monitor.checkNetworkingStatus(nullptr);
 }
