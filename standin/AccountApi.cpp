@@ -95,7 +95,7 @@ Reply autoLogin(Call& c) {
 Reply logout(Call& c) {
     std::string given = c.req.get_header_value("vnTicket");
     if (!given.empty()) {
-        auto session = c.db.scalar("SELECT session_id FROM mem.tickets WHERE hash = ?", crypto::sha256Hex(given));
+        auto session = c.svc.sessionOfTicket(given);
         if (session) c.db.run("DELETE FROM sessions WHERE id = ?", *session);
     }
     return ok(nullptr, "已退出登录");

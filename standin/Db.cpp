@@ -105,6 +105,13 @@ void Db::giveBack(const std::string& sql, sqlite3_stmt* stmt) {
 }
 
 void Db::exec(const std::string& sql) {
+    if (sql.find(';') == std::string::npos) {
+        // One statement (BEGIN, COMMIT, SAVEPOINT...): prepared once.
+        Stmt st(*this, sql);
+        while (st.step()) {
+        }
+        return;
+    }
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "unknown";

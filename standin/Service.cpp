@@ -193,12 +193,6 @@ Service::Service(const Options& o) : opts_(o) {
 Service::~Service() { stop(); }
 
 void Service::migrate() {
-    // Tickets live a couple of hours and change with every call: they are
-    // kept (hashed) in memory, beside the file. After a restart the app's
-    // automatic login with its user token brings a fresh one.
-    db_->exec("ATTACH DATABASE ':memory:' AS mem");
-    db_->exec("CREATE TABLE mem.tickets(hash TEXT PRIMARY KEY, session_id INTEGER NOT NULL, expires INTEGER NOT NULL, "
-              "superseded INTEGER) WITHOUT ROWID");
     db_->exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
     int64_t version = db_->scalar("SELECT MAX(version) FROM schema_version").value_or(0);
     const int64_t latest = static_cast<int64_t>(std::size(kMigrations));
@@ -360,7 +354,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     const int64_t t = now();
     if (++calls_ % 512 == 0) {
         Transaction tx(*db_);
-        db_->run("DELETE FROM mem.tickets WHERE expires < ? OR superseded < ?", t, t - opts_.ticketGraceSeconds);
+        forgetOldTickets(t);
         db_->run("DELETE FROM sessions WHERE token_expires < ?", t);
         db_->run("DELETE FROM pay_keys WHERE expires < ? OR used = 1", t);
         db_->run("DELETE FROM sms WHERE sent < ?", t - 2 * 86400);
@@ -373,24 +367,13 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     if (it->second.needsUser) {
         std::string given = req.get_header_value("vnTicket");
         if (given.empty()) return fail(code::kLoginInvalid, "请先登录");
-        int64_t session = 0, uid = 0, expires = 0;
-        std::optional<int64_t> superseded;
-        db_->each(
-            "SELECT t.session_id, s.user_id, t.expires, t.superseded FROM mem.tickets t "
-            "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ? AND s.token_expires > ?",
-            [&](const Row& r) {
-                session = r.i(0);
-                uid = r.i(1);
-                expires = r.i(2);
-                if (!r.isNull(3)) superseded = r.i(3);
-            },
-            crypto::sha256Hex(given), t);
-        if (!session || expires <= t || (superseded && *superseded + opts_.ticketGraceSeconds <= t))
-            return fail(code::kLoginInvalid, "登录已失效，请重新登录");
-        if (!superseded) db_->run("UPDATE mem.tickets SET superseded = ? WHERE hash = ?", t, crypto::sha256Hex(given));
-        ticket = newTicket(*db_, session, t);
-        call.userId = uid;
-        call.sessionId = session;
+        auto session = useTicket(given, t);
+        auto uid = session ? db_->scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, t)
+                           : std::nullopt;
+        if (!uid) return fail(code::kLoginInvalid, "登录已失效，请重新登录");
+        ticket = newTicket(*db_, *session, t);
+        call.userId = *uid;
+        call.sessionId = *session;
     }
     tx.savepoint("call");
     Reply r;
@@ -433,11 +416,36 @@ int64_t Service::createUser(Db& db, const std::string& phone, const std::string&
     return uid;
 }
 
-std::string Service::newTicket(Db& db, int64_t sessionId, int64_t t) {
+std::string Service::newTicket(Db&, int64_t sessionId, int64_t t) {
     std::string ticket = crypto::randomHex(20);
-    db.run("INSERT INTO mem.tickets(hash, session_id, expires) VALUES(?, ?, ?)", crypto::sha256Hex(ticket), sessionId,
-           t + opts_.ticketLifetimeSeconds);
+    std::lock_guard<std::mutex> g(ticketMu_);
+    tickets_[crypto::sha256Hex(ticket)] = TicketInfo{sessionId, t + opts_.ticketLifetimeSeconds, std::nullopt};
     return ticket;
+}
+
+std::optional<int64_t> Service::useTicket(const std::string& ticket, int64_t t) {
+    std::lock_guard<std::mutex> g(ticketMu_);
+    auto it = tickets_.find(crypto::sha256Hex(ticket));
+    if (it == tickets_.end()) return std::nullopt;
+    TicketInfo& info = it->second;
+    if (info.expires <= t || (info.superseded && *info.superseded + opts_.ticketGraceSeconds <= t)) return std::nullopt;
+    if (!info.superseded) info.superseded = t;
+    return info.session;
+}
+
+std::optional<int64_t> Service::sessionOfTicket(const std::string& ticket) {
+    std::lock_guard<std::mutex> g(ticketMu_);
+    auto it = tickets_.find(crypto::sha256Hex(ticket));
+    if (it == tickets_.end()) return std::nullopt;
+    return it->second.session;
+}
+
+void Service::forgetOldTickets(int64_t t) {
+    std::lock_guard<std::mutex> g(ticketMu_);
+    std::erase_if(tickets_, [&](const auto& kv) {
+        const TicketInfo& i = kv.second;
+        return i.expires <= t || (i.superseded && *i.superseded + opts_.ticketGraceSeconds <= t);
+    });
 }
 
 json Service::openSession(Db& db, int64_t uid, const std::string& clientId, int64_t t, std::string& ticket) {

@@ -3,6 +3,7 @@
 // helpers that the handlers of each service use.
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -170,7 +171,15 @@ public:
     int64_t createUser(Db& db, const std::string& phone, const std::string& password, int64_t now);
     // A fresh session: user token, its expiry text and the first ticket.
     json openSession(Db& db, int64_t uid, const std::string& clientId, int64_t now, std::string& ticket);
+    // Tickets are kept hashed in memory only: they live a couple of hours and
+    // change with every call. After a restart the app's automatic login with
+    // its user token (kept in the file) brings a fresh one.
     std::string newTicket(Db& db, int64_t sessionId, int64_t now);
+    // The session of a live ticket (marked replaced, still usable for the
+    // grace), or nothing.
+    std::optional<int64_t> useTicket(const std::string& ticket, int64_t now);
+    std::optional<int64_t> sessionOfTicket(const std::string& ticket);
+    void forgetOldTickets(int64_t now);
     // Credits each finished day's income since the last settlement.
     void settle(Db& db, int64_t uid, int64_t now);
     int64_t balance(Db& db, int64_t uid);
@@ -223,6 +232,20 @@ private:
     mutable std::mutex smsMu_;
     std::unordered_map<std::string, std::string> lastSms_;
     std::atomic<uint64_t> calls_{0};
+    struct TicketInfo {
+        int64_t session;
+        int64_t expires;
+        std::optional<int64_t> superseded;
+    };
+    std::mutex ticketMu_;
+    std::unordered_map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
+    // Everyone's income today, at most a second old, for the rank.
+    struct RankCache {
+        int64_t day = -1;
+        std::chrono::steady_clock::time_point built;
+        std::vector<int64_t> sorted;                    // ascending
+        std::unordered_map<int64_t, int64_t> byUser;
+    } rankCache_;
 };
 
 // Writes a JSON reply envelope.

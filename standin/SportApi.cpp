@@ -1,5 +1,7 @@
 // Steps, ranking, history and sharing: "strido/sport/...".
 
+#include <algorithm>
+
 #include "Crypto.h"
 #include "Service.h"
 #include "core/util/AppSettings.h"
@@ -172,10 +174,26 @@ int64_t Service::incomeOn(Db& db, int64_t uid, int64_t day) {
 }
 
 int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
-    return 1 + db.scalar("SELECT COUNT(*) FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1 WHERE " +
-                             incomeExpr() + " > ?2",
-                         day, incomeOn(db, uid, day))
-                   .value_or(0);
+    // The others' figures may be a second old; the user's own is fresh.
+    auto now = std::chrono::steady_clock::now();
+    RankCache& rc = rankCache_;
+    if (rc.day != day || now - rc.built > std::chrono::seconds(1)) {
+        rc.day = day;
+        rc.built = now;
+        rc.sorted.clear();
+        rc.byUser.clear();
+        db.each("SELECT u.id, " + incomeExpr() + " FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1",
+                [&](const Row& r) {
+                    rc.byUser[r.i(0)] = r.i(1);
+                    rc.sorted.push_back(r.i(1));
+                },
+                day);
+        std::sort(rc.sorted.begin(), rc.sorted.end());
+    }
+    const int64_t mine = incomeOn(db, uid, day);
+    int64_t above = rc.sorted.end() - std::upper_bound(rc.sorted.begin(), rc.sorted.end(), mine);
+    if (auto it = rc.byUser.find(uid); it != rc.byUser.end() && it->second > mine) --above;
+    return 1 + above;
 }
 
 void addSportRoutes(Routes& r) {
