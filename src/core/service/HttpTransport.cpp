@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <cctype>
 
 namespace core::net {
@@ -76,7 +77,22 @@ bool isUnreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-const char kHex[] = "0123456789ABCDEF";
+// Percent-escapes every byte but the unreserved characters and those kept.
+std::string escapeAllBut(const std::string& text, std::string_view kept) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (isUnreserved(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -216,35 +232,8 @@ bool HttpTransport::isLoopbackURL(const std::string& url) {
     return false;
 }
 
-std::string HttpTransport::escapeComponent(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string HttpTransport::escapeComponent(const std::string& text) { return escapeAllBut(text, ""); }
 
-std::string HttpTransport::escapeURL(const std::string& text) {
-    static const std::string kAllowed = ":/?#[]@!$&'()*+,;=%";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || kAllowed.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string HttpTransport::escapeURL(const std::string& text) { return escapeAllBut(text, ":/?#[]@!$&'()*+,;=%"); }
 
 }  // namespace core::net

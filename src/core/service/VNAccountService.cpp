@@ -16,10 +16,6 @@ using core::net::textValue;
 
 namespace {
 
-void sendApp(int method, const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(method, url, parameters, std::move(block));
-}
-
 constexpr int G = VNBaseHandle::kGET;
 constexpr int P = VNBaseHandle::kPOST;
 
@@ -29,11 +25,11 @@ bool hasNoCard() { return VNUserModel::shareInstance().bankVerfiy() == -1; }
 
 void VNAccountService::rechargeWithAmountpwdtokencallback(const std::string& amount, const std::string& pwd,
                                                           const std::string& token, ResponseBlock block) {
-    sendApp(P, "strido/security/cash/recharge", {{"amt", amount}, {"pwd", pwd}, {"token", token}}, std::move(block));
+    callApp(P, "strido/security/cash/recharge", {{"amt", amount}, {"pwd", pwd}, {"token", token}}, std::move(block));
 }
 
 void VNAccountService::rechargeLimitWithCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/cash/rechargeInfo", nullptr, std::move(block));
+    callApp(G, "strido/security/cash/rechargeInfo", nullptr, std::move(block));
 }
 
 void VNAccountService::bindBankCardcallback(const VNBankCardBindingModel& model, ResponseBlock block) {
@@ -47,20 +43,20 @@ void VNAccountService::bindBankCardcallback(const VNBankCardBindingModel& model,
     }
     putText(parameters, "phone", model.phoneNumberString);
     putText(parameters, "verifyCode", model.veirificationString);
-    sendApp(P, "strido/security/cash/bindBank", parameters, std::move(block));
+    callApp(P, "strido/security/cash/bindBank", parameters, std::move(block));
 }
 
 void VNAccountService::unbindBankCardCallback(ResponseBlock block) {
-    sendApp(P, "strido/security/cash/unbindBank", nullptr, std::move(block));
+    callApp(P, "strido/security/cash/unbindBank", nullptr, std::move(block));
 }
 
 void VNAccountService::withdrawWithAmountpwdcallback(const std::string& amount, const std::string& pwd,
                                                      ResponseBlock block) {
-    sendApp(P, "strido/security/cash/withdraw", {{"amt", amount}, {"pwd", pwd}}, std::move(block));
+    callApp(P, "strido/security/cash/withdraw", {{"amt", amount}, {"pwd", pwd}}, std::move(block));
 }
 
 void VNAccountService::withdrawLimitAmountWithCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/cash/withdrawInfo", nullptr, std::move(block));
+    callApp(G, "strido/security/cash/withdrawInfo", nullptr, std::move(block));
 }
 
 void VNAccountService::sendSmsCodeWithModelcallback(const VNBankCardBindingModel& model, ResponseBlock block) {
@@ -71,20 +67,20 @@ void VNAccountService::sendSmsCodeWithModelcallback(const VNBankCardBindingModel
         putText(parameters, "cardNo", model.bankNumberString);
         putText(parameters, "idNo", model.idNo);
     }
-    sendApp(P, "strido/security/cash/getPhoneVerifyCode", parameters, std::move(block));
+    callApp(P, "strido/security/cash/getPhoneVerifyCode", parameters, std::move(block));
 }
 
 void VNAccountService::feedbackWithContentcontactUscallback(const std::string& content, const std::string& contact,
                                                             ResponseBlock block) {
-    sendApp(P, "strido/common/commitAdvice", {{"content", content}, {"contactInfo", contact}}, std::move(block));
+    callApp(P, "strido/common/commitAdvice", {{"content", content}, {"contactInfo", contact}}, std::move(block));
 }
 
 void VNAccountService::uploadUserStepsInfocallback(const nlohmann::json& stepRecords, ResponseBlock block) {
-    sendApp(P, "strido/sport/dailyReport", {{"content", stepRecords}}, std::move(block));
+    callApp(P, "strido/sport/dailyReport", {{"content", stepRecords}}, std::move(block));
 }
 
 void VNAccountService::getIncomeWithCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/income/getIncome", nullptr, [block = std::move(block)](const VNResponse& response) {
+    callApp(G, "strido/security/income/getIncome", nullptr, [block = std::move(block)](const VNResponse& response) {
         const auto& result = response.content();
         if (response.isSuccess && result.is_object()) {
             const std::string now =
@@ -131,18 +127,18 @@ void VNAccountService::applyRateResponse(const VNResponse& response) {
 
 void VNAccountService::getMinRateAndMaxRate() {
     platform::WorkerQueue::global().async(
-        [] { sendApp(G, "strido/security/income/getRate", nullptr, [](const VNResponse& r) { applyRateResponse(r); }); });
+        [] { callApp(G, "strido/security/income/getRate", nullptr, [](const VNResponse& r) { applyRateResponse(r); }); });
 }
 
 void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime,
                                                         ResponseBlock block) {
     nlohmann::json parameters = {{"appId", kAppId}};
     if (lastTime && lastTime->find_first_not_of(" \t\r\n") != std::string::npos) parameters["timestamp"] = *lastTime;
-    sendApp(P, "strido/common/getPush", parameters, std::move(block));
+    callApp(P, "strido/common/getPush", parameters, std::move(block));
 }
 
 void VNAccountService::getReadStatusCallback(ResponseBlock block) {
-    sendApp(G, "strido/common/hasReadMessage", {{"appId", kAppId}}, [block = std::move(block)](const VNResponse& response) {
+    callApp(G, "strido/common/hasReadMessage", {{"appId", kAppId}}, [block = std::move(block)](const VNResponse& response) {
         if (response.isSuccess) {
             bool unread = intValue(member(response.content(), "hasReadMessage")) == 1;
             platform::UserDefaults::standard().setBool(kInformationSetState, unread);
@@ -152,9 +148,9 @@ void VNAccountService::getReadStatusCallback(ResponseBlock block) {
 }
 
 void VNAccountService::setPushStatusCallback(const std::string& messageId, ResponseBlock block) {
-    sendApp(G, "strido/common/resetMessage", {{"id", messageId}}, std::move(block));
+    callApp(G, "strido/common/resetMessage", {{"id", messageId}}, std::move(block));
 }
 
 void VNAccountService::getActivityCallback(ResponseBlock block) {
-    sendApp(P, "strido/common/getActivity", nullptr, std::move(block));
+    callApp(P, "strido/common/getActivity", nullptr, std::move(block));
 }

@@ -12,8 +12,17 @@ std::string VNBaseService::startPictureType(double screenHeight) {
 
 void VNBaseService::queryForStartADImageUrlWithDeviceBlock(ResponseBlock block) {
     nlohmann::json parameters = {{"type", startPictureType(platform::Device::current().screenHeight)}};
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kGET, "strido/common/startPic",
-                                                                 parameters, std::move(block));
+    callApp(VNBaseHandle::kGET, "strido/common/startPic", parameters, std::move(block));
+}
+
+void VNBaseService::callApp(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+                            ResponseBlock block) {
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(method, relativeURL, parameters, std::move(block));
+}
+
+void VNBaseService::callAccount(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+                                ResponseBlock block) {
+    VNUserHandle::newInstance().callURLStringparameterscallback(method, relativeURL, parameters, std::move(block));
 }
 
 std::string VNBaseService::clientId() { return VNUserModel::shareInstance().UUIDString().value_or(""); }
@@ -24,11 +33,9 @@ void VNUpLoadImageService::upLoadImageWithImagecallback(const std::string& jpegD
 }
 
 void VNUpLoadImageService::safetyAssuranceCallback(ResponseBlock block) {
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kPOST, "strido/common/safetyAssurance",
-                                                                 nullptr, std::move(block));
+    callApp(VNBaseHandle::kPOST, "strido/common/safetyAssurance", nullptr, std::move(block));
 }
 
 void VNUpLoadImageService::getNotificationImageCallback(ResponseBlock block) {
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kGET, "strido/common/getAd", nullptr,
-                                                                 std::move(block));
+    callApp(VNBaseHandle::kGET, "strido/common/getAd", nullptr, std::move(block));
 }

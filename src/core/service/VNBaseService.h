@@ -27,4 +27,11 @@ public:
 
     // The record's device id, sent as clientId.
     static std::string clientId();
+
+protected:
+    // One request on the application-service or the account-service client.
+    static void callApp(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+                        ResponseBlock block);
+    static void callAccount(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+                            ResponseBlock block);
 };

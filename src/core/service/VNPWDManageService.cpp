@@ -9,14 +9,6 @@ namespace {
 constexpr int G = VNBaseHandle::kGET;
 constexpr int P = VNBaseHandle::kPOST;
 
-void sendAccount(const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
-    VNUserHandle::newInstance().callURLStringparameterscallback(P, url, parameters, std::move(block));
-}
-
-void sendApp(int method, const char* url, const nlohmann::json& parameters, VNBaseService::ResponseBlock block) {
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(method, url, parameters, std::move(block));
-}
-
 }  // namespace
 
 void VNPWDManageService::modifyLoginCodecallback(const VNPWDManageMoudel& model, ResponseBlock block) {
@@ -25,12 +17,12 @@ void VNPWDManageService::modifyLoginCodecallback(const VNPWDManageMoudel& model,
     putText(parameters, "newPwd", model.theNewPwd);
     putText(parameters, "confirmPwd", model.theNewPwd);
     parameters["signtype"] = kSignType;
-    sendAccount("user/api/modifyPwd", parameters, std::move(block));
+    callAccount(P, "user/api/modifyPwd", parameters, std::move(block));
 }
 
 void VNPWDManageService::modifyPhoneNumberandVerfiycationcallback(const std::string& mobile,
                                                                   const std::string& verifyCode, ResponseBlock block) {
-    sendAccount("user/api/modifyPhone", {{"phone", mobile}, {"verifyCode", verifyCode}}, std::move(block));
+    callAccount(P, "user/api/modifyPhone", {{"phone", mobile}, {"verifyCode", verifyCode}}, std::move(block));
 }
 
 void VNPWDManageService::resetPWDWithDatacallback(const VNForgetPWDMoudle& model, ResponseBlock block) {
@@ -41,15 +33,15 @@ void VNPWDManageService::resetPWDWithDatacallback(const VNForgetPWDMoudle& model
     putText(parameters, "confirmPwd", model.PWDStr);
     parameters["appId"] = kAppId;
     parameters["signtype"] = kSignType;
-    sendAccount("user/api/resetPwd", parameters, std::move(block));
+    callAccount(P, "user/api/resetPwd", parameters, std::move(block));
 }
 
 void VNPWDManageService::modifyNickNamecallback(const std::optional<std::string>& nickname, ResponseBlock block) {
-    sendApp(P, "strido/userInfo/updateNickname", {{"nickname", nickname.value_or("")}}, std::move(block));
+    callApp(P, "strido/userInfo/updateNickname", {{"nickname", nickname.value_or("")}}, std::move(block));
 }
 
 void VNPWDManageService::getStatueSettingPayPasswordCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/trading/checkStatus", nullptr, std::move(block));
+    callApp(G, "strido/security/trading/checkStatus", nullptr, std::move(block));
 }
 
 void VNPWDManageService::modifyPayforDatacallback(const VNPayForCodeModel& model, ResponseBlock block) {
@@ -57,30 +49,30 @@ void VNPWDManageService::modifyPayforDatacallback(const VNPayForCodeModel& model
     putText(parameters, "oldPwd", model.oldPwdStr);
     putText(parameters, "newPwd", model.pwdString);
     putText(parameters, "confirmPwd", model.pwdString);
-    sendApp(P, "strido/security/trading/modifyPwd", parameters, std::move(block));
+    callApp(P, "strido/security/trading/modifyPwd", parameters, std::move(block));
 }
 
 void VNPWDManageService::getListOfquestionsCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/trading/questions", nullptr, std::move(block));
+    callApp(G, "strido/security/trading/questions", nullptr, std::move(block));
 }
 
 void VNPWDManageService::setPayPasswordQuestionsCallback(const nlohmann::json& parameters, ResponseBlock block) {
-    sendApp(P, "strido/security/trading/setSecuQuestion", parameters, std::move(block));
+    callApp(P, "strido/security/trading/setSecuQuestion", parameters, std::move(block));
 }
 
 void VNPWDManageService::getListOfquestionsTitleCallback(ResponseBlock block) {
-    sendApp(G, "strido/security/trading/myQuestions", nullptr, std::move(block));
+    callApp(G, "strido/security/trading/myQuestions", nullptr, std::move(block));
 }
 
 void VNPWDManageService::setPayPasswordQuestionsTitlesCallback(const nlohmann::json& parameters, ResponseBlock block) {
-    sendApp(P, "strido/security/trading/answerQuestion", parameters, std::move(block));
+    callApp(P, "strido/security/trading/answerQuestion", parameters, std::move(block));
 }
 
 void VNPWDManageService::reSetPayForPWDWithPasswordandTokenCallback(const std::string& cipher, const std::string&,
                                                                     ResponseBlock block) {
-    sendApp(P, "strido/security/trading/resetPwd", {{"newPwd", cipher}, {"confirmPwd", cipher}}, std::move(block));
+    callApp(P, "strido/security/trading/resetPwd", {{"newPwd", cipher}, {"confirmPwd", cipher}}, std::move(block));
 }
 
 void VNPWDManageService::checkPayfoPWDCallback(const std::string& cipher, ResponseBlock block) {
-    sendApp(P, "strido/security/trading/checkPwd", {{"pwd", cipher}}, std::move(block));
+    callApp(P, "strido/security/trading/checkPwd", {{"pwd", cipher}}, std::move(block));
 }

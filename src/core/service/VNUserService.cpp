@@ -18,9 +18,6 @@ constexpr const char* kDatePattern = "yyyy-MM-dd HH:mm:ss";
 std::mutex gAdIdMutex;
 std::string gAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
 
-VNBaseHandle& accountClient() { return VNUserHandle::newInstance(); }
-VNBaseHandle& appClient() { return VNHttpsHandle::newInstance(); }
-
 // The token and its expiry from a login or automatic-login result.
 void applyToken(VNUserModel::Fields& f, const nlohmann::json& result) {
     f.expireTime = textValue(member(result, "tokenExpireTime"));
@@ -49,7 +46,7 @@ void VNUserService::userLoginWithMobileNopasswordcallback(const std::string& mob
         {"clientId", clientId()},
         {"adId", advertisingIdentifier()},
     };
-    accountClient().callURLStringparameterscallback(
+    callAccount(
         VNBaseHandle::kPOST, "user/api/login", parameters, [block = std::move(block)](const VNResponse& response) {
             if (response.isSuccess) {
                 const auto& result = response.content();
@@ -84,7 +81,7 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
         {"clientId", clientId()},
         {"userToken", record.token().value_or("")},
     };
-    accountClient().callURLStringparameterscallback(
+    callAccount(
         VNBaseHandle::kPOST, "user/api/autoLogin", parameters, [block = std::move(block)](const VNResponse& response) {
             if (response.isSuccess) {
                 VNUserModel::shareInstance().update([&](VNUserModel::Fields& f) {
@@ -106,7 +103,7 @@ void VNUserService::userLoginOutWithCallBack(ResponseBlock block) {
     using core::net::HttpTransport;
     const std::string url = "user/api/logout?appId=" + HttpTransport::escapeComponent(kAppId) +
                             "&clientId=" + HttpTransport::escapeComponent(clientId());
-    accountClient().callURLStringparameterscallback(VNBaseHandle::kGET, url, nullptr,
+    callAccount(VNBaseHandle::kGET, url, nullptr,
                                                     [block = std::move(block)](const VNResponse& response) {
                                                         VNUserService().clearUserInfo();
                                                         if (block) block(response);
@@ -125,7 +122,7 @@ void VNUserService::userRegisterWithRegistMoudelcallBack(const VNRejisterMoudle&
     parameters["agreement"] = model.agreement;
     putText(parameters, "appId", model.appId);
     putText(parameters, "clientId", model.clientId);
-    accountClient().callURLStringparameterscallback(VNBaseHandle::kPOST, "user/api/register", parameters,
+    callAccount(VNBaseHandle::kPOST, "user/api/register", parameters,
                                                     std::move(block));
 }
 
@@ -139,7 +136,7 @@ void VNUserService::setvirficationWithPhoneNumberandCheckTypecallBack(const std:
 }
 
 void VNUserService::getAESKeYCallBack(ResponseBlock block) {
-    accountClient().callURLStringparameterscallback(VNBaseHandle::kGET, "user/api/getPwdKey", nullptr,
+    callAccount(VNBaseHandle::kGET, "user/api/getPwdKey", nullptr,
                                                     std::move(block));
 }
 
@@ -157,7 +154,7 @@ void VNUserService::applyUserInfo(const nlohmann::json& result) {
 }
 
 void VNUserService::getUserInforCallBack(ResponseBlock block) {
-    appClient().callURLStringparameterscallback(
+    callApp(
         VNBaseHandle::kGET, "strido/userInfo/baseInfo", nullptr, [block = std::move(block)](const VNResponse& response) {
             if (response.isSuccess) {
                 VNUserModel::shareInstance().setMobileNo(textValue(member(response.content(), "phone")));
@@ -169,18 +166,18 @@ void VNUserService::getUserInforCallBack(ResponseBlock block) {
 }
 
 void VNUserService::getUserIDCardInfoCallBack(ResponseBlock block) {
-    appClient().callURLStringparameterscallback(VNBaseHandle::kGET, "strido/userInfo/idCardInfo", nullptr,
+    callApp(VNBaseHandle::kGET, "strido/userInfo/idCardInfo", nullptr,
                                                 std::move(block));
 }
 
 void VNUserService::getShareDataCallBack(ResponseBlock block) {
-    appClient().callURLStringparameterscallback(VNBaseHandle::kGET, "strido/sport/preShare", nullptr,
+    callApp(VNBaseHandle::kGET, "strido/sport/preShare", nullptr,
                                                 std::move(block));
 }
 
 void VNUserService::uploadPushIdWithPushIdblock(const std::string& pushId, ResponseBlock block) {
     nlohmann::json parameters = {{"pushId", pushId}, {"clientId", clientId()}, {"appId", kAppId}};
-    accountClient().callURLStringparameterscallback(VNBaseHandle::kPOST, "user/api/uploadPushId", parameters,
+    callAccount(VNBaseHandle::kPOST, "user/api/uploadPushId", parameters,
                                                     std::move(block));
 }
 
