@@ -1,0 +1,40 @@
+#include "AppTestSupport.h"
+#include "Snapshot.h"
+#include "app/LeftSlideViewController.h"
+#include "core/widgets/VNCustomAlertView.h"
+#include "platform/ui/Render.h"
+
+using namespace apptest;
+
+class AppSnapshotTest : public ShellTest {
+protected:
+    gfx::Image frame() { return ui::renderToImage(*delegate->window(), 1.0); }
+};
+
+TEST_F(AppSnapshotTest, Introduction) {
+    launch();
+    advance(3.6);  // the launch overlay has gone
+    testenv::expectSnapshot(frame(), "tests/snapshots/app_introduction.png");
+}
+
+TEST_F(AppSnapshotTest, SideMenuOpen) {
+    notFirstStart();
+    storeRecord(false);
+    launch();
+    advance(3.6);
+    delegate->leftSlide()->openLeftView();
+    advance(0.5);
+    testenv::expectSnapshot(frame(), "tests/snapshots/app_side_menu.png");
+}
+
+TEST_F(AppSnapshotTest, AlertOverHome) {
+    notFirstStart();
+    storeRecord(false);
+    launch();
+    advance(3.6);
+    core::VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
+        std::string("温馨提示"), std::string("您有一条新消息"), {}, std::string("取消"), std::string("确定"))
+        ->showAlertViewOn(delegate->window());
+    advance(0.5);
+    testenv::expectSnapshot(frame(), "tests/snapshots/app_alert.png");
+}
