@@ -37,8 +37,15 @@ void Server::advanceClock(int64_t seconds) {
     if (service_) service_->advanceClock(seconds);
 }
 
+namespace {
+Service& running(const std::unique_ptr<Service>& s) {
+    if (!s) throw std::logic_error("the stand-in is not running");
+    return *s;
+}
+}  // namespace
+
 void Server::seedUser(const SeedUser& u) {
-    Service& s = *service_;
+    Service& s = running(service_);
     s.locked([&](Db& db) {
         const int64_t now = s.now();
         int64_t uid = s.createUser(db, u.phone, u.password, now);
@@ -54,7 +61,7 @@ void Server::seedUser(const SeedUser& u) {
 }
 
 void Server::seedMessage(const std::string& phone, const std::string& title, const std::string& contents) {
-    Service& s = *service_;
+    Service& s = running(service_);
     s.locked([&](Db& db) {
         auto uid = s.userByPhone(db, phone);
         if (!uid) throw std::runtime_error("no user " + phone);
@@ -63,7 +70,7 @@ void Server::seedMessage(const std::string& phone, const std::string& title, con
 }
 
 void Server::seedDemo() {
-    Service& s = *service_;
+    Service& s = running(service_);
     bool exists = s.locked([&](Db& db) { return s.userByPhone(db, "13800000000").has_value(); });
     if (exists) return;
     seedUser({"13800000000", "abc12345", "135790", 500000, true, "Strido演示"});
@@ -89,7 +96,7 @@ void Server::seedDemo() {
 }
 
 int64_t Server::balanceFen(const std::string& phone) const {
-    Service& s = *service_;
+    Service& s = running(service_);
     return s.locked([&](Db& db) {
         auto uid = s.userByPhone(db, phone);
         return uid ? s.balance(db, *uid) : 0;
@@ -97,7 +104,7 @@ int64_t Server::balanceFen(const std::string& phone) const {
 }
 
 int64_t Server::stepsOn(const std::string& phone, const std::string& day) const {
-    Service& s = *service_;
+    Service& s = running(service_);
     return s.locked([&](Db& db) -> int64_t {
         auto uid = s.userByPhone(db, phone);
         auto d = rules::parseDay(day);
@@ -106,7 +113,7 @@ int64_t Server::stepsOn(const std::string& phone, const std::string& day) const 
 }
 
 int64_t Server::reportsOn(const std::string& phone, const std::string& day) const {
-    Service& s = *service_;
+    Service& s = running(service_);
     return s.locked([&](Db& db) -> int64_t {
         auto d = rules::parseDay(day);
         if (!d) return 0;

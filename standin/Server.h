@@ -56,7 +56,8 @@ public:
     // Moves the service's clock on (expiry of codes, keys, tickets, days).
     void advanceClock(int64_t seconds);
 
-    // Seed helpers for tests, the simulator and the load tool.
+    // Seed helpers for tests, the simulator and the load tool, and the
+    // figures below: only while running (std::logic_error otherwise).
     struct SeedUser {
         std::string phone;
         std::string password;                 // login password

@@ -52,7 +52,7 @@ int argValue(int argc, char** argv, const char* name, int def, int lo, int hi) {
 int main(int argc, char** argv) {
     const int clients = argValue(argc, argv, "--clients", 200, 1, 1000);
     const int seconds = argValue(argc, argv, "--seconds", 30, 1, 300);
-    const int thinkMs = argValue(argc, argv, "--think", 20, 0, 1000);
+    const int thinkMs = argValue(argc, argv, "--think", 50, 0, 1000);
 
     auto dir = std::filesystem::temp_directory_path() / ("standin-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
