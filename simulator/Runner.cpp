@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -156,7 +157,10 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
                     auto texts = visibleTexts(*w);
                     if (!texts.empty()) {
                         *why += " (visible:";
-                        for (auto& t : texts) *why += " \"" + t + "\"";
+                        for (auto t : texts) {
+                            std::replace(t.begin(), t.end(), '\n', ' ');
+                            *why += " \"" + t + "\"";
+                        }
                         *why += ")";
                     }
                 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <unistd.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -54,7 +55,7 @@ const char* kUsage =
     "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
     "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
     "  --no-standin           do not start the stand-in service\n"
-    "  --settle-ms N          quiet time that ends a step (default 30)\n"
+    "  --settle-ms N          quiet time that ends a step (default 20)\n"
     "  --gallery              show the toolkit gallery even when the app is built in\n"
     "  --quiet                print only failures and where the pictures are\n";
 
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
         } else if (a == "--system") {
             phone.systemVersion = v;
         } else if (a == "--tz") {
+            // An unknown zone would silently become UTC: only zones the system knows are taken.
+            if (v.empty() || v.find("..") != std::string::npos || v[0] == '/' ||
+                access(("/usr/share/zoneinfo/" + v).c_str(), R_OK) != 0)
+                return usage("--tz takes a time zone such as Asia/Shanghai");
             phone.timeZone = v;
         } else if (a == "--steps") {
             char* end = nullptr;
