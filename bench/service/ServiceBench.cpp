@@ -1,7 +1,8 @@
 // 1,000 sequential POSTs to a loopback server through VNHttpsHandle against the
 // same 1,000 through a bare libcurl loop on one reused handle. Reported:
-// each side's best time per batch, our overhead ratio (median of five rounds),
-// and the connections each server saw.
+// each side's best time per batch of seven, our overhead ratio (best against
+// best; the median of the rounds' ratios too), and the connections each
+// server saw.
 
 #include <curl/curl.h>
 
@@ -95,7 +96,7 @@ void BM_ThousandPostsOursVersusBareCurl(benchmark::State& state) {
     std::vector<double> ratios;
     double bestOurs = 1e9, bestBare = 1e9;
     for (auto _ : state) {
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 7; ++round) {
             double ours = 0, curl = 0;
             for (int i = 0; i < kRequests; ++i) {
                 curl += bare.one();
@@ -109,7 +110,10 @@ void BM_ThousandPostsOursVersusBareCurl(benchmark::State& state) {
     std::sort(ratios.begin(), ratios.end());
     state.counters["ours_ms"] = bestOurs * 1000;
     state.counters["bare_curl_ms"] = bestBare * 1000;
-    state.counters["overhead_ratio"] = ratios[ratios.size() / 2];  // median round
+    // Best batch against best batch (the least disturbed by other load), and
+    // the median of the rounds' own ratios.
+    state.counters["overhead_ratio"] = bestOurs / bestBare;
+    state.counters["median_round_ratio"] = ratios[ratios.size() / 2];
     state.counters["our_connections"] = static_cast<double>(oursServer.connectionCount());
     state.counters["curl_connections"] = static_cast<double>(curlServer.connectionCount());
     state.counters["requests_seen"] = static_cast<double>(oursServer.requestCount());
