@@ -6,6 +6,7 @@
 
 #include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
 #include "platform/RunLoop.h"
 
 namespace servicetest {
@@ -23,14 +24,15 @@ void ServiceTest::SetUp() {
     PlatformTest::SetUp();
     VNUserModel::shareInstance().reset();
     server = std::make_unique<testsupport::ScriptedServer>();
-    VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
-    VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
-    VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+    core::AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
+    core::AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");
+    VNBaseHandle::reloadBaseURLsFromSettings();
     VNBaseHandle::setTimeoutScale(1);
 }
 
 void ServiceTest::TearDown() {
     server.reset();
+    core::AppSettings::reset();
     VNBaseHandle::setTimeoutScale(1);
     VNUserModel::shareInstance().reset();
     PlatformTest::TearDown();

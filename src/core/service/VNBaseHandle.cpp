@@ -153,6 +153,13 @@ void VNBaseHandle::setBaseURL(const std::string& baseURL) {
     if (!allowed) reportRefusal(baseURL);
 }
 
+void VNBaseHandle::reloadBaseURLsFromSettings() {
+    const auto& settings = core::AppSettings::current();
+    VNHttpsHandle::newInstance().setBaseURL(settings.appServiceBaseURL);
+    VNUserHandle::newInstance().setBaseURL(settings.accountServiceBaseURL);
+    VNSmsCodeHandle::newInstance().setBaseURL(settings.accountServiceBaseURL);
+}
+
 void VNBaseHandle::callURLStringparameterscallback(int method, const std::string& relativeURL,
                                                    const nlohmann::json& parameters, Callback callback) {
     if (method != kGET && method != kPOST) return;

@@ -42,6 +42,9 @@ public:
     std::string baseURL() const;
     void setBaseURL(const std::string& baseURL);
     bool isRefused() const;
+    // Points the three shared clients at the base URLs of AppSettings::current()
+    // (after the simulator or a test changed the settings).
+    static void reloadBaseURLsFromSettings();
 
     // ---- request rules, public for their tests ------------------------------
     // The last "/"-separated piece of a relative URL, query string included.
