@@ -616,8 +616,8 @@ Bitmap::Bitmap(Size size, double scale, bool opaque) : size_(size), scale_(scale
 
 Bitmap::~Bitmap() {
     context_.reset();
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
 }
 
 }  // namespace gfx

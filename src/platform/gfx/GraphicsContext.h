@@ -157,6 +157,9 @@ public:
     bool writePNG(const std::string& path) const;
 
 private:
+    friend class Image;
+    // Hands the pixels over without a copy; the bitmap cannot be drawn on afterwards.
+    Image takeImage();
     Size size_;
     double scale_;
     cairo_surface_t* surface_;

@@ -237,7 +237,7 @@ Image Image::fromFile(const std::string& path) {
 Image Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter) {
     Bitmap bmp(size, scale);
     if (painter) painter(bmp.context());
-    Image img = bmp.image();
+    Image img = bmp.takeImage();
     std::const_pointer_cast<Impl>(img.impl_)->points = size;
     return img;
 }
@@ -427,6 +427,23 @@ Color Image::pixelAt(int x, int y) const {
 Image Bitmap::image() const {
     auto impl = wrap(copySurface(surface_), scale_);
     return Image(impl);
+}
+
+Image Bitmap::takeImage() {
+    context_.reset();
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_flush(surface_);
+    // Images keep their pixels without a device scale; the image's own scale says it.
+    cairo_surface_set_device_scale(surface_, 1, 1);
+    cairo_surface_t* s = surface_;
+    surface_ = nullptr;
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {  // opaque bitmaps become ARGB
+        cairo_surface_t* copy = copySurface(s);
+        cairo_surface_destroy(s);
+        s = copy;
+    }
+    return Image(wrap(s, scale_));
 }
 
 std::string Bitmap::pngData() const {
