@@ -264,3 +264,13 @@ TEST_F(NetworkStatus, ChangesReachTheHandlerAndUnknownKeepsTheLastValue) {
     EXPECT_EQ(seen, (std::vector<int>{2, 2, 1, 0}));
     monitor.checkNetworkingStatus(nullptr);
 }
+
+TEST_F(ServiceTest, ATicketWithLineBreaksCannotAddHeaders) {
+    logIn("abc\r\nX-Injected: 1");
+    Capture capture;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, capture.block());
+    ASSERT_TRUE(await(capture));
+    const auto r = server->requests().at(0);
+    EXPECT_FALSE(r.hasHeader("X-Injected"));
+    EXPECT_EQ(r.header("vnTicket"), "abcX-Injected: 1");
+}

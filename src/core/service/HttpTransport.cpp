@@ -169,7 +169,12 @@ HttpResult HttpTransport::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
 
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : request.headers) {
+    for (const auto& [name, raw] : request.headers) {
+        // A value from a reply (the access ticket) may not end the header
+        // line early and add headers of its own.
+        std::string value = raw;
+        value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }),
+                    value.end());
         // "Name;" is libcurl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         headers = curl_slist_append(headers, line.c_str());
