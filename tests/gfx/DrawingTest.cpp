@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "Snapshot.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -71,6 +73,32 @@ TEST(DrawingTest, SmallSceneMatchesSnapshot) {
         g.drawImage(Image::named("jinbi"), Point{5, 90});
     });
     testenv::expectSnapshot(img, "tests/snapshots/gfx_small_scene.png");
+}
+
+// A picture that differs from its reference fails and leaves the picture and a difference
+// image behind; a missing reference is written.
+TEST(DrawingTest, SnapshotMismatchWritesDifference) {
+    std::string root = testing::TempDir() + "snapshot-root";
+    std::filesystem::remove_all(root);
+    const char* old = std::getenv("STRIDO_SOURCE_DIR");
+    std::string saved = old ? old : "";
+    setenv("STRIDO_SOURCE_DIR", root.c_str(), 1);
+    auto fill = [](Color c) { return render({8, 8}, 1, [&](GraphicsContext& g) { g.setFillColor(c); g.fillRect(Rect::make(0, 0, 8, 8)); }); };
+
+    EXPECT_TRUE(testenv::matchesSnapshot(fill(Color::blue()), "shots/square.png"));  // written
+    EXPECT_TRUE(std::filesystem::exists(root + "/shots/square.png"));
+    EXPECT_TRUE(testenv::matchesSnapshot(fill(Color::blue()), "shots/square.png"));
+    auto result = testenv::matchesSnapshot(fill(Color::red()), "shots/square.png");
+    EXPECT_FALSE(result);
+    std::string message = result.message();
+    size_t at = message.rfind(", difference ");
+    ASSERT_NE(at, std::string::npos) << message;
+    std::string diffPath = message.substr(at + 13, message.find(" (", at) - at - 13);
+    EXPECT_TRUE(std::filesystem::exists(diffPath)) << diffPath;
+
+    if (old) setenv("STRIDO_SOURCE_DIR", saved.c_str(), 1);
+    else unsetenv("STRIDO_SOURCE_DIR");
+    std::filesystem::remove_all(root);
 }
 
 TEST(DrawingTest, EvenOddClipLeavesHoles) {

@@ -5,6 +5,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCatalogue.h"
+#include "platform/gfx/ImageCompare.h"
 
 using namespace gfx;
 
@@ -85,4 +86,28 @@ TEST(ImageTest, TintKeepsShape) {
     Image green = dot.tinted(Color::rgb(153, 204, 0));
     EXPECT_EQ(green.pixelAt(2, 5).toHexString(), "#99cc00ff");
     EXPECT_TRUE(green.pixelAt(8, 5).isClear());
+}
+
+TEST(ImageTest, ComparisonToleratesNoiseAndMarksDifferences) {
+    auto square = [](Color inner) {
+        return Image::draw({20, 20}, 1, [&](GraphicsContext& g) {
+            g.setFillColor(Color::white());
+            g.fillRect(Rect::make(0, 0, 20, 20));
+            g.setFillColor(inner);
+            g.fillRect(Rect::make(5, 5, 4, 4));
+        });
+    };
+    Image base = square(Color::rgb(100, 100, 100));
+    EXPECT_TRUE(compareImages(base, square(Color::rgb(104, 100, 98))).match);  // within the tolerance
+
+    ImageDifference d = compareImages(square(Color::red()), base);
+    EXPECT_FALSE(d.match);
+    EXPECT_EQ(d.differingPixels, 16);
+    EXPECT_EQ(d.diff.pixelAt(6, 6), Color::red());
+    EXPECT_NE(d.diff.pixelAt(0, 0), Color::red());
+
+    ImageDifference sized = compareImages(base, Image::draw({10, 20}, 1, nullptr));
+    EXPECT_FALSE(sized.match);
+    EXPECT_FALSE(sized.sameSize);
+    EXPECT_NE(sized.summary.find("20x20"), std::string::npos);
 }

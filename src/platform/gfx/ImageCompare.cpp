@@ -27,19 +27,34 @@ ImageDifference compareImages(const Image& actual, const Image& expected, const 
     cairo_surface_t* out = detail::createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* od = cairo_image_surface_get_data(out);
     int ostride = cairo_image_surface_get_stride(out);
+    // Both pictures as premultiplied ARGB words (opaque formats read as alpha 255), so fully
+    // clear pixels of any colour are equal.
+    auto words = [](const Image& img, int y) {
+        cairo_surface_t* s = img.surface();
+        cairo_surface_flush(s);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                 static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
+    };
+    auto alphaMask = [](const Image& img) {
+        return cairo_image_surface_get_format(img.surface()) == CAIRO_FORMAT_ARGB32 ? 0u : 0xff000000u;
+    };
+    const uint32_t maskA = alphaMask(actual), maskB = alphaMask(expected);
     for (int y = 0; y < h; ++y) {
+        const uint32_t* rowA = words(actual, y);
+        const uint32_t* rowB = words(expected, y);
         for (int x = 0; x < w; ++x) {
-            Color a = actual.pixelAt(x, y), b = expected.pixelAt(x, y);
-            // Compare premultiplied, so fully clear pixels of any colour are equal.
-            double delta = std::max({std::abs(a.r * a.a - b.r * b.a), std::abs(a.g * a.a - b.g * b.a),
-                                     std::abs(a.b * a.a - b.b * b.a), std::abs(a.a - b.a)});
+            uint32_t pa = rowA[x] | maskA, pb = rowB[x] | maskB;
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((pa >> shift) & 0xff) - static_cast<int>((pb >> shift) & 0xff)));
+            double delta = worst / 255.0;
             d.maxChannelDelta = std::max(d.maxChannelDelta, delta);
             uint32_t px;
             if (delta > options.channelTolerance) {
                 ++d.differingPixels;
                 px = 0xffff0000u;
             } else {
-                double lum = (b.r + b.g + b.b) / 3 * b.a;
+                double lum = (((pb >> 16) & 0xff) + ((pb >> 8) & 0xff) + (pb & 0xff)) / (3 * 255.0);
                 auto v = static_cast<uint32_t>(200 + lum * 55);
                 px = 0xff000000u | (v << 16) | (v << 8) | v;
             }
