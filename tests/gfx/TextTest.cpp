@@ -18,6 +18,10 @@ TEST(TextTest, SingleLineSizes) {
     EXPECT_GT(measureText("123.45", Font::named("Eurostile", 30)).width, measureText("123.45", f).width);
     EXPECT_GT(measureText("预期年化收益率", Font::named("Heiti SC", 12)).width, 0);
     EXPECT_GT(measureText("abc", Font::boldSystemFont(15)).width, en.width);
+    // Broken UTF-8 from outside still measures (with replacement characters).
+    AttributedString broken(std::string("ab\xff\xfe中"), f);
+    broken.addColor(Color::red(), {0, 10});
+    EXPECT_GT(boundingSize(broken, 0).width, en.width);
 }
 
 TEST(TextTest, WrappingGrowsWithNarrowerWidthAndLineSpacing) {

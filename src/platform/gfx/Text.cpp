@@ -57,11 +57,22 @@ PangoLayout* measuringLayout() {
 
 void configureLayout(PangoLayout* layout, const AttributedString& text, double width, int maxLines) {
     const auto& style = text.paragraphStyle();
-    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
+    const std::string& bytes = text.string();
+    // Text from outside (a reply, a file) may hold broken UTF-8: it is drawn with replacement
+    // characters, without its ranges, whose byte positions no longer hold.
+    bool valid = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+    if (valid) {
+        pango_layout_set_text(layout, bytes.data(), static_cast<int>(bytes.size()));
+    } else {
+        gchar* fixed = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+        pango_layout_set_text(layout, fixed, -1);
+        g_free(fixed);
+    }
     pango_layout_set_font_description(layout, fontDescription(text.defaultFont()));
 
     PangoAttrList* attrs = pango_attr_list_new();
     for (const auto& span : text.spans()) {
+        if (!valid) break;
         guint start = static_cast<guint>(text.byteOffset(span.range.location));
         guint end = static_cast<guint>(text.byteOffset(span.range.end()));
         auto add = [&](PangoAttribute* a) {
