@@ -209,6 +209,7 @@ public:
     explicit ListPage(const Rect& frame) : View(frame) {
         source_ = std::make_shared<RowsSource>();
         table_ = std::make_shared<ui::TableView>(Rect::make(0, 0, frame.width(), frame.height()));
+        setClipsToBounds(true);
         table_->setBackgroundColor(Color::rgb(26, 26, 26));
         table_->setSeparatorColor(Color::rgb(51, 51, 51));
         table_->setDataSource(source_);

@@ -172,6 +172,12 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             break;
         }
+        case StepKind::Drag: {
+            if (!needWindow()) return false;
+            int frames = std::max(2, static_cast<int>(step.seconds * 60));
+            w->drag({step.x, step.y}, {step.toX, step.toY}, frames, step.seconds);
+            break;
+        }
         case StepKind::Type:
             if (!needWindow()) return false;
             if (!w->typeText(step.text)) {

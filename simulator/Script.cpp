@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace sim {
 namespace {
@@ -31,6 +32,14 @@ bool parseNumber(const std::string& s, double* out) {
     return true;
 }
 
+// "@X,Y" -> a point.
+bool parsePoint(const std::string& s, double* x, double* y) {
+    if (s.size() < 4 || s[0] != '@') return false;
+    size_t comma = s.find(',');
+    return comma != std::string::npos && parseNumber(trim(s.substr(1, comma - 1)), x) &&
+           parseNumber(trim(s.substr(comma + 1)), y);
+}
+
 bool parseCount(const std::string& s, long* out) {
     double v;
     if (!parseNumber(s, &v) || v < 0 || v != std::floor(v) || v > 1e9) return false;
@@ -49,7 +58,7 @@ bool isSafeShotName(const std::string& name) {
 
 ParseResult parseScript(const std::string& text) {
     static const std::map<std::string, StepKind> kinds = {
-        {"tap", StepKind::Tap},         {"type", StepKind::Type},   {"delete", StepKind::Delete},
+        {"tap", StepKind::Tap},         {"drag", StepKind::Drag},   {"type", StepKind::Type},   {"delete", StepKind::Delete},
         {"wait", StepKind::Wait},       {"background", StepKind::Background},
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
@@ -85,15 +94,28 @@ ParseResult parseScript(const std::string& text) {
                     step.byId = true;
                     step.text = arg.substr(1);
                 } else if (arg[0] == '@') {
-                    size_t comma = arg.find(',');
-                    if (comma == std::string::npos || !parseNumber(trim(arg.substr(1, comma - 1)), &step.x) ||
-                        !parseNumber(trim(arg.substr(comma + 1)), &step.y))
-                        return fail("tap @x,y needs two numbers");
+                    if (!parsePoint(arg, &step.x, &step.y)) return fail("tap @x,y needs two numbers");
                     step.byPoint = true;
                 } else {
                     step.text = unquote(arg);
                 }
                 break;
+            case StepKind::Drag: {
+                // Points are written without spaces inside: "@10,300 @300,300 0.5".
+                std::vector<std::string> parts;
+                for (size_t i = 0; i < arg.size();) {
+                    size_t j = arg.find_first_of(" \t", i);
+                    if (j == std::string::npos) j = arg.size();
+                    if (j > i) parts.push_back(arg.substr(i, j - i));
+                    i = j + 1;
+                }
+                step.seconds = 0.3;
+                if (parts.size() < 2 || parts.size() > 3 || !parsePoint(parts[0], &step.x, &step.y) ||
+                    !parsePoint(parts[1], &step.toX, &step.toY) ||
+                    (parts.size() == 3 && (!parseNumber(parts[2], &step.seconds) || step.seconds < 0 || step.seconds > 60)))
+                    return fail("drag needs @x,y @x,y and optionally seconds");
+                break;
+            }
             case StepKind::Type:
                 if (arg.empty()) return fail("type needs a text");
                 step.text = unquote(arg);

@@ -3,6 +3,7 @@
 //   tap TEXT            tap the front-most visible view showing TEXT (exactly; else the one view containing it)
 //   tap #ID             tap the visible view with that accessibility id
 //   tap @X,Y            tap a point of the window
+//   drag @X,Y @X,Y [S]  drag a finger between two window points (over S seconds, 0.3)
 //   type TEXT           type into the focused field
 //   delete [N]          press the delete key N times (1)
 //   wait SECONDS        let the (virtual) clock run
@@ -22,7 +23,7 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect };
+enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect };
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -31,7 +32,8 @@ struct Step {
     std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
-    double x = 0, y = 0;      // tap point
+    double x = 0, y = 0;      // tap point, drag start
+    double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
     long count = 0;           // steps, delete
 };

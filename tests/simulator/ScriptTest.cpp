@@ -20,10 +20,11 @@ TEST(ScriptTest, ParsesEveryAction) {
         "steps 8000\n"
         "fingerprint cancel\n"
         "shot home-1\n"
-        "expect 发送短信验证码\n");
+        "expect 发送短信验证码\n"
+        "drag @10,300 @300,310 0.5\n");
     ASSERT_TRUE(r.script) << r.error->message;
     const auto& s = r.script->steps;
-    ASSERT_EQ(s.size(), 12u);
+    ASSERT_EQ(s.size(), 13u);
     EXPECT_EQ(s[0].kind, StepKind::Tap);
     EXPECT_EQ(s[0].text, "登录");
     EXPECT_EQ(s[0].line, 3);
@@ -41,6 +42,10 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[9].text, "cancel");
     EXPECT_EQ(s[10].text, "home-1");
     EXPECT_EQ(s[11].kind, StepKind::Expect);
+    EXPECT_EQ(s[12].kind, StepKind::Drag);
+    EXPECT_EQ(s[12].toX, 300);
+    EXPECT_EQ(s[12].toY, 310);
+    EXPECT_EQ(s[12].seconds, 0.5);
 }
 
 TEST(ScriptTest, BadLinesNameTheLine) {
@@ -59,6 +64,8 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"shot ../../etc/passwd\n", 1, "shot needs a name"},
         {"shot a/b\n", 1, "shot needs a name"},
         {"\n\ntype\n", 3, "type needs"},
+        {"drag @1,2\n", 1, "drag needs"},
+        {"drag @1,2 @3,4 forever\n", 1, "drag needs"},
     };
     for (const auto& c : cases) {
         auto r = sim::parseScript(c.script);
