@@ -43,7 +43,7 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() { return std:
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
-    platform::RunLoop::main().cancelAll(this);
+    // Pending delayed work holds only weak references and finds nothing.
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (backgroundTicking_) *backgroundTicking_ = false;
 }

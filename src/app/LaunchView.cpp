@@ -28,7 +28,8 @@ std::optional<std::string> storedUrl() {
 }
 }  // namespace
 
-LaunchView::~LaunchView() { platform::RunLoop::main().cancelAll(this); }
+// Pending delayed work holds only a weak reference to the overlay.
+LaunchView::~LaunchView() = default;
 
 std::shared_ptr<LaunchView> LaunchView::make() {
     auto& d = platform::Device::current();

@@ -41,7 +41,9 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& t
 
 VNCustomAlertView::VNCustomAlertView() : ui::View(screenBounds()) { setBackgroundColor(ui::Color::clear()); }
 
-VNCustomAlertView::~VNCustomAlertView() { platform::RunLoop::main().cancelAll(this); }
+// The scheduled dismissal holds only a weak reference; an overlay may end
+// inside the run loop's own bookkeeping, so it does not call back into it here.
+VNCustomAlertView::~VNCustomAlertView() = default;
 
 std::shared_ptr<VNCustomAlertView> VNCustomAlertView::initWithToastMessagedelegate(
     const Text& message, std::weak_ptr<VNCustomAlertViewDelegate> delegate) {
