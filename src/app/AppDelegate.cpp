@@ -4,6 +4,7 @@
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
 #include "app/ShellRules.h"
+#include "app/StepReadAccess.h"
 #include "app/VNHomePlaceholderViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "app/VNWelcomeViewController.h"
@@ -75,7 +76,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
     // 8. The launch overlay.
     showLaunchImage();
     // 9. Read access to the step counts.
-    if (auto& hook = core::shellHooks().getPermissions) hook();
+    if (auto& hook = core::shellHooks().getPermissions)
+        hook();
+    else
+        getPermissions();
     // 10. Push client.
     auto& push = platform::PushClient::shared();
     if (platform::Device::current().systemVersionNumber() >= 8.0)

@@ -5,6 +5,7 @@
 #include "app/VNWelcomeViewController.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/controls/AlertController.h"
 
 using namespace apptest;
 using nlohmann::json;
@@ -288,4 +289,22 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
     platform::PushClient::shared().simulateServerLogin("reg-1");
     runUntilIdle();
     EXPECT_EQ(VNUserModel::shareInstance().rejistrationID(), "reg-1");
+}
+
+TEST_F(ShellTest, StepReadAccessAlertOnTheFirstRunOnly) {
+    auto& health = platform::HealthStore::shared();
+    health.setHealthDataAvailable(true);
+    health.setAuthorizationAnswer(true);
+    notFirstStart();
+    storeRecord(false);
+    launch();
+    auto alert = ui::AlertController::visibleAlertIn(*delegate->window());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "打开“步数”开关");
+    alert->tapButtonAtIndex(0);  // 确定: read access is requested and its answer kept
+    settle();
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("SET_READ_ACCESS"));
+    ui::Application::resetShared();
+    launch();  // granted before: asked again at once, without the alert
+    EXPECT_FALSE(ui::AlertController::visibleAlertIn(*delegate->window()));
 }

@@ -19,6 +19,7 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/kits/AnalyticsClient.h"
+#include "platform/kits/HealthStore.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
@@ -34,6 +35,8 @@ protected:
         platform::AnalyticsClient::shared().reset();
         platform::PushClient::shared().reset();
         platform::ShareKit::shared().reset();
+        platform::HealthStore::shared().reset();
+        platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
         core::shellHooks() = {};
         if (!sharedServer) sharedServer = new testsupport::ScriptedServer();  // one for the run: clients keep their connections
         server = sharedServer;
