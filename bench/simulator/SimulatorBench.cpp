@@ -24,8 +24,9 @@ std::string tempDir() {
     return d ? d : "/tmp";
 }
 
-// Runs strido-sim with the arguments; returns its exit status and peak memory in kB.
-int runSim(const std::vector<std::string>& args, long* maxRssKb) {
+// Runs strido-sim with the arguments; returns its exit status, peak memory in kB and the CPU
+// time it used (user and system, ms; steadier than wall time on a busy machine).
+int runSim(const std::vector<std::string>& args, long* maxRssKb, double* cpuMs = nullptr) {
     std::vector<char*> argv;
     std::string path = STRIDO_SIM_PATH;
     argv.push_back(path.data());
@@ -42,6 +43,8 @@ int runSim(const std::vector<std::string>& args, long* maxRssKb) {
     struct rusage ru {};
     wait4(pid, &status, 0, &ru);
     if (maxRssKb) *maxRssKb = ru.ru_maxrss;
+    if (cpuMs)
+        *cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -51,17 +54,27 @@ void BM_ColdStartToFirstPicture(benchmark::State& state) {
     bool standin = state.range(0) != 0;
     std::vector<std::string> args = {"--out", dir, "--quiet"};
     if (!standin) args.push_back("--no-standin");
+    double cpu = 0;
     for (auto _ : state) {
-        if (runSim(args, nullptr) != 0) {
+        if (runSim(args, nullptr, &cpu) != 0) {
             state.SkipWithError("strido-sim failed");
             break;
         }
     }
+    state.counters["cpu_ms"] = cpu;
     struct stat st {};
     if (stat((dir + "/start.png").c_str(), &st) != 0 || st.st_size == 0) state.SkipWithError("no picture written");
     state.SetLabel(standin ? "with the stand-in service" : "without the stand-in service");
 }
-BENCHMARK(BM_ColdStartToFirstPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+// One start per repetition, so the median leaves out the odd start slowed by other work.
+BENCHMARK(BM_ColdStartToFirstPicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 // The whole demo; the figure to watch is the peak memory counter (kB).
 void BM_DemoPeakMemory(benchmark::State& state) {
