@@ -78,11 +78,11 @@ Db::Db(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA foreign_keys = ON");
     if (path != ":memory:") {
-        // One connection owns the file for the life of the service: no file
-        // locking round trips on each transaction.
-        exec("PRAGMA locking_mode = EXCLUSIVE");
+        // Commits append to the log without waiting for the disk; the log is
+        // copied into the file by a checkpointer off the request path.
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
+        exec("PRAGMA wal_autocheckpoint = 0");
     }
 }
 

@@ -27,6 +27,7 @@ struct Options {
     int ticketGraceSeconds = 30;              // a replaced ticket stays usable
     int ticketLifetimeSeconds = 2 * 3600;
     int sessionTokenDays = 30;
+    int keepAliveSeconds = 1;                 // an idle connection is closed after this
     size_t maxJsonBody = 64 * 1024;
     size_t maxUploadBody = 2 * 1024 * 1024;
     std::function<void(const std::string&)> log;  // default: standard error

@@ -1,6 +1,8 @@
 #include "Service.h"
 
 #include <ctime>
+
+#include <sqlite3.h>
 #include <iostream>
 
 #include "Crypto.h"
@@ -222,8 +224,8 @@ std::string Service::start() {
     http_.new_task_queue = [threads] { return new ThreadPool(static_cast<size_t>(threads)); };
     http_.set_payload_max_length(std::max(opts_.maxJsonBody, opts_.maxUploadBody) + 1024);
     http_.set_keep_alive_max_count(1000);
-    // An idle connection is closed after a second; stopping waits for no longer.
-    http_.set_keep_alive_timeout(1);
+    // Stopping waits for idle connections to time out.
+    http_.set_keep_alive_timeout(std::max(1, opts_.keepAliveSeconds));
     http_.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
     http_.set_read_timeout(10, 0);
 
@@ -285,6 +287,22 @@ std::string Service::start() {
     std::string host = opts_.listenAddress == "0.0.0.0" ? "127.0.0.1" : opts_.listenAddress;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     baseURL_ = "http://" + host + ":" + std::to_string(port_);
+    if (opts_.dbPath != ":memory:") {
+        stopping_ = false;
+        checkpointer_ = std::thread([this] {
+            sqlite3* side = nullptr;
+            if (sqlite3_open_v2(opts_.dbPath.c_str(), &side, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close(side);
+                log("checkpointer cannot open the database; the log grows until the next start");
+                return;
+            }
+            sqlite3_busy_timeout(side, 1000);
+            std::unique_lock<std::mutex> lk(stopMu_);
+            while (!stopCv_.wait_for(lk, std::chrono::seconds(1), [this] { return stopping_; }))
+                sqlite3_wal_checkpoint_v2(side, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_close(side);
+        });
+    }
     thread_ = std::thread([this] { http_.listen_after_bind(); });
     for (int i = 0; i < 500 && !http_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return baseURL_;
@@ -294,6 +312,21 @@ void Service::stop() {
     if (thread_.joinable()) {
         http_.stop();
         thread_.join();
+    }
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> g(stopMu_);
+            stopping_ = true;
+        }
+        stopCv_.notify_all();
+        checkpointer_.join();
+    }
+    if (db_ && opts_.dbPath != ":memory:") {
+        std::lock_guard<std::mutex> g(mu_);
+        try {
+            db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -354,7 +387,6 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     const int64_t t = now();
     if (++calls_ % 512 == 0) {
         Transaction tx(*db_);
-        forgetOldTickets(t);
         db_->run("DELETE FROM sessions WHERE token_expires < ?", t);
         db_->run("DELETE FROM pay_keys WHERE expires < ? OR used = 1", t);
         db_->run("DELETE FROM sms WHERE sent < ?", t - 2 * 86400);
@@ -420,6 +452,7 @@ std::string Service::newTicket(Db&, int64_t sessionId, int64_t t) {
     std::string ticket = crypto::randomHex(20);
     std::lock_guard<std::mutex> g(ticketMu_);
     tickets_[crypto::sha256Hex(ticket)] = TicketInfo{sessionId, t + opts_.ticketLifetimeSeconds, std::nullopt};
+    sweepTickets(t, 8);
     return ticket;
 }
 
@@ -440,12 +473,18 @@ std::optional<int64_t> Service::sessionOfTicket(const std::string& ticket) {
     return it->second.session;
 }
 
-void Service::forgetOldTickets(int64_t t) {
-    std::lock_guard<std::mutex> g(ticketMu_);
-    std::erase_if(tickets_, [&](const auto& kv) {
-        const TicketInfo& i = kv.second;
-        return i.expires <= t || (i.superseded && *i.superseded + opts_.ticketGraceSeconds <= t);
-    });
+void Service::sweepTickets(int64_t t, int count) {
+    auto it = tickets_.lower_bound(sweepFrom_);
+    for (int i = 0; i < count; ++i) {
+        if (it == tickets_.end()) it = tickets_.begin();
+        if (it == tickets_.end()) break;
+        const TicketInfo& info = it->second;
+        if (info.expires <= t || (info.superseded && *info.superseded + opts_.ticketGraceSeconds <= t))
+            it = tickets_.erase(it);
+        else
+            ++it;
+    }
+    sweepFrom_ = it == tickets_.end() ? std::string() : it->first;
 }
 
 json Service::openSession(Db& db, int64_t uid, const std::string& clientId, int64_t t, std::string& ticket) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -179,7 +180,8 @@ public:
     // grace), or nothing.
     std::optional<int64_t> useTicket(const std::string& ticket, int64_t now);
     std::optional<int64_t> sessionOfTicket(const std::string& ticket);
-    void forgetOldTickets(int64_t now);
+    // Drops a few dead tickets, going round the map a little on every call.
+    void sweepTickets(int64_t now, int count);
     // Credits each finished day's income since the last settlement.
     void settle(Db& db, int64_t uid, int64_t now);
     int64_t balance(Db& db, int64_t uid);
@@ -227,6 +229,12 @@ private:
     std::atomic<int64_t> clockOffset_{0};
     httplib::Server http_;
     std::thread thread_;
+    // Copies the write-ahead log into the database file once a second, on a
+    // connection of its own, so that no call waits for the disk.
+    std::thread checkpointer_;
+    std::mutex stopMu_;
+    std::condition_variable stopCv_;
+    bool stopping_ = false;
     std::string baseURL_;
     int port_ = 0;
     mutable std::mutex smsMu_;
@@ -238,7 +246,8 @@ private:
         std::optional<int64_t> superseded;
     };
     std::mutex ticketMu_;
-    std::unordered_map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
+    std::map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
+    std::string sweepFrom_;                      // where the next sweep of old tickets starts
     // Everyone's income today, at most a second old, for the rank.
     struct RankCache {
         int64_t day = -1;

@@ -30,6 +30,8 @@ struct Worker {
     std::string phone;
     std::vector<double> latenciesMs;
     long failed = 0;
+    long loginFailed = 0;
+    std::string firstFailure;
     long acked = 0;  // step reports answered with success
     long lastAckedSteps = 0;
 };
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     o.dbPath = std::getenv("STANDIN_LOAD_MEMORY") ? ":memory:" : (dir / "load.db").string();
     o.pbkdf2Iterations = 1000;
     o.threads = clients + 16;
+    o.keepAliveSeconds = 5;
     o.log = [](const std::string&) {};
     server.start(o);
     const std::string today = server.today();
@@ -84,8 +87,13 @@ int main(int argc, char** argv) {
         threads.emplace_back([&, wp = &worker] {
             Worker& w = *wp;
             standin::Client c(server.port());
-            // "load1234" in Base64, as the app sends login passwords.
-            if (c.post("user/api/login", {{"phone", w.phone}, {"password", "bG9hZDEyMzQ="}}).code() != 0) ++w.failed;
+            // "load1234" in Base64, as the app sends login passwords. Logging
+            // in is the warm-up: a connection refused by the short listen
+            // queue is tried again before the timed run starts.
+            int loginCode = -1;
+            for (int attempt = 0; attempt < 5 && loginCode != 0; ++attempt)
+                loginCode = c.post("user/api/login", {{"phone", w.phone}, {"password", "bG9hZDEyMzQ="}}).code();
+            if (loginCode != 0) ++w.loginFailed;
             ++ready;
             while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             long steps = 0;
@@ -104,7 +112,8 @@ int main(int argc, char** argv) {
                     a = c.get("strido/security/income/getIncome");
                 }
                 w.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-                if (a.code() != 0) ++w.failed;
+                if (a.code() != 0 && ++w.failed == 1)
+                    w.firstFailure = "status " + std::to_string(a.status) + " " + a.body.dump();
                 if (thinkMs) std::this_thread::sleep_for(std::chrono::milliseconds(thinkMs));
             }
         });
@@ -117,10 +126,13 @@ int main(int argc, char** argv) {
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::vector<double> all;
-    long failed = 0, lost = 0, reports = 0;
+    long failed = 0, lost = 0, reports = 0, loginFailed = 0;
+    std::string firstFailure;
     for (auto& w : workers) {
         all.insert(all.end(), w.latenciesMs.begin(), w.latenciesMs.end());
         failed += w.failed;
+        loginFailed += w.loginFailed;
+        if (firstFailure.empty()) firstFailure = w.firstFailure;
         reports += w.acked;
         if (server.reportsOn(w.phone, today) != w.acked || server.stepsOn(w.phone, today) != w.lastAckedSteps) ++lost;
     }
@@ -131,9 +143,10 @@ int main(int argc, char** argv) {
     double maxMs = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     std::printf("clients %d, %d s, think %d ms\n", clients, seconds, thinkMs);
     std::printf("requests %zu (%.0f/s), step reports %ld\n", all.size(), static_cast<double>(all.size()) / elapsed, reports);
-    std::printf("failed requests %ld, users with lost reports %ld\n", failed, lost);
+    std::printf("failed requests %ld, users with lost reports %ld, failed logins %ld\n", failed, lost, loginFailed);
+    if (!firstFailure.empty()) std::printf("first failure: %s\n", firstFailure.c_str());
     std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99, maxMs);
-    bool good = failed == 0 && lost == 0 && p99 < 20.0;
+    bool good = failed == 0 && loginFailed == 0 && lost == 0 && p99 < 20.0;
     std::printf("%s\n", good ? "PASS" : "FAIL (target: no failure, no lost report, p99 under 20 ms)");
     return good ? 0 : 1;
 }
