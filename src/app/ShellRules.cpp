@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/util/StringUtils.h"
+
 namespace app {
 
 double lockGraceSeconds(double recordTimeInterval) {
@@ -16,10 +18,6 @@ bool isWithinGraceTime(std::optional<double> enteredBackgroundAt, double now, do
 
 double lateNoticeDelay(double systemVersionNumber) { return systemVersionNumber >= 9.0 ? 1.5 : 0.0; }
 
-static bool isBlank(const std::string& s) {
-    return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
-
 std::optional<nlohmann::json> newAdvertisement(const nlohmann::json& result,
                                                const std::optional<std::string>& storedId) {
     if (!result.is_object()) return std::nullopt;
@@ -28,7 +26,7 @@ std::optional<nlohmann::json> newAdvertisement(const nlohmann::json& result,
     const auto& entry = ads->front();
     if (!entry.is_object()) return std::nullopt;
     auto id = entry.find("id");
-    if (id == entry.end() || !id->is_string() || isBlank(id->get<std::string>())) return std::nullopt;
+    if (id == entry.end() || !id->is_string() || StringUtils::isNullOrEmpty(id->get<std::string>())) return std::nullopt;
     if (storedId && *storedId == id->get<std::string>()) return std::nullopt;
     return entry;
 }

@@ -1,14 +1,13 @@
 #include "core/widgets/AlertRules.h"
 
+#include "core/util/StringUtils.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace core {
 
-bool isBlankText(const std::optional<std::string>& text) {
-    if (!text) return true;
-    return text->find_first_not_of(" \t\v\f") == std::string::npos;
-}
+bool isBlankText(const std::optional<std::string>& text) { return StringUtils::isNullOrEmpty(text); }
 
 AlertButtons alertButtonsFor(const std::optional<std::string>& cancelTitle,
                              const std::optional<std::string>& otherTitle) {
