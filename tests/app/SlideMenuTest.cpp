@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "core/service/VNResponse.h"
 #include "app/LeftSlideViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "core/widgets/VNHtml5ViewController.h"
@@ -133,13 +134,33 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
     EXPECT_NE(page->webUrl().find("/strido/web/help"), std::string::npos);
     // No ID number: the invitation gate opens rule page A without a request.
     delegate->navigationVC()->popToRootViewControllerAnimated(false);
-    server->clear();
+    int queries = 0;
+    long long total = 0;
+    core::shellHooks().queryForInviteSum = [&](std::function<void(const VNResponse&)> reply) {
+        ++queries;
+        VNResponse r;
+        r.isSuccess = true;
+        r.result = nlohmann::json{{"totalValidInvite", total}};
+        reply(r);
+    };
+    auto topScreen = [&] {
+        auto s = std::dynamic_pointer_cast<core::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
+        return s ? s->screenClassName() : std::string();
+    };
     table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
     advance(1);
-    auto rule = std::dynamic_pointer_cast<core::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
-    ASSERT_TRUE(rule);
-    EXPECT_EQ(rule->screenClassName(), "VNInviteRuleAViewController");
-    EXPECT_EQ(server->requestCount(), 0u);
+    EXPECT_EQ(topScreen(), "VNInviteRuleAViewController");
+    EXPECT_EQ(queries, 0);
+    // With an ID number the totals decide: none yet -> rule page B, some -> the friends list.
+    VNUserModel::shareInstance().setIdNo(std::string("110101199001011234"));
+    for (auto [sum, screen] : {std::pair{0LL, "VNInviteRuleBViewController"}, {3LL, "VNinviteViewController"}}) {
+        total = sum;
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
+        advance(1);
+        EXPECT_EQ(topScreen(), screen);
+    }
+    EXPECT_EQ(queries, 2);
 }
 
 TEST_F(SlideMenuTest, LoggedOutHeadTapToastsAndHintShowsOnce) {
