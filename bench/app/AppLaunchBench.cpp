@@ -1,16 +1,13 @@
-// The app's start-up as the user meets it: the simulator's cold start to the
-// first frame of the launch overlay, and the first frame of the home screen's
-// place once the overlay has gone.
+// The app's start-up in process: launch to the first frame (the launch
+// overlay), and the first frame of the home screen's place once the overlay
+// has gone. The simulator's own benchmark times the cold start of the whole
+// process to its first picture, which with the app built in is this overlay.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/AppEntry.h"
 #include "core/service/VNBaseHandle.h"
@@ -24,8 +21,6 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 
-extern char** environ;
-
 namespace {
 
 std::string freshDir() {
@@ -34,43 +29,6 @@ std::string freshDir() {
     return d ? d : "/tmp";
 }
 
-#ifdef STRIDO_SIM_PATH
-// Process start to the first picture: without a script the simulator takes one
-// shot as soon as the app has launched, which is the launch overlay's first frame.
-int runSim(const std::vector<std::string>& args) {
-    std::vector<std::string> copy = args;
-    std::string path = STRIDO_SIM_PATH;
-    std::vector<char*> argv{path.data()};
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void BM_ColdLaunchToOverlayFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string dir = freshDir();
-        state.ResumeTiming();
-        if (runSim({"--out", dir, "--quiet"}) != 0 || !std::filesystem::exists(dir + "/start.png")) {
-            state.SkipWithError("strido-sim wrote no first picture");
-            break;
-        }
-        state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ColdLaunchToOverlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-#endif
 
 // A fresh phone in this process: data folder, virtual clock, services on a
 // closed loopback port (their replies fail at once and change nothing shown).

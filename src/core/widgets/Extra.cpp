@@ -15,26 +15,17 @@ double bottom(const ui::View& v) { return y(v) + height(v); }
 double centerX(const ui::View& v) { return v.center().x; }
 double centerY(const ui::View& v) { return v.center().y; }
 
-void setX(ui::View& v, double nx) {
+// Changes one value of the frame and keeps the others.
+template <class Edit>
+static void editFrame(ui::View& v, Edit edit) {
     auto f = v.frame();
-    f.origin.x = nx;
+    edit(f);
     v.setFrame(f);
 }
-void setY(ui::View& v, double ny) {
-    auto f = v.frame();
-    f.origin.y = ny;
-    v.setFrame(f);
-}
-void setWidth(ui::View& v, double w) {
-    auto f = v.frame();
-    f.size.width = w;
-    v.setFrame(f);
-}
-void setHeight(ui::View& v, double h) {
-    auto f = v.frame();
-    f.size.height = h;
-    v.setFrame(f);
-}
+void setX(ui::View& v, double nx) { editFrame(v, [&](ui::Rect& f) { f.origin.x = nx; }); }
+void setY(ui::View& v, double ny) { editFrame(v, [&](ui::Rect& f) { f.origin.y = ny; }); }
+void setWidth(ui::View& v, double w) { editFrame(v, [&](ui::Rect& f) { f.size.width = w; }); }
+void setHeight(ui::View& v, double h) { editFrame(v, [&](ui::Rect& f) { f.size.height = h; }); }
 void setOrigin(ui::View& v, ui::Point p) {
     setX(v, p.x);
     setY(v, p.y);
