@@ -1,0 +1,50 @@
+#include "AppTestSupport.h"
+#include "app/LaunchView.h"
+#include "platform/Files.h"
+#include "platform/gfx/GraphicsContext.h"
+
+using namespace apptest;
+using testsupport::Reply;
+
+TEST_F(ShellTest, StartPictureIsAskedForOnceThenDownloadedThenCached) {
+    const std::string png = gfx::Image::draw({40, 20}, 1.0, [](gfx::GraphicsContext&) {}).pngData();
+    ASSERT_FALSE(png.empty());
+    const std::string picUrl = server->baseURL("/pictures/start.png");
+    notFirstStart();
+    storeRecord(false);
+    auto startPicture = [&] { return delegate->launchImageView()->startPictureView()->image(); };
+
+    // First start: no address yet, the placeholder only; the address is kept for the next start.
+    server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "", {{"picUrl", picUrl}}));
+    server->script("/pictures/start.png", Reply::raw(png, "image/png"));
+    launch();
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey("localLaunchImageUrl"), picUrl);
+    EXPECT_TRUE(server->requestsTo("/pictures/start.png").empty());
+    EXPECT_FALSE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+
+    // Second start: downloaded, shown and cached; the address is not asked for again.
+    ui::Application::resetShared();
+    launch();
+    EXPECT_EQ(server->requestsTo("/stridoApp/strido/common/startPic").size(), 1u);
+    EXPECT_EQ(startPicture().size(), (gfx::Size{40, 20}));
+    EXPECT_TRUE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+
+    // Later starts: the cached picture at once, the file refreshed behind it.
+    ui::Application::resetShared();
+    delegate = std::static_pointer_cast<app::AppDelegate>(app::makeApplicationDelegate());
+    ui::Application::shared().setDelegate(delegate);
+    ui::Application::shared().launch();
+    EXPECT_EQ(startPicture().size(), (gfx::Size{40, 20}));
+    settle();
+    EXPECT_EQ(server->requestsTo("/pictures/start.png").size(), 2u);
+}
+
+TEST_F(ShellTest, BrokenStartPictureLeavesThePlaceholder) {
+    notFirstStart();
+    storeRecord(false);
+    platform::UserDefaults::standard().setString("localLaunchImageUrl", server->baseURL("/pictures/bad.png"));
+    server->script("/pictures/bad.png", Reply::raw("not a picture", "image/png"));
+    launch();
+    EXPECT_FALSE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+    EXPECT_NE(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
+}
