@@ -92,14 +92,15 @@ void Runner::settle() {
 
 void Runner::advanceClock(double seconds) {
     auto& loop = platform::RunLoop::main();
-    // Frame by frame, so animations and timers run in order; replies from other threads are taken
-    // in between.
+    // Frame by frame for the first seconds, so animations and replies from other threads
+    // interleave as on a phone; long waits then go in half seconds (every timer still runs in
+    // time order within a step).
     const double frame = 1.0 / 60;
-    double left = seconds;
-    while (left > 1e-9) {
-        double step = std::min(frame, left);
+    double done = 0;
+    while (seconds - done > 1e-9) {
+        double step = std::min(done < 2 ? frame : 0.5, seconds - done);
         loop.advance(step);
-        left -= step;
+        done += step;
     }
     settle();
 }
