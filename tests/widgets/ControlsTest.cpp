@@ -3,6 +3,7 @@
 #include "core/widgets/VNControls.h"
 #include "core/widgets/VNPublicErrorView.h"
 #include "core/widgets/VNUpAlertView.h"
+#include "platform/ui/controls/AlertController.h"
 
 using namespace core;
 
@@ -44,6 +45,17 @@ TEST_F(ControlsTest, FrameHelpers) {
     EXPECT_EQ(Extra::lastSubviewOnX(*v), a);  // the first on ties
     EXPECT_EQ(Extra::lastSubviewOnY(*v), a);
     EXPECT_EQ(UIViewAdditions::width(nullptr), 0);
+    // The alert helper shows a system alert on the main loop, tagged 10086.
+    makeWindow();
+    std::vector<int> reported;
+    Extra::showAlertViewandMessagewithDelegate("温馨提示", "内容", [&](int tag, int index) { reported = {tag, index}; });
+    EXPECT_FALSE(ui::AlertController::visibleAlertIn(*window));
+    runUntilIdle();
+    auto alert = ui::AlertController::visibleAlertIn(*window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), 10086);
+    alert->tapButtonAtIndex(0);
+    EXPECT_EQ(reported, (std::vector<int>{10086, 0}));
 }
 
 TEST_F(ControlsTest, DropDownPanelReportsTagsAndSlidesUp) {

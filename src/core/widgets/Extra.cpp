@@ -1,5 +1,9 @@
 #include "core/widgets/Extra.h"
 
+#include "core/widgets/ShellNotifications.h"
+#include "platform/RunLoop.h"
+#include "platform/ui/controls/AlertController.h"
+
 #include "platform/RunLoop.h"
 
 namespace Extra {
@@ -48,5 +52,27 @@ static ui::ViewPtr greatest(const ui::View& v, Key key) {
 }
 ui::ViewPtr lastSubviewOnX(const ui::View& v) { return greatest(v, [](const ui::View& s) { return x(s); }); }
 ui::ViewPtr lastSubviewOnY(const ui::View& v) { return greatest(v, [](const ui::View& s) { return y(s); }); }
+
+static void showAlert(const std::string& title, const std::string& message, int tag,
+                      std::function<void(int, int)> onButton) {
+    platform::dispatchMain([title, message, tag, onButton] {
+        auto alert = ui::AlertController::make(title, message);
+        alert->setTag(tag);
+        alert->addAction(ui::AlertAction::make(core::kButtonOK, ui::AlertActionStyle::Cancel,
+                                               [tag, onButton](const ui::AlertAction&) {
+                                                   if (onButton) onButton(tag, 0);
+                                               }));
+        alert->show();
+    });
+}
+
+void showAlertViewandMessage(const std::string& title, const std::string& message) {
+    showAlert(title, message, 0, nullptr);
+}
+
+void showAlertViewandMessagewithDelegate(const std::string& title, const std::string& message,
+                                         std::function<void(int tag, int buttonIndex)> onButton) {
+    showAlert(title, message, 10086, std::move(onButton));
+}
 
 }  // namespace Extra

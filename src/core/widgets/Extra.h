@@ -1,7 +1,8 @@
 #pragma once
 // Frame accessors and subview helpers on every view.
-#include <string>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/View.h"
 
@@ -32,6 +33,12 @@ void setCenterY(ui::View& v, double cy);
 // The subview with the greatest x / y (the first one on ties); null when none.
 ui::ViewPtr lastSubviewOnX(const ui::View& v);
 ui::ViewPtr lastSubviewOnY(const ui::View& v);
+
+// A system alert on the main loop with the title, the message and one
+// button "确定"; the second form tags it 10086 and reports its button.
+void showAlertViewandMessage(const std::string& title, const std::string& message);
+void showAlertViewandMessagewithDelegate(const std::string& title, const std::string& message,
+                                         std::function<void(int tag, int buttonIndex)> onButton);
 
 }  // namespace Extra
 
