@@ -1,6 +1,7 @@
 #include "Service.h"
 
 #include <ctime>
+#include <future>
 
 #include <sqlite3.h>
 #include <iostream>
@@ -303,6 +304,8 @@ std::string Service::start() {
             sqlite3_close(side);
         });
     }
+    queueStop_ = false;
+    databaseThread_ = std::thread([this] { databaseLoop(); });
     thread_ = std::thread([this] { http_.listen_after_bind(); });
     for (int i = 0; i < 500 && !http_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return baseURL_;
@@ -312,6 +315,14 @@ void Service::stop() {
     if (thread_.joinable()) {
         http_.stop();
         thread_.join();
+    }
+    if (databaseThread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> g(queueMu_);
+            queueStop_ = true;
+        }
+        queueCv_.notify_all();
+        databaseThread_.join();
     }
     if (checkpointer_.joinable()) {
         {
@@ -383,6 +394,35 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
         for (auto& [k, v] : body.items()) params[k] = v;
     }
 
+    // The database work runs on the one database thread: calls queue for it
+    // instead of handing a lock from thread to thread.
+    std::packaged_task<Reply()> task(
+        [&] { return runCall(it->second, req, path, std::move(params), nextTicket); });
+    auto result = task.get_future();
+    {
+        std::lock_guard<std::mutex> g(queueMu_);
+        queue_.push_back(std::move(task));
+    }
+    queueCv_.notify_one();
+    return result.get();
+}
+
+void Service::databaseLoop() {
+    for (;;) {
+        std::packaged_task<Reply()> task;
+        {
+            std::unique_lock<std::mutex> lk(queueMu_);
+            queueCv_.wait(lk, [this] { return !queue_.empty() || queueStop_; });
+            if (queue_.empty()) return;
+            task = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        task();
+    }
+}
+
+Reply Service::runCall(const Route& route, const httplib::Request& req, const std::string& path, json params,
+                       std::string& nextTicket) {
     std::lock_guard<std::mutex> g(mu_);
     const int64_t t = now();
     if (++calls_ % 512 == 0) {
@@ -396,7 +436,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     Transaction tx(*db_);
     Call call{*this, *db_, req, std::move(params), t, 0, path, 0, {}};
     std::string ticket;
-    if (it->second.needsUser) {
+    if (route.needsUser) {
         std::string given = req.get_header_value("vnTicket");
         if (given.empty()) return fail(code::kLoginInvalid, "请先登录");
         auto session = useTicket(given, t);
@@ -410,7 +450,7 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     tx.savepoint("call");
     Reply r;
     try {
-        r = it->second.fn(call);
+        r = route.fn(call);
     } catch (const BadInput& e) {
         r = fail(code::kBadRequest, e.what());
     } catch (const DbError& e) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <future>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -220,6 +222,9 @@ private:
     void migrate();
     void handle(const httplib::Request& req, httplib::Response& res, const std::string& path);
     Reply dispatch(const httplib::Request& req, const std::string& path, std::string& nextTicket);
+    Reply runCall(const Route& route, const httplib::Request& req, const std::string& path, json params,
+                  std::string& nextTicket);
+    void databaseLoop();
     bool signatureOk(const httplib::Request& req, const std::string& path) const;
 
     Options opts_;
@@ -232,6 +237,11 @@ private:
     // Copies the write-ahead log into the database file once a second, on a
     // connection of its own, so that no call waits for the disk.
     std::thread checkpointer_;
+    std::thread databaseThread_;
+    std::mutex queueMu_;
+    std::condition_variable queueCv_;
+    std::deque<std::packaged_task<Reply()>> queue_;
+    bool queueStop_ = false;
     std::mutex stopMu_;
     std::condition_variable stopCv_;
     bool stopping_ = false;
