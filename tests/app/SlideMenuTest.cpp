@@ -181,3 +181,22 @@ TEST_F(SlideMenuTest, LoggedOutHeadTapToastsAndHintShowsOnce) {
     settle();
     EXPECT_FALSE(hint->superview());
 }
+
+TEST_F(SlideMenuTest, BadgeFollowsItsRowWhenCellsAreReused) {
+    start(375, 667, true);
+    auto view = menu->leftMenuView();
+    auto badgeRows = [&] {
+        std::vector<std::string> rows;
+        view->leftMenuTableView()->layoutIfNeeded();
+        for (auto& cell : view->leftMenuTableView()->visibleCells())
+            if (cell->viewWithTag(app::VNLeftMenuView::kBadgeTag)) rows.push_back(cell->textLabel().text());
+        return rows;
+    };
+    EXPECT_EQ(badgeRows(), std::vector<std::string>{"邀请好友"});
+    for (bool logged : {false, true, false}) {
+        VNUserModel::shareInstance().setIsLogined(logged);
+        platform::NotificationCenter::defaultCenter().post("kNotificationRefreshLeftMenu");
+        settle();
+        EXPECT_EQ(badgeRows(), logged ? std::vector<std::string>{"邀请好友"} : std::vector<std::string>{});
+    }
+}
