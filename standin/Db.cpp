@@ -1,6 +1,8 @@
 #include "Db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace standin {
 
@@ -68,6 +70,12 @@ bool Stmt::step() {
 }
 
 Db::Db(const std::string& path) {
+    // The file holds personal data: readable by its owner only (SQLite gives
+    // its log files the same mode).
+    if (path != ":memory:") {
+        int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     // The service serialises every use of its connection itself.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
