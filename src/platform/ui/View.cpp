@@ -361,18 +361,29 @@ ViewPtr View::hitTest(Point p, const Event* event) {
 
 // ---- layout and drawing -------------------------------------------------------------
 
-void View::setNeedsLayout() { needsLayout_ = true; }
+namespace {
+int g_layoutDepth = 0;  // inside a layout pass, flags are picked up by the pass itself
+}
+
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    if (window_ && g_layoutDepth == 0) window_->scheduleLayout();
+}
 
 void View::layoutIfNeeded() {
+    ++g_layoutDepth;
     if (needsLayout_) {
         needsLayout_ = false;
         ViewController* vc = viewController_;
         if (vc) vc->viewWillLayoutSubviews();
         layoutSubviews();
         if (vc) vc->viewDidLayoutSubviews();
+        // What the view changed on itself while laying out is already laid out.
+        needsLayout_ = false;
     }
     auto subs = subviews_;
     for (auto& sub : subs) sub->layoutIfNeeded();
+    --g_layoutDepth;
 }
 
 Size View::sizeThatFits(Size size) const {

@@ -74,6 +74,23 @@ Responder* Window::nextResponder() const { return nullptr; }
 
 void Window::layoutTree() { layoutIfNeeded(); }
 
+void Window::scheduleLayout() {
+    auto& loop = platform::RunLoop::main();
+    double now = loop.now();
+    // A pass dropped with the loop's tasks (a reset clock) is asked again.
+    if (layoutScheduled_ && now >= layoutScheduledAt_ && now <= layoutScheduledAt_ + 0.25) return;
+    std::weak_ptr<View> weak = weak_from_this();
+    if (weak.expired()) return;  // still being built
+    layoutScheduled_ = true;
+    layoutScheduledAt_ = now;
+    loop.post([weak] {
+        auto self = std::static_pointer_cast<Window>(weak.lock());
+        if (!self) return;
+        self->layoutScheduled_ = false;
+        self->layoutTree();
+    });
+}
+
 // ---- first responder and keyboard -----------------------------------------------------------
 
 Rect Window::keyboardFrame() const {

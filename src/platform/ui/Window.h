@@ -72,6 +72,9 @@ public:
 
     // Runs pending layout of the whole tree.
     void layoutTree();
+    // Asks for a layout pass on the next turn of the main loop (views that set
+    // needs-layout while in this window do this themselves).
+    void scheduleLayout();
 
     Responder* nextResponder() const override;
 
@@ -88,6 +91,8 @@ private:
     View* firstResponder_ = nullptr;
     bool keyboardVisible_ = false;
     bool switchingResponder_ = false;
+    bool layoutScheduled_ = false;
+    double layoutScheduledAt_ = 0;
 
     struct ActiveTouch {
         TouchPtr touch;
