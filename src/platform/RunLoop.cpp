@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -121,25 +122,37 @@ TaskId RunLoop::postDelayed(double delaySeconds, Task task, const void* owner) {
     return d->schedule(due, std::move(task), owner);
 }
 
+// Closures are destroyed only after the lock is released: a closure may own
+// the last reference to an object whose destructor talks to the loop.
 void RunLoop::cancel(TaskId id) {
-    std::lock_guard<std::mutex> lock(d->mu);
-    auto it = d->index.find(id);
-    if (it == d->index.end()) return;
-    d->queue.erase(it->second);
-    d->index.erase(it);
+    Task doomed;
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        auto it = d->index.find(id);
+        if (it == d->index.end()) return;
+        auto q = d->queue.find(it->second);
+        if (q != d->queue.end()) {
+            doomed = std::move(q->second.task);
+            d->queue.erase(q);
+        }
+        d->index.erase(it);
+    }
 }
 
 void RunLoop::cancelAll(const void* owner) {
     if (!owner) return;
+    std::vector<Task> doomed;
     std::lock_guard<std::mutex> lock(d->mu);
     for (auto it = d->queue.begin(); it != d->queue.end();) {
         if (it->second.owner == owner) {
+            doomed.push_back(std::move(it->second.task));
             d->index.erase(it->second.id);
             it = d->queue.erase(it);
         } else {
             ++it;
         }
     }
+    // (the lock guard is declared after doomed, so it is released first)
 }
 
 TimerPtr RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fire) {
@@ -253,6 +266,14 @@ bool RunLoop::isMainThread() const { return std::this_thread::get_id() == d->mai
 void RunLoop::bindToCurrentThread() { d->mainThread = std::this_thread::get_id(); }
 
 void RunLoop::reset() {
+    std::map<Impl::Key, Impl::Entry> doomed;
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        doomed.swap(d->queue);
+        d->index.clear();
+    }
+    // Destroying the closures may post or cancel more; drop those too.
+    doomed.clear();
     std::lock_guard<std::mutex> lock(d->mu);
     d->queue.clear();
     d->index.clear();

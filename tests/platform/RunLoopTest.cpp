@@ -130,3 +130,18 @@ TEST_F(RunLoopTest, ObserverWhoseOwnerIsGoneNeverFires) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(keyed, 2);
 }
+
+TEST_F(RunLoopTest, DroppingAClosureThatTalksToTheLoopDoesNotDeadlock) {
+    auto& loop = RunLoop::main();
+    struct Talker {
+        ~Talker() { RunLoop::main().cancelAll(this); }
+    };
+    int owner = 0;
+    auto a = loop.postDelayed(1, [t = std::make_shared<Talker>()] {});
+    loop.postDelayed(1, [t = std::make_shared<Talker>()] {}, &owner);
+    loop.postDelayed(1, [t = std::make_shared<Talker>()] {});
+    loop.cancel(a);
+    loop.cancelAll(&owner);
+    loop.reset();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
