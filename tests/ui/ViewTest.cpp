@@ -103,6 +103,30 @@ TEST_F(UiTest, KeepsSubviewOrderAndFindsByTag) {
     EXPECT_EQ(a.get(), b->superview());
 }
 
+class CountingView : public View {
+public:
+    using View::View;
+    void layoutSubviews() override {
+        ++passes;
+        // Changing its own children while laying out asks for nothing more.
+        if (subviews().empty()) addSubview(std::make_shared<View>(Rect::make(0, 0, 1, 1)));
+    }
+    int passes = 0;
+};
+
+TEST_F(UiTest, LayoutRunsOnTheNextTurnOfTheLoop) {
+    auto v = std::make_shared<CountingView>(Rect::make(0, 0, 50, 50));
+    window->addSubview(v);
+    EXPECT_EQ(0, v->passes);
+    runUntilIdle();
+    EXPECT_EQ(1, v->passes);
+    runUntilIdle();
+    EXPECT_EQ(1, v->passes);
+    v->setFrame(Rect::make(0, 0, 60, 60));  // a new size lays out again
+    runUntilIdle();
+    EXPECT_EQ(2, v->passes);
+}
+
 TEST_F(UiTest, AutoresizingFollowsTheSuperview) {
     auto parent = std::make_shared<View>(Rect::make(0, 0, 320, 480));
     auto bar = std::make_shared<View>(Rect::make(0, 0, 320, 44));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/ui/Animation.h"
@@ -146,37 +147,34 @@ void View::insertSubviewAtIndex(const ViewPtr& view, std::size_t index) {
     insertChild(view, index);
 }
 
+namespace {
+// The index at which a view lands beside a sibling (after it when above), with the
+// shift of a view that already sits earlier in the same list; none when no sibling.
+std::optional<std::size_t> indexBeside(const std::vector<ViewPtr>& subs, const View* self, const ViewPtr& view,
+                                       const View* sibling, bool above) {
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        if (subs[i].get() != sibling) continue;
+        std::size_t idx = above ? i + 1 : i;
+        if (view->superview() == self) {
+            auto cur = static_cast<std::size_t>(std::find(subs.begin(), subs.end(), view) - subs.begin());
+            if (cur < i) --idx;
+        }
+        return idx;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 void View::insertSubviewBelowSubview(const ViewPtr& view, const View* sibling) {
     if (!view) return;
-    for (std::size_t i = 0; i < subviews_.size(); ++i) {
-        if (subviews_[i].get() == sibling) {
-            // Moving within the same list shifts indices; account for it.
-            std::size_t idx = i;
-            if (view->superview_ == this) {
-                auto cur = std::find(subviews_.begin(), subviews_.end(), view) - subviews_.begin();
-                if (static_cast<std::size_t>(cur) < i) --idx;
-            }
-            insertChild(view, idx);
-            return;
-        }
-    }
-    addSubview(view);
+    auto idx = indexBeside(subviews_, this, view, sibling, false);
+    insertChild(view, idx.value_or(subviews_.size()));
 }
 
 void View::insertSubviewAboveSubview(const ViewPtr& view, const View* sibling) {
     if (!view) return;
-    for (std::size_t i = 0; i < subviews_.size(); ++i) {
-        if (subviews_[i].get() == sibling) {
-            std::size_t idx = i + 1;
-            if (view->superview_ == this) {
-                auto cur = std::find(subviews_.begin(), subviews_.end(), view) - subviews_.begin();
-                if (static_cast<std::size_t>(cur) < i) --idx;
-            }
-            insertChild(view, idx);
-            return;
-        }
-    }
-    addSubview(view);
+    auto idx = indexBeside(subviews_, this, view, sibling, true);
+    insertChild(view, idx.value_or(subviews_.size()));
 }
 
 void View::bringSubviewToFront(const View* view) {
