@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/Device.h"
@@ -67,6 +68,7 @@ void BM_RenderFullScreen(benchmark::State& state) {
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     renderToImage(*window);  // warm the font and text caches
+    if (const char* out = std::getenv("STRIDO_BENCH_PNG")) renderToPNG(*window, out, 2);
     for (auto _ : state) {
         gfx::Image img = renderToImage(*window, 2);
         benchmark::DoNotOptimize(img);
