@@ -374,7 +374,7 @@ ui::ViewPtr imagesPage(const Rect& frame) {
     // The small pictures in a grid with their names; the screen-sized ones are left out.
     std::vector<std::string> names;
     for (const auto& n : gfx::catalogueNames()) {
-        gfx::Size s = gfx::Image::named(n).size();
+        gfx::Size s = gfx::catalogueSize(n);
         if (s.width <= 130 && s.height <= 130) names.push_back(n);
     }
     names.push_back("bank_icon_1");

@@ -78,11 +78,11 @@ BENCHMARK(BM_ColdStartToFirstPicture)
 
 // The whole demo; the figure to watch is the peak memory counter (kB).
 void BM_DemoPeakMemory(benchmark::State& state) {
-    std::string dir = tempDir();
     long peak = 0;
     for (auto _ : state) {
         long rss = 0;
-        if (runSim({"--demo", "--out", dir, "--quiet"}, &rss) != 0) {
+        // A fresh phone each time: the demo shows a first start.
+        if (runSim({"--demo", "--out", tempDir(), "--quiet"}, &rss) != 0) {
             state.SkipWithError("the demo failed");
             break;
         }

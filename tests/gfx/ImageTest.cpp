@@ -44,6 +44,8 @@ TEST(ImageTest, CatalogueNamesAndPlaceholders) {
     EXPECT_FALSE(bg.isPlaceholder());
     EXPECT_EQ(bg.size(), (Size{375, 667}));
     EXPECT_EQ(Image::named("jinbi").size(), (Size{30, 30}));
+    EXPECT_EQ(catalogueSize("public_bg"), bg.size());
+    EXPECT_EQ(catalogueSize("bank_icon_12"), Image::named("bank_icon_12").size());
     EXPECT_FALSE(Image::named("bank_icon_3").isPlaceholder());
     EXPECT_TRUE(Image::hasNamed("icon_coin_2"));
     EXPECT_FALSE(Image::hasNamed("bank_icon_x"));

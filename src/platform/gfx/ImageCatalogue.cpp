@@ -408,6 +408,13 @@ Image catalogueDraw(const std::string& name, double scale) {
     return {};
 }
 
+Size catalogueSize(const std::string& name) {
+    if (const Entry* e = findEntry(name)) return {e->w, e->h};
+    long n = 0;
+    if (const Family* f = findFamily(name, &n)) return {f->w, f->h};
+    return {};
+}
+
 std::vector<std::string> catalogueNames() {
     std::vector<std::string> names;
     for (const auto& e : kEntries) names.push_back(e.name);

@@ -16,6 +16,8 @@ inline constexpr Size kPlaceholderSize{40, 40};
 bool catalogueHas(const std::string& name);
 // The picture for a name at the scale; the null image when the catalogue does not know it.
 Image catalogueDraw(const std::string& name, double scale);
+// The size a catalogue picture has, without drawing it (zero when unknown).
+Size catalogueSize(const std::string& name);
 // Every exact name the catalogue draws, for galleries.
 std::vector<std::string> catalogueNames();
 
