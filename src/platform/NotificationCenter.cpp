@@ -25,8 +25,10 @@ NotificationCenter::NotificationCenter() : d(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed, like the main loop: notices may come from worker
+    // threads while the process exits.
+    static NotificationCenter* center = new NotificationCenter;
+    return *center;
 }
 
 NotificationCenter::ObserverId NotificationCenter::addObserver(std::weak_ptr<void> owner,

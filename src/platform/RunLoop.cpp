@@ -78,8 +78,10 @@ RunLoop::RunLoop() : d(std::make_unique<Impl>()) {}
 RunLoop::~RunLoop() = default;
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: worker threads (HTTP clients, the global queue) may
+    // still post to it while the process exits.
+    static RunLoop* loop = new RunLoop;
+    return *loop;
 }
 
 void RunLoop::useVirtualClock(double wallStart) {
