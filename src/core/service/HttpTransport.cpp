@@ -1,4 +1,5 @@
 #include "core/service/HttpTransport.h"
+#include "core/util/StringUtils.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -71,27 +72,6 @@ std::string hostOf(const std::string& url) {
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-// Percent-escapes every byte but the unreserved characters and those kept.
-std::string escapeAllBut(const std::string& text, std::string_view kept) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -237,8 +217,8 @@ bool HttpTransport::isLoopbackURL(const std::string& url) {
     return false;
 }
 
-std::string HttpTransport::escapeComponent(const std::string& text) { return escapeAllBut(text, ""); }
+std::string HttpTransport::escapeComponent(const std::string& text) { return StringUtils::percentEscape(text); }
 
-std::string HttpTransport::escapeURL(const std::string& text) { return escapeAllBut(text, ":/?#[]@!$&'()*+,;=%"); }
+std::string HttpTransport::escapeURL(const std::string& text) { return StringUtils::escapeURL(text); }
 
 }  // namespace core::net

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/store/VNPublicStorage.h"
+#include "core/util/StringUtils.h"
 #include "core/store/VNUserModel.h"
 #include "platform/Files.h"
 #include "platform/RunLoop.h"
@@ -21,23 +22,6 @@ constexpr ui::Color kReadyColor = ui::Color::rgb(136, 197, 6);
 
 std::string resendAfterTitle(int seconds) { return std::to_string(seconds) + "秒后可再次发送"; }
 
-// Escapes, as UTF-8 percent escapes, what may not stand in a URL (spaces,
-// controls, non-ASCII bytes); the URL's own delimiters and escapes stay.
-std::string percentEscaped(const std::string& url) {
-    static const std::string kKept = "-._~:/?#[]@!$&'()*+,;=%";
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : url) {
-        if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 bool isEmpty(const std::optional<std::string>& url) { return !url || url->empty(); }
 
@@ -61,7 +45,7 @@ void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url
         // An unreadable cached file is fetched again below.
     }
 
-    ui::URLLoader::load(ui::URLRequest::withURL(percentEscaped(*url)), [weakView](const ui::URLResponse& response) {
+    ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView](const ui::URLResponse& response) {
         if (response.failed() || response.body.empty()) return;
         ui::Image image = ui::Image::fromPNGData(response.body);
         if (image.isNull()) return;
@@ -79,7 +63,7 @@ void VNPublicStorage::rankingsetIMGByURLtoImageVC(const std::optional<std::strin
         view->setImage(placeholder);
         return;
     }
-    ui::ImageLoader::shared().setImage(view, percentEscaped(*url), placeholder);
+    ui::ImageLoader::shared().setImage(view, StringUtils::escapeURL(*url), placeholder);
 }
 
 void VNPublicStorage::manageVerificationButton(const std::shared_ptr<ui::Button>& button) {

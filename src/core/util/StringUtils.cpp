@@ -191,3 +191,23 @@ std::string StringUtils::genUUIDString() {
     }
     return id;
 }
+
+std::string StringUtils::percentEscape(const std::string& text, std::string_view kept) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved || kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string StringUtils::escapeURL(const std::string& url) { return percentEscape(url, ":/?#[]@!$&'()*+,;=%"); }

@@ -56,4 +56,10 @@ public:
     // upper-case 36-character UUID written there. When the keychain refuses
     // the write, the new id stays in use for this run (and this data folder).
     static std::string genUUIDString();
+
+    // Percent-escapes every byte but the unreserved ones (letters, digits,
+    // "-._~") and those in kept.
+    static std::string percentEscape(const std::string& text, std::string_view kept = "");
+    // A whole URL made safe to send: its own delimiters and escapes stay.
+    static std::string escapeURL(const std::string& url);
 };
