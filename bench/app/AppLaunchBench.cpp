@@ -9,41 +9,25 @@
 #include <filesystem>
 #include <string>
 
+#include "TestEnv.h"
 #include "app/AppEntry.h"
 #include "core/service/VNBaseHandle.h"
 #include "platform/Device.h"
-#include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
-#include "platform/Sandbox.h"
 #include "platform/UserDefaults.h"
-#include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
-std::string freshDir() {
-    char tmpl[] = "/tmp/strido-app-bench-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
-
 // A fresh phone in this process: data folder, virtual clock, services on a
 // closed loopback port (their replies fail at once and change nothing shown).
 struct Phone {
-    std::string dir = freshDir();
+    std::string dir = testenv::makeTempDir("strido-app-bench");
     std::shared_ptr<ui::ApplicationDelegate> delegate;
     Phone(bool later) {
-        platform::Sandbox::setRoot(dir);
-        platform::UserDefaults::standard().reload();
-        auto& loop = platform::RunLoop::main();
-        loop.bindToCurrentThread();
-        loop.reset();
-        loop.useVirtualClock();
-        platform::NotificationCenter::defaultCenter().removeAll();
-        platform::WorkerQueue::global().setInline(true);
+        testenv::startFreshPhone(dir);
         VNHttpsHandle::newInstance().setBaseURL("http://127.0.0.1:9/stridoApp");
         VNUserHandle::newInstance().setBaseURL("http://127.0.0.1:9/hadrixApp");
         if (later) platform::UserDefaults::standard().setBool("EXITS", true);

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
 
     std::vector<Worker> workers(static_cast<size_t>(clients));
     for (int i = 0; i < clients; ++i) {
-        char phone[16];
-        std::snprintf(phone, sizeof phone, "1370000%04d", i);
+        char phone[24];
+        std::snprintf(phone, sizeof phone, "1370000%04d", i % 10000);
         workers[static_cast<size_t>(i)].phone = phone;
         server.seedUser({phone, "load1234", "", 100000 + i * 100, false, ""});
     }

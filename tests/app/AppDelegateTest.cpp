@@ -106,7 +106,9 @@ TEST_F(ShellTest, GraceRuleOnComingBack) {
         ui::Application::shared().enterForeground();
         EXPECT_EQ(delegate->lockRecord().applied - before, c.locks ? 1 : 0) << (c.away ? *c.away : -1);
         EXPECT_EQ(delegate->bgTask(), ui::kBackgroundTaskInvalid);
-        if (c.locks) EXPECT_EQ(delegate->lockRecord().gestureAttemptsLeft, 5);
+        if (c.locks) {
+            EXPECT_EQ(delegate->lockRecord().gestureAttemptsLeft, 5);
+        }
     }
 }
 
@@ -203,7 +205,9 @@ TEST_F(ShellTest, AutomaticLoginOutcomes) {
         auto expected = c.notices;
         expected.erase(std::remove(expected.begin(), expected.end(), "kNotificationRefreshLeftMenu"), expected.end());
         EXPECT_EQ(shellNotices, expected) << c.name;
-        if (!c.loggedIn) EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);
+        if (!c.loggedIn) {
+            EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);
+        }
         EXPECT_EQ(VNUserModel::shareInstance().isLogined(), c.loggedIn) << c.name;
         posted.clear();
         ui::Application::resetShared();

@@ -38,8 +38,7 @@ protected:
         platform::HealthStore::shared().reset();
         platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
         core::shellHooks() = {};
-        if (!sharedServer) sharedServer = new testsupport::ScriptedServer();  // one for the run: clients keep their connections
-        server = sharedServer;
+        server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
         VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
@@ -99,7 +98,6 @@ protected:
     }
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
 
-    static inline testsupport::ScriptedServer* sharedServer = nullptr;
     testsupport::ScriptedServer* server = nullptr;
     std::shared_ptr<app::AppDelegate> delegate;
     std::vector<std::string> posted;

@@ -15,7 +15,7 @@ using Block = VNBaseService::ResponseBlock;
 namespace {
 
 const std::string kDevice = "0F6A3C1E-2B4D-4E8F-9A7C-5D3E1F2A4B6C";
-const std::string kAppId = VNBaseService::kAppId;
+const std::string kAppId = VNBaseService::appId();
 
 struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <arpa/inet.h>
@@ -146,6 +147,15 @@ ScriptedServer::ScriptedServer(int keepAliveSeconds) : d(std::make_unique<Impl>(
 }
 
 ScriptedServer::~ScriptedServer() { stop(); }
+
+ScriptedServer& ScriptedServer::sharedForRun() {
+    static ScriptedServer* shared = [] {
+        auto* made = new ScriptedServer();
+        std::atexit([] { shared->stop(); });
+        return made;
+    }();
+    return *shared;
+}
 
 void ScriptedServer::stop() {
     {

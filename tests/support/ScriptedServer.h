@@ -70,6 +70,12 @@ public:
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
+    // One server for the whole test run, so that clients keep their
+    // connections from test to test. It is stopped at exit, before the
+    // library's own statics go, so no request is served half-way through
+    // the process's teardown.
+    static ScriptedServer& sharedForRun();
+
     int port() const { return port_; }
     // "http://127.0.0.1:<port>" with an optional path.
     std::string baseURL(const std::string& path = "") const;

@@ -23,9 +23,8 @@ void removeTree(const std::string& path) {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
-void PlatformTest::SetUp() {
-    dataDir = makeTempDir();
-    platform::Sandbox::setRoot(dataDir);
+void startFreshPhone(const std::string& dir) {
+    platform::Sandbox::setRoot(dir);
     platform::UserDefaults::standard().reload();
     auto& loop = platform::RunLoop::main();
     loop.bindToCurrentThread();
@@ -34,6 +33,11 @@ void PlatformTest::SetUp() {
     platform::NotificationCenter::defaultCenter().removeAll();
     platform::Device::resetToDefaults();
     platform::WorkerQueue::global().setInline(true);
+}
+
+void PlatformTest::SetUp() {
+    dataDir = makeTempDir();
+    startFreshPhone(dataDir);
 }
 
 void PlatformTest::TearDown() {

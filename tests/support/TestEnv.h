@@ -12,6 +12,11 @@ namespace testenv {
 std::string makeTempDir(const std::string& prefix = "strido-test");
 void removeTree(const std::string& path);
 
+// Points the platform at a fresh phone kept in dir: its data folder, the
+// virtual clock on this thread, an empty notification centre, default device
+// facts and inline worker queues.
+void startFreshPhone(const std::string& dir);
+
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -20,7 +20,7 @@ class PayPasswordBoxTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        if (!server) server = new testsupport::ScriptedServer();
+        server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
         host = makeWindow();
@@ -47,7 +47,7 @@ protected:
         for (auto& f : box->textFieldArray()) s += f->text().empty() ? "_" : f->text();
         return s;
     }
-    static inline testsupport::ScriptedServer* server = nullptr;
+    testsupport::ScriptedServer* server = nullptr;
     ui::ViewPtr host;
     std::shared_ptr<Recorder> delegate;
     std::shared_ptr<VNCustomAlertView> box;

@@ -132,13 +132,13 @@ void VNAccountService::getMinRateAndMaxRate() {
 
 void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime,
                                                         ResponseBlock block) {
-    nlohmann::json parameters = {{"appId", kAppId}};
+    nlohmann::json parameters = {{"appId", appId()}};
     if (lastTime && lastTime->find_first_not_of(" \t\r\n") != std::string::npos) parameters["timestamp"] = *lastTime;
     callApp(P, "strido/common/getPush", parameters, std::move(block));
 }
 
 void VNAccountService::getReadStatusCallback(ResponseBlock block) {
-    callApp(G, "strido/common/hasReadMessage", {{"appId", kAppId}}, [block = std::move(block)](const VNResponse& response) {
+    callApp(G, "strido/common/hasReadMessage", {{"appId", appId()}}, [block = std::move(block)](const VNResponse& response) {
         if (response.isSuccess) {
             bool unread = intValue(member(response.content(), "hasReadMessage")) == 1;
             platform::UserDefaults::standard().setBool(kInformationSetState, unread);

@@ -2,7 +2,10 @@
 
 #include "core/service/VNUpLoadImageService.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
 #include "platform/Device.h"
+
+std::string VNBaseService::appId() { return core::AppSettings::current().accountServiceAppId; }
 
 std::string VNBaseService::startPictureType(double screenHeight) {
     if (screenHeight == 568) return "1";

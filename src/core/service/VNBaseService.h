@@ -15,8 +15,8 @@ class VNBaseService {
 public:
     using ResponseBlock = std::function<void(const VNResponse&)>;
 
-    // The id the account service knows this application by.
-    static constexpr const char* kAppId = "5f3a9c1e7b2d4086a1c3e5f7";
+    // The id the account service knows this application by (a setting).
+    static std::string appId();
     // The sign type the account calls send.
     static constexpr const char* kSignType = "B";
 

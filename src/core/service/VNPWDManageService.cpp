@@ -31,7 +31,7 @@ void VNPWDManageService::resetPWDWithDatacallback(const VNForgetPWDMoudle& model
     putText(parameters, "verfiyCode", model.verificationStr);
     putText(parameters, "newPwd", model.PWDStr);
     putText(parameters, "confirmPwd", model.PWDStr);
-    parameters["appId"] = kAppId;
+    parameters["appId"] = appId();
     parameters["signtype"] = kSignType;
     callAccount(P, "user/api/resetPwd", parameters, std::move(block));
 }

@@ -41,7 +41,7 @@ void VNUserService::userLoginWithMobileNopasswordcallback(const std::string& mob
     nlohmann::json parameters = {
         {"phone", mobile},
         {"password", StringUtils::base64FromString(password)},
-        {"appId", kAppId},
+        {"appId", appId()},
         {"signtype", kSignType},
         {"clientId", clientId()},
         {"adId", advertisingIdentifier()},
@@ -77,7 +77,7 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
     }
     nlohmann::json parameters = {
         {"phone", record.mobileNo().value_or("")},
-        {"appId", kAppId},
+        {"appId", appId()},
         {"clientId", clientId()},
         {"userToken", record.token().value_or("")},
     };
@@ -101,7 +101,7 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
 
 void VNUserService::userLoginOutWithCallBack(ResponseBlock block) {
     using core::net::HttpTransport;
-    const std::string url = "user/api/logout?appId=" + HttpTransport::escapeComponent(kAppId) +
+    const std::string url = "user/api/logout?appId=" + HttpTransport::escapeComponent(appId()) +
                             "&clientId=" + HttpTransport::escapeComponent(clientId());
     callAccount(VNBaseHandle::kGET, url, nullptr,
                                                     [block = std::move(block)](const VNResponse& response) {
@@ -176,7 +176,7 @@ void VNUserService::getShareDataCallBack(ResponseBlock block) {
 }
 
 void VNUserService::uploadPushIdWithPushIdblock(const std::string& pushId, ResponseBlock block) {
-    nlohmann::json parameters = {{"pushId", pushId}, {"clientId", clientId()}, {"appId", kAppId}};
+    nlohmann::json parameters = {{"pushId", pushId}, {"clientId", clientId()}, {"appId", appId()}};
     callAccount(VNBaseHandle::kPOST, "user/api/uploadPushId", parameters,
                                                     std::move(block));
 }

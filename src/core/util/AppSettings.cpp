@@ -19,6 +19,7 @@ void forEachField(AppSettings& s, F&& f) {
     f("signaturePrefix", s.signaturePrefix);
     f("desInitVector", s.desInitVector);
     f("stepCheckFiller", s.stepCheckFiller);
+    f("accountServiceAppId", s.accountServiceAppId);
     f("analyticsAppId", s.analyticsAppId);
     f("analyticsChannel", s.analyticsChannel);
     f("shareKitAppKey", s.shareKitAppKey);

@@ -15,6 +15,7 @@ struct AppSettings {
     std::string signaturePrefix;        // seven capital letters and digits
     std::string desInitVector;          // eight bytes
     std::string stepCheckFiller;        // four characters
+    std::string accountServiceAppId;    // 24 lower-case hex digits
     std::string analyticsAppId;
     std::string analyticsChannel;
     std::string shareKitAppKey;
