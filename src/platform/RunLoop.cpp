@@ -45,6 +45,7 @@ struct RunLoop::Impl {
 
     std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> quitFlag{false};
+    std::atomic<std::uint64_t> scheduled{0};  // tasks ever scheduled, read without the lock
 
     double nowLocked() const {
         return virtualClock ? virtualNow : steadySeconds() - realBase;
@@ -56,6 +57,7 @@ struct RunLoop::Impl {
         Key key{due, seq++};
         queue.emplace(key, Entry{id, std::move(task), owner});
         index.emplace(id, key);
+        scheduled.fetch_add(1, std::memory_order_release);
         cv.notify_all();
         return id;
     }
@@ -229,10 +231,18 @@ void RunLoop::advance(double seconds) {
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
     double deadline = steadySeconds() + realTimeout;
     while (true) {
+        const std::uint64_t seen = d->scheduled.load(std::memory_order_acquire);
         runUntilIdle();
         if (done()) return true;
         double left = deadline - steadySeconds();
         if (left <= 0) return false;
+        // A worker's reply usually follows within microseconds: look for it
+        // a moment before going to sleep, which costs a wake-up.
+        const double spinUntil = steadySeconds() + std::min(left, 100e-6);
+        while (d->scheduled.load(std::memory_order_acquire) == seen && steadySeconds() < spinUntil) {
+            std::this_thread::yield();
+        }
+        if (d->scheduled.load(std::memory_order_acquire) != seen) continue;
         std::unique_lock<std::mutex> lock(d->mu);
         double wait = std::min(left, 0.005);
         if (!d->virtualClock && !d->queue.empty()) {
