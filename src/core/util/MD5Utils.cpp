@@ -25,10 +25,11 @@ EVP_MD_CTX* threadContext() {
 }  // namespace
 
 std::optional<std::string> MD5Utils::encrypt(std::string_view text) {
-    // The text counts up to its first zero byte, like a C string.
+    if (text.empty()) return std::nullopt;
+    // The bytes count up to the first zero byte, like a C string; a text that
+    // starts with one digests no bytes at all.
     if (const void* zero = std::memchr(text.data(), 0, text.size()))
         text = text.substr(0, static_cast<const char*>(zero) - text.data());
-    if (text.empty()) return std::nullopt;
 
     const EVP_MD* md = md5();
     EVP_MD_CTX* ctx = threadContext();

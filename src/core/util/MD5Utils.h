@@ -8,6 +8,7 @@
 class MD5Utils {
 public:
     // The MD5 digest of the text's bytes up to the first zero byte, as 32
-    // lower-case hexadecimal digits; nothing for an empty text.
+    // lower-case hexadecimal digits; nothing for an empty text (a text that
+    // starts with a zero byte is not empty: it gives the digest of no bytes).
     static std::optional<std::string> encrypt(std::string_view text);
 };
