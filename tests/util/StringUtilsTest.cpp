@@ -37,6 +37,9 @@ TEST(StringUtils, ConvertsFenToYuanExactly) {
         {"16777217", "167772.17"}, {" 12345", "123.45"}, {"99999999999999999999", "999999999999999999.99"},
         {"12.5", "0.13"}, {"-0.4", "0.00"}, {"199.49", "1.99"}, {"abc", "0.00"}, {"", "0.00"},
         {12345.0, "123.45"}, {json(nullptr), "0.00"}, {json::object(), "0.00"},
+        // a power of ten counts; a bare "e" ends the number
+        {"1.5e3", "15.00"}, {"1E2", "1.00"}, {"-2.5e+2", "-2.50"}, {"125e-1", "0.13"}, {"5e-3", "0.00"},
+        {"12e", "0.12"}, {".5", "0.01"}, {"1e999999999999999999999", "0.00"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(StringUtils::convertAmt(in), out) << in.dump();
     EXPECT_EQ(StringUtils::convertAmt(std::int64_t{16777217}), "167772.17");
@@ -67,6 +70,9 @@ TEST(StringUtils, Base64OfTextsOnOneLine) {
     EXPECT_EQ(StringUtils::stringFromBase64String("Zg=="), "f");
     EXPECT_EQ(StringUtils::stringFromBase64String("Zm8"), "");
     EXPECT_EQ(StringUtils::stringFromBase64String("/w=="), "");  // not UTF-8
+    // Malformed Base64 gives "", never stray bytes.
+    for (const char* bad : {"Zm9v    ", " Zm9v", "Zm=vZm9v", "Zg==Zg==", "Zm9vZg==Zm9v", "Zm9*", "===="})
+        EXPECT_EQ(StringUtils::stringFromBase64String(std::string(bad)), "") << bad;
     EXPECT_EQ(StringUtils::stringFromBase64String(std::nullopt), "");
 }
 

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr const char* kDeviceIdItem = "UUID";
+// The most integer digits a fen amount may have; longer ones read as 0.
+constexpr long long kMaxAmountDigits = 400;
 
 // Count of decimal digits in the numeric value an integer text starts with
 // (leading blanks and a sign skipped, leading zeros not counted).
@@ -73,20 +75,44 @@ std::string StringUtils::convertAmt(std::int64_t fen) {
 }
 
 std::string StringUtils::convertAmt(std::string_view text) {
-    // Read the leading decimal number: blanks, sign, digits, fraction.
+    // Read the leading decimal number: blanks, sign, digits, fraction and a
+    // power of ten ("1.5e3" is 1500 fen).
+    const auto isDigit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string whole;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole += text[i++];
-    bool roundUp = false;
-    if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9')
-        roundUp = text[i + 1] >= '5';
+    std::string digits;  // every digit of the number, the decimal point left out
+    while (isDigit(i)) digits += text[i++];
+    long long point = static_cast<long long>(digits.size());  // digits before the decimal point
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (isDigit(i)) digits += text[i++];
+    }
+    if (digits.empty()) return "0.00";
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool down = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) down = text[j++] == '-';
+        if (isDigit(j)) {
+            // Beyond this the amount is too large or rounds to 0 fen either way.
+            const long long limit = kMaxAmountDigits + static_cast<long long>(text.size());
+            long long power = 0;
+            for (; isDigit(j); ++j) power = std::min(power * 10 + (text[j] - '0'), limit);
+            point += down ? -power : power;
+        }
+    }
+    const std::size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+    digits.erase(0, lead);
+    point -= static_cast<long long>(lead);
+    if (digits.empty() || point < 0) return "0.00";
+    if (point > kMaxAmountDigits) return "0.00";  // no amount is that large
 
     // Whole fen, rounded half away from zero.
-    std::size_t first = whole.find_first_not_of('0');
-    whole = first == std::string::npos ? std::string() : whole.substr(first);
+    const auto wholeCount = static_cast<std::size_t>(point);
+    std::string whole = digits.substr(0, wholeCount);
+    if (whole.size() < wholeCount) whole.append(wholeCount - whole.size(), '0');
+    const bool roundUp = wholeCount < digits.size() && digits[wholeCount] >= '5';
     if (roundUp) {
         int k = static_cast<int>(whole.size()) - 1;
         while (k >= 0 && whole[k] == '9') whole[k--] = '0';
@@ -135,8 +161,25 @@ std::string StringUtils::base64FromString(const std::optional<std::string>& text
     return out;
 }
 
+namespace {
+
+// Whole groups of the standard alphabet, "=" fill only in the last one or two places.
+bool isStrictBase64(std::string_view text) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    const std::size_t fill = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+    for (std::size_t i = 0; i < text.size() - fill; ++i) {
+        const char c = text[i];
+        const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '+' || c == '/';
+        if (!inAlphabet) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string StringUtils::stringFromBase64String(const std::optional<std::string>& base64) {
-    if (!base64 || base64->empty() || base64->size() % 4 != 0) return "";
+    if (!base64 || !isStrictBase64(*base64)) return "";
     std::string out(base64->size() / 4 * 3, '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(base64->data()),

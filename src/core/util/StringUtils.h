@@ -21,8 +21,11 @@ public:
 
     // Fen to yuan with two decimals: 12345 -> "123.45", 16777217 -> "167772.17".
     // Exact for every amount (decimal arithmetic, never floating point); a
-    // fraction of a fen rounds half away from zero. Unreadable text, JSON null
-    // and other non-numbers count as 0.
+    // fraction of a fen rounds half away from zero. A text is read like a
+    // number's text: leading blanks, sign, digits, fraction and an exponent
+    // ("1.5e3" is 1500 fen); whatever follows is ignored. Unreadable text,
+    // JSON null, other non-numbers and amounts of more than 400 integer digits
+    // count as 0.
     static std::string convertAmt(std::int64_t fen);
     static std::string convertAmt(std::string_view fenText);
     static std::string convertAmt(const std::string& fenText) { return convertAmt(std::string_view(fenText)); }
