@@ -74,6 +74,7 @@ TEST_F(ServiceTest, TimeOutFollowsTheLastPartOfTheRelativeURL) {
         {"user/api/getPhoneVerifyCode?phone=13800138000&len=4", 10},
         {"user/api/logout?appId=a&clientId=b", 10},
         {"strido/userInfo/uploadHeadImg", 10},
+        {"strido/security/cash/", 10},
     };
     for (const auto& [url, seconds] : cases) EXPECT_EQ(VNBaseHandle::timeoutForRelativeURL(url), seconds) << url;
 }

@@ -73,6 +73,7 @@ TEST_F(ServiceTest, AutomaticLogin) {
          "new"},
         {"expired", -1.0, Reply::envelope(0, "", loginContent("new", "2027-02-02 00:00:00")), true, true, "new"},
         {"service down", -60.0, Reply::statusOnly(503), true, true, "old"},
+        {"success without a result object", -1.0, Reply::envelope(0, "", "x"), true, true, "old"},
     };
     for (const auto& c : cases) {
         server->clear();
@@ -183,6 +184,25 @@ TEST_F(ServiceTest, UserInfoAndIncomeAreStoredBeforeTheBlockRuns) {
     EXPECT_EQ(atIncome.balanceAmt, "100.50");
     EXPECT_FLOAT_EQ(atIncome.expAmt, 88.f);
     EXPECT_EQ(atIncome.lastComputingIncomeTime, wallText(0));
+}
+
+TEST_F(ServiceTest, UserInfoWithoutAProfileObjectLeavesTheRecordAlone) {
+    const json contents[] = {nullptr, "x", json::array({1}), 7};
+    for (const auto& content : contents) {
+        server->clear();
+        server->setDefault(Reply::envelope(0, "", content));
+        logIn("ticket");
+        VNUserModel::shareInstance().update([](VNUserModel::Fields& f) {
+            f.nickName = "小张";
+            f.bankVerfiy = 1;
+        });
+        const auto before = VNUserModel::shareInstance().snapshot();
+        Capture capture;
+        VNUserService::getUserInforCallBack(capture.block());
+        ASSERT_TRUE(await(capture)) << content;
+        EXPECT_TRUE(capture.response().isSuccess) << content;
+        EXPECT_EQ(VNUserModel::shareInstance().snapshot(), before) << content;
+    }
 }
 
 TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {

@@ -2,6 +2,7 @@
 
 #include "core/service/ReplyValues.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/NSStringWrapper.h"
 #include "core/util/NSDateUtils.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
@@ -133,7 +134,7 @@ void VNAccountService::getMinRateAndMaxRate() {
 void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime,
                                                         ResponseBlock block) {
     nlohmann::json parameters = {{"appId", appId()}};
-    if (lastTime && lastTime->find_first_not_of(" \t\r\n") != std::string::npos) parameters["timestamp"] = *lastTime;
+    if (lastTime && !Wrapper::trim(*lastTime).empty()) parameters["timestamp"] = *lastTime;
     callApp(P, "strido/common/getPush", parameters, std::move(block));
 }
 

@@ -199,6 +199,8 @@ std::string VNBaseHandle::lastPathPart(const std::string& relativeURL) {
 
 double VNBaseHandle::timeoutForRelativeURL(const std::string& relativeURL) {
     const std::string last = lastPathPart(relativeURL);
+    // An empty last part is contained in nothing.
+    if (last.empty()) return 10;
     for (const char* longCall : {"recharge", "bindBank", "unbindBank", "getPhoneVerifyCode"}) {
         if (std::string(longCall).find(last) != std::string::npos) return 60;
     }

@@ -49,8 +49,9 @@ public:
     // ---- request rules, public for their tests ------------------------------
     // The last "/"-separated piece of a relative URL, query string included.
     static std::string lastPathPart(const std::string& relativeURL);
-    // 60 s when the last part occurs inside "recharge", "bindBank",
-    // "unbindBank" or "getPhoneVerifyCode"; 10 s otherwise (before scaling).
+    // 60 s when the last part is not empty and occurs inside "recharge",
+    // "bindBank", "unbindBank" or "getPhoneVerifyCode"; 10 s otherwise
+    // (before scaling).
     static double timeoutForRelativeURL(const std::string& relativeURL);
     // The "VNRVC" value: MD5 of prefix#lastPart#timestamp#random#ticket.
     static std::string signature(const std::string& lastPart, const std::string& timestamp,

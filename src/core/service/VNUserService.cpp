@@ -86,7 +86,8 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
             if (response.isSuccess) {
                 VNUserModel::shareInstance().update([&](VNUserModel::Fields& f) {
                     f.isNeedUploadSteps = true;
-                    applyToken(f, response.content());
+                    // A reply without a result object keeps the token we have.
+                    if (response.content().is_object()) applyToken(f, response.content());
                 });
                 VNUserModel::saveLoginUserInfo();
                 if (block) block(true);
@@ -156,7 +157,8 @@ void VNUserService::applyUserInfo(const nlohmann::json& result) {
 void VNUserService::getUserInforCallBack(ResponseBlock block) {
     callApp(
         VNBaseHandle::kGET, "strido/userInfo/baseInfo", nullptr, [block = std::move(block)](const VNResponse& response) {
-            if (response.isSuccess) {
+            // A reply without a profile object leaves the stored profile alone.
+            if (response.isSuccess && response.content().is_object()) {
                 VNUserModel::shareInstance().setMobileNo(textValue(member(response.content(), "phone")));
                 applyUserInfo(response.content());
                 VNUserModel::saveLoginUserInfo();
