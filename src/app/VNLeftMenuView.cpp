@@ -25,11 +25,15 @@ std::shared_ptr<VNLeftMenuView> VNLeftMenuView::make(const ui::Rect& frame, std:
 void VNLeftMenuView::build() {
     const double W = bounds().size.width, H = bounds().size.height;
     setBackgroundColor(ui::Color::black());
-    auto bg = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, W, H));
+    // The picture is the table's background: it fills the table's frame, so
+    // the 20 pt above the table stay black. It lies right beneath the clear
+    // table, which does not scroll.
+    const ui::Rect tableFrame = ui::Rect::make(0, 20, W, H);
+    auto bg = std::make_shared<ui::ImageView>(tableFrame);
     bg->setImage(ui::Image::named("menu_background"));
     addSubview(bg);
     initLeftMenuTitle();
-    table_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 20, W, H), ui::TableViewStyle::Plain);
+    table_ = std::make_shared<ui::TableView>(tableFrame, ui::TableViewStyle::Plain);
     table_->setBackgroundColor(ui::Color::clear());
     table_->setRowHeight(shortScreen() ? 40 : 50);
     table_->setScrollEnabled(false);
@@ -169,7 +173,8 @@ void VNLeftMenuView::decorate(ui::TableViewCell& cell, int row) {
         label->setTextColor(ui::Color::white(1, 0.8));
         label->setText(*activityWords_);
         box->addSubview(label);
-        const double cellH = cell.bounds().size.height, cellW = cell.bounds().size.width;
+        // The row's own size, also for a cell the table has not placed yet.
+        const double cellH = table_ ? table_->rowHeight() : cell.bounds().size.height, cellW = W;
         const double bw = label->frame().maxX();
         box->setFrame(ui::Rect::make(cellW - 20 - bw, (cellH - size.height) / 2, bw, size.height));
         box->setTag(kActivityWordsTag);
