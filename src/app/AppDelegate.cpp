@@ -189,16 +189,20 @@ bool AppDelegate::shouldShowGesturePasswordView() const {
                              platform::RunLoop::main().wallTime(), VNUserModel::shareInstance().timeInterval());
 }
 
-void AppDelegate::removeLockViews(double fade) {
+void AppDelegate::removeLockView(LockView which, double fade, bool thenPopHome) {
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     platform::RunLoop::main().postDelayed(
         fade,
-        [weak] {
-            if (auto self = weak.lock()) {
+        [weak, which, thenPopHome] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (which == LockView::Gesture) {
                 self->lock_.gestureShown = false;
-                self->lock_.touchIDShown = false;
                 self->lock_.gestureAttemptsLeft = 0;
+            } else {
+                self->lock_.touchIDShown = false;
             }
+            if (thenPopHome && self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
         },
         this);
 }
@@ -207,12 +211,7 @@ void AppDelegate::didReturnSucceedForTouchID() {
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     platform::dispatchMain([weak] {
         if (auto self = weak.lock()) {
-            platform::RunLoop::main().postDelayed(
-                kLockFade,
-                [weak] {
-                    if (auto s = weak.lock()) s->lock_.touchIDShown = false;
-                },
-                self.get());
+            self->removeLockView(LockView::TouchID, kLockFade, false);
         }
     });
 }
@@ -222,26 +221,32 @@ void AppDelegate::gestureCheckSucceeded() {
     lock_.gestureAttemptsLeft = 0;
 }
 
-void AppDelegate::logoutFromLock(bool reportFailure) {
+void AppDelegate::logoutFromLock(LockView which, bool lastGestureFailed) {
     core::progress::show(window_);
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    VNUserService::userLoginOutWithCallBack([weak, reportFailure](const VNResponse& response) {
+    VNUserService::userLoginOutWithCallBack([weak, which, lastGestureFailed](const VNResponse& response) {
         auto self = weak.lock();
         if (!self) return;
         core::progress::hideAll(self->window_);
-        if (reportFailure && !response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
+        if (lastGestureFailed && !response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
         // The record was cleared locally whatever the answer: the lock goes and
         // the user is back on the home screen, logged out.
         post(core::kNotificationLoginOut);
         post(VNAccountService::kNotificationRefreshLeftMenu);
-        if (self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
-        self->removeLockViews(kLockFade);
+        if (lastGestureFailed) {
+            // Home once the gesture view has faded out.
+            self->removeLockView(which, kLockFade, true);
+        } else {
+            // Home at once, under the fading view.
+            if (self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
+            self->removeLockView(which, kLockFade, false);
+        }
     });
 }
 
-void AppDelegate::didClickedLoginOtherNumer() { logoutFromLock(false); }
-void AppDelegate::loginOtherAccount() { logoutFromLock(false); }
-void AppDelegate::didCheckGesturePasswordFaild() { logoutFromLock(true); }
+void AppDelegate::didClickedLoginOtherNumer() { logoutFromLock(LockView::TouchID, false); }
+void AppDelegate::loginOtherAccount() { logoutFromLock(LockView::Gesture, false); }
+void AppDelegate::didCheckGesturePasswordFaild() { logoutFromLock(LockView::Gesture, true); }
 
 // ---- lifecycle -------------------------------------------------------------------
 

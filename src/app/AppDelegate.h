@@ -96,8 +96,11 @@ public:
 private:
     void showPushAlert(const std::string& text);
     void postLate(const std::function<void()>& post);
-    void logoutFromLock(bool keepLockOnFailure);
-    void removeLockViews(double fade);
+    enum class LockView { Gesture, TouchID };
+    void logoutFromLock(LockView which, bool lastGestureFailed);
+    // The lock view fades out over `fade` seconds and goes; optionally the
+    // navigation controller then returns to the home screen.
+    void removeLockView(LockView which, double fade, bool thenPopHome);
 
     ui::WindowPtr window_;
     std::shared_ptr<ui::NavigationController> navigationVC_;

@@ -258,12 +258,42 @@ TEST_F(ShellTest, FifthFailedGestureLogsOutLocallyEvenWhenTheRequestFails) {
     server->script("/hadrixApp/user/api/logout", Reply::envelope(5001, "退出失败"));
     delegate->didCheckGesturePasswordFaild();
     settle();
+    // Home once the gesture view has faded out.
+    EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 2u);
     advance(0.3);
     EXPECT_FALSE(VNUserModel::shareInstance().isLogined());
     EXPECT_FALSE(delegate->lockRecord().gestureShown);
     EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
     EXPECT_EQ(count("kNotificationLoginOut"), 1);
     EXPECT_TRUE(contains(texts(*delegate->window()), "退出失败"));
+}
+
+TEST_F(ShellTest, OtherAccountLogsOutAndRemovesOnlyItsLockView) {
+    struct Case {
+        bool fingerprint;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        notFirstStart();
+        storeRecord(true, /*gesture*/ !c.fingerprint, /*touchID*/ c.fingerprint, "2099-01-01 00:00:00");
+        launch();
+        advance(4);
+        ASSERT_TRUE(c.fingerprint ? delegate->lockRecord().touchIDShown : delegate->lockRecord().gestureShown);
+        delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
+        posted.clear();
+        if (c.fingerprint)
+            delegate->didClickedLoginOtherNumer();
+        else
+            delegate->loginOtherAccount();
+        settle();
+        // Home at once, whatever the service answered; the view fades out over 0.2 s.
+        EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
+        EXPECT_EQ(count("kNotificationLoginOut"), 1);
+        EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);  // the home screen posts one too
+        advance(0.3);
+        EXPECT_FALSE(delegate->lockRecord().touchIDShown);
+        EXPECT_FALSE(delegate->lockRecord().gestureShown);
+        ui::Application::resetShared();
+    }
 }
 
 TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
