@@ -3,6 +3,7 @@
 #include "core/widgets/VNControls.h"
 #include "core/widgets/VNPublicErrorView.h"
 #include "core/widgets/VNUpAlertView.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/controls/AlertController.h"
 
 using namespace core;
@@ -28,6 +29,36 @@ TEST_F(ControlsTest, FactoryFrames) {
     EXPECT_EQ(empty->viewWithTag(VNControls::kCaptionTag)->frame(), ui::Rect::make(20, 22.5, 0, 0));
     auto error = VNPublicErrorView::initWithDescription("x");
     EXPECT_EQ(error->desctextView()->frame().y(), 224);
+}
+
+TEST_F(ControlsTest, ErrorTextIsGreenAndALongOneScrollsInItsBox) {
+    auto host = makeWindow(375, 667);
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += "网络或者服务器异常，请检查您的网络设置，或者稍后再试~";
+    auto error = VNPublicErrorView::initWithDescription(text);
+    host->addSubview(error);
+    advance(0.1);
+    auto box = error->desctextView();
+    EXPECT_EQ(box->frame(), ui::Rect::make(50, 224, 275, 100));
+    EXPECT_EQ(box->displayedText(), text);
+    EXPECT_GT(box->contentSize().height, 100);  // the rest is reached by scrolling
+    EXPECT_FALSE(box->showsVerticalScrollIndicator());
+    // The text is drawn in the error green, inside the 100-pt box and not below it.
+    auto shot = ui::renderToImage(*window, 1.0);
+    auto greenRows = [&](int top, int bottom) {
+        int rows = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 50; x < 325; ++x) {
+                auto c = shot.pixelAt(x, y);
+                if (c.g > 0.6 && c.r < c.g * 0.85 && c.b < 0.2) {
+                    ++rows;
+                    break;
+                }
+            }
+        return rows;
+    };
+    EXPECT_GT(greenRows(224, 324), 20);
+    EXPECT_EQ(greenRows(324, 420), 0);
 }
 
 TEST_F(ControlsTest, FrameHelpers) {

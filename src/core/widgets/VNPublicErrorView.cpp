@@ -8,8 +8,13 @@ namespace core {
 namespace {
 const ui::Color kGreen = ui::Color::rgb(150, 204, 0);
 
+// The font and colour are set over the whole text, so the text view's own
+// font and colour do not take their place.
 ui::AttributedString styled(const std::string& text) {
-    ui::AttributedString s(text, ui::Font::systemFont(15), kGreen);
+    ui::AttributedString s(text);
+    const gfx::Range all = gfx::Range::make(0, s.length());
+    s.addFont(ui::Font::systemFont(15), all);
+    s.addColor(kGreen, all);
     gfx::ParagraphStyle p;
     p.lineSpacing = 5;
     p.alignment = ui::TextAlignment::Center;
@@ -35,9 +40,11 @@ void VNPublicErrorView::initImage() {
 
 void VNPublicErrorView::initDescroptionLableWithDescription(const std::string& description) {
     const double S = bounds().size.width;
-    desctextView_ = std::make_shared<ui::Label>(ui::Rect::make(50, 224, S - 100, 100));
+    desctextView_ = std::make_shared<ui::TextView>(ui::Rect::make(50, 224, S - 100, 100));
+    desctextView_->setEditable(false);
+    desctextView_->setShowsVerticalScrollIndicator(false);
+    desctextView_->setShowsHorizontalScrollIndicator(false);
     desctextView_->setBackgroundColor(ui::Color::clear());
-    desctextView_->setNumberOfLines(0);
     desctextView_->setAccessibilityIdentifier("errorDescription");
     addSubview(desctextView_);
     setDescription(description);
@@ -45,10 +52,7 @@ void VNPublicErrorView::initDescroptionLableWithDescription(const std::string& d
 
 void VNPublicErrorView::setDescription(const std::string& description) {
     description_ = description;
-    if (desctextView_) {
-        desctextView_->setText(description);
-        desctextView_->setAttributedText(styled(description));
-    }
+    if (desctextView_) desctextView_->setAttributedText(styled(description));
 }
 
 std::shared_ptr<VNNotNetworkView> VNNotNetworkView::initWithFrame(const ui::Rect& frame) {

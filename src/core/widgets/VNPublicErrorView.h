@@ -6,6 +6,7 @@
 
 #include "core/widgets/VNBaseView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/controls/TextView.h"
 
 namespace core {
 
@@ -14,14 +15,15 @@ public:
     static std::shared_ptr<VNPublicErrorView> initWithDescription(const std::string& description);
     void setDescription(const std::string& description);
     const std::string& description() const { return description_; }
-    std::shared_ptr<ui::Label> desctextView() const { return desctextView_; }
+    // The text view showing the description; a text longer than its 100 pt scrolls inside it.
+    std::shared_ptr<ui::TextView> desctextView() const { return desctextView_; }
     using VNBaseView::VNBaseView;
 
 private:
     void initImage();
     void initDescroptionLableWithDescription(const std::string& description);
     std::string description_;
-    std::shared_ptr<ui::Label> desctextView_;
+    std::shared_ptr<ui::TextView> desctextView_;
 };
 
 class VNNotNetworkView : public VNBaseView {
