@@ -98,7 +98,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
         imageView->setImage(cached);
         // Refresh the cache for the next start; the picture on screen stays.
         if (url && ui::isFetchableURL(*url)) {
-            ui::URLLoader::load(ui::URLRequest::withURL(*url), [](const ui::URLResponse& r) {
+            ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [](const ui::URLResponse& r) {
                 if (r.failed() || r.statusCode / 100 != 2) return;
                 saveImage(gfx::Image::fromPNGData(r.body));
             });
@@ -107,7 +107,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
     }
     imageView->setImage(placeholder);
     if (!url || !ui::isFetchableURL(*url)) return;
-    ui::URLLoader::load(ui::URLRequest::withURL(*url), [weakView, placeholder](const ui::URLResponse& r) {
+    ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView, placeholder](const ui::URLResponse& r) {
         gfx::Image picture;
         if (!r.failed() && r.statusCode / 100 == 2) picture = gfx::Image::fromPNGData(r.body);
         if (!picture.isNull()) saveImage(picture);

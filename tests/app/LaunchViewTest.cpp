@@ -9,17 +9,18 @@ using testsupport::Reply;
 TEST_F(ShellTest, StartPictureIsAskedForOnceThenDownloadedThenCached) {
     const std::string png = gfx::Image::draw({40, 20}, 1.0, [](gfx::GraphicsContext&) {}).pngData();
     ASSERT_FALSE(png.empty());
-    const std::string picUrl = server->baseURL("/pictures/start.png");
+    // An address that is sent percent-escaped (UTF-8, a space).
+    const std::string picUrl = server->baseURL("/pictures/启动 图.png");
     notFirstStart();
     storeRecord(false);
     auto startPicture = [&] { return delegate->launchImageView()->startPictureView()->image(); };
 
     // First start: no address yet, the placeholder only; the address is kept for the next start.
     server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "", {{"picUrl", picUrl}}));
-    server->script("/pictures/start.png", Reply::raw(png, "image/png"));
+    server->script("/pictures/启动 图.png", Reply::raw(png, "image/png"));
     launch();
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("localLaunchImageUrl"), picUrl);
-    EXPECT_TRUE(server->requestsTo("/pictures/start.png").empty());
+    EXPECT_TRUE(server->requestsTo("/pictures/启动 图.png").empty());
     EXPECT_FALSE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
 
     // Second start: downloaded, shown and cached; the address is not asked for again.
@@ -36,7 +37,7 @@ TEST_F(ShellTest, StartPictureIsAskedForOnceThenDownloadedThenCached) {
     ui::Application::shared().launch();
     EXPECT_EQ(startPicture().size(), (gfx::Size{40, 20}));
     settle();
-    EXPECT_EQ(server->requestsTo("/pictures/start.png").size(), 2u);
+    EXPECT_EQ(server->requestsTo("/pictures/启动 图.png").size(), 2u);
 }
 
 TEST_F(ShellTest, BrokenStartPictureLeavesThePlaceholder) {
