@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libicu-dev
-  libcairo2-dev libpango1.0-dev libpng-dev libsqlite3-dev libcpp-httplib-dev zlib1g-dev libbrotli-dev
+  libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev libsqlite3-dev libcpp-httplib-dev zlib1g-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   clang libclang-rt-14-dev

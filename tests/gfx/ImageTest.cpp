@@ -39,6 +39,31 @@ TEST(ImageTest, PngRoundTripAndBadInput) {
     EXPECT_TRUE(Image().pngData().empty());
 }
 
+TEST(ImageTest, JpegRoundTripAndBadInput) {
+    Image img = cornered();
+    std::string jpeg = img.jpegData(0.9);
+    ASSERT_GT(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg.compare(0, 3, "\xFF\xD8\xFF"), 0);
+    Image back = Image::fromData(jpeg, 2);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), (Size{5, 5}));
+    // Lossy: the corners stay red and the middle blue, near enough.
+    Color corner = back.pixelAt(0, 0), middle = back.pixelAt(5, 5);
+    EXPECT_GT(corner.r, 0.8);
+    EXPECT_LT(corner.b, 0.2);
+    EXPECT_GT(middle.b, 0.8);
+    EXPECT_LT(middle.r, 0.2);
+    // The same bytes come back through the PNG path of fromData too.
+    EXPECT_EQ(Image::fromData(img.pngData()).pixelAt(0, 0), Color::red());
+
+    for (const std::string& bad : {std::string("\xFF\xD8\xFF"), jpeg.substr(0, 40), std::string("GIF89a")})
+        EXPECT_TRUE(Image::fromData(bad).isNull()) << bad.size();
+    EXPECT_TRUE(Image().jpegData(0.5).empty());
+    // Transparent parts are composed over white.
+    Image clear = Image::draw({4, 4}, 1, [](GraphicsContext&) {});
+    EXPECT_GT(Image::fromData(clear.jpegData(1)).pixelAt(1, 1).g, 0.95);
+}
+
 TEST(ImageTest, CatalogueNamesAndPlaceholders) {
     Image bg = Image::named("public_bg");
     EXPECT_FALSE(bg.isPlaceholder());

@@ -47,7 +47,7 @@ void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url
 
     ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView](const ui::URLResponse& response) {
         if (response.failed() || response.body.empty()) return;
-        ui::Image image = ui::Image::fromPNGData(response.body);
+        ui::Image image = ui::Image::fromData(response.body);
         if (image.isNull()) return;
         if (auto v = weakView.lock()) v->setImage(image);
         if (auto own = VNUserModel::shareInstance().headUrl(); own && !own->empty())

@@ -15,6 +15,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/ImageCatalogue.h"
+#include "platform/gfx/JpegCodec.h"
 
 namespace gfx {
 
@@ -209,6 +210,14 @@ Image Image::fromPNGData(const std::string& bytes, double scale) {
     return Image(wrap(s, scale));
 }
 
+Image Image::fromData(const std::string& bytes, double scale) {
+    if (jpeg::looksLikeJpeg(bytes)) {
+        cairo_surface_t* s = jpeg::decode(bytes);
+        return s ? Image(wrap(s, scale)) : Image();
+    }
+    return fromPNGData(bytes, scale);
+}
+
 Image Image::adopt(cairo_surface_t* surface, double scale) {
     if (!surface) return {};
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
@@ -231,7 +240,7 @@ Image Image::fromFile(const std::string& path) {
     double scale = 1;
     if (path.find("@2x.") != std::string::npos) scale = 2;
     if (path.find("@3x.") != std::string::npos) scale = 3;
-    return fromPNGData(bytes, scale);
+    return fromData(bytes, scale);
 }
 
 Image Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter) {
@@ -409,6 +418,9 @@ Image Image::tinted(const Color& color) const {
 
 std::string Image::pngData() const { return impl_ ? encodePNG(impl_->surface) : std::string(); }
 bool Image::writePNG(const std::string& path) const { return writeFile(path, pngData()); }
+std::string Image::jpegData(double quality) const {
+    return impl_ ? jpeg::encode(impl_->surface, quality) : std::string();
+}
 
 Color Image::pixelAt(int x, int y) const {
     if (!impl_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();

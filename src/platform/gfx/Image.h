@@ -22,7 +22,10 @@ public:
 
     // Decodes PNG bytes; a null image when they are not a PNG. Scale: pixels per point.
     static Image fromPNGData(const std::string& bytes, double scale = 1.0);
-    // Reads a PNG file; "@2x"/"@3x" before ".png" sets the scale. A null image on any error.
+    // Decodes PNG or JPEG bytes (told apart by their first bytes); a null
+    // image for anything else or anything unreadable.
+    static Image fromData(const std::string& bytes, double scale = 1.0);
+    // Reads a PNG or JPEG file; "@2x"/"@3x" before ".png" sets the scale. A null image on any error.
     static Image fromFile(const std::string& path);
     // An image of our asset catalogue: a PNG in the asset folder, or one drawn by code. An unknown
     // name gives a visible placeholder (see placeholderSize) and is reported once on stderr.
@@ -64,6 +67,9 @@ public:
 
     // PNG encoding; an empty string for the null image.
     std::string pngData() const;
+    // JPEG encoding at a quality from 0 to 1, transparent parts over white;
+    // an empty string for the null image.
+    std::string jpegData(double quality) const;
     bool writePNG(const std::string& path) const;
 
     // Un-premultiplied colour of one pixel (pixel coordinates); clear outside the image.

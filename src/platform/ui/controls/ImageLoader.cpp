@@ -51,7 +51,7 @@ void ImageLoader::loadImage(const std::string& url, Completion completed) {
     URLLoader::load(request, [this, url, completed](const URLResponse& response) {
         gfx::Image image;
         if (!response.failed() && response.statusCode >= 200 && response.statusCode < 300)
-            image = gfx::Image::fromPNGData(response.body);
+            image = gfx::Image::fromData(response.body);
         storeImage(url, image);
         if (completed) completed(image, false);
     });
