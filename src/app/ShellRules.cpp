@@ -90,6 +90,9 @@ SlideTracker::Step SlideTracker::pan(double frameX, double centerX, double t, bo
         step.snap = snapFor(frameX);
     }
     if (ended) {
+        // The state as this event's own snap has left it.
+        if (step.snap == Snap::Open) closed = false;
+        if (step.snap == Snap::Close) closed = true;
         bool toggle = std::fabs(scalef_) > g_.toggleThreshold();
         bool open = closed ? toggle : !toggle;
         step.settle = open ? Snap::Open : Snap::Close;

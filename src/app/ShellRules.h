@@ -50,7 +50,8 @@ struct SlideGeometry {
 };
 
 // One drag of the main screen. pan() reads the main view's frame x and
-// centre x with the translation since the last event and says what to do.
+// centre x with the translation since the last event and says what to do;
+// `closed` is the container's state before this event.
 class SlideTracker {
 public:
     enum class Snap { None, Open, Close };

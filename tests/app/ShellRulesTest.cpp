@@ -126,3 +126,24 @@ TEST(SlideTracker, LeftDragOnClosedMenuAndCentreFloor) {
     s = u.pan(10, 197.5, -20, false, true);
     EXPECT_DOUBLE_EQ(*s.centerX, 187.5);
 }
+
+TEST(SlideTracker, ReleaseBeyondAnEdgeKeepsTheSnappedState) {
+    // The release event itself snaps: the settling reads the state after that snap.
+    SlideGeometry g{375, 667};
+    const double R = g.openX();
+    struct Case {
+        double frameX;
+        double translation;
+        bool closedBefore;
+        SlideTracker::Snap snap, settle;
+    } cases[] = {
+        {R + 30, 20, true, SlideTracker::Snap::Open, SlideTracker::Snap::Open},     // overshot while opening
+        {-1, -20, false, SlideTracker::Snap::Close, SlideTracker::Snap::Close},     // overshot while closing
+    };
+    for (const auto& c : cases) {
+        SlideTracker t(g);
+        auto s = t.pan(c.frameX, c.frameX + g.S / 2, c.translation, true, c.closedBefore);
+        EXPECT_EQ(s.snap, c.snap) << c.frameX;
+        EXPECT_EQ(s.settle, c.settle) << c.frameX;
+    }
+}
