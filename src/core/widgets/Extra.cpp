@@ -4,8 +4,6 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/controls/AlertController.h"
 
-#include "platform/RunLoop.h"
-
 namespace Extra {
 
 double x(const ui::View& v) { return v.frame().origin.x; }

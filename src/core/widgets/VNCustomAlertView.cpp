@@ -81,6 +81,8 @@ std::shared_ptr<VNCustomAlertView> VNCustomAlertView::initWithInputViewTitledele
     return v;
 }
 
+bool VNCustomAlertView::isNullOrEmpty(const Text& text) { return isBlankText(text); }
+
 ui::ViewPtr VNCustomAlertView::titleView() {
     if (!titleView_) {
         titleView_ = std::make_shared<ui::View>();
@@ -111,7 +113,7 @@ void VNCustomAlertView::creatToastView() {
     double h = messageString ? textHeight(*messageString, font, 188) : 0;
     titleView_->setFrame(ui::Rect::make(0, 0, 220, h + 24));
     titleView_->setBackgroundColor(kDarkBox);
-    if (!isBlankText(messageString)) {
+    if (!isNullOrEmpty(messageString)) {
         auto label = makeLabel(ui::Rect::make(16, 12, 188, h), *messageString, font, ui::Color::white());
         label->setNumberOfLines(0);
         titleView_->addSubview(label);
@@ -125,7 +127,7 @@ void VNCustomAlertView::creatAlertView() {
     titleView_->setBackgroundColor(ui::Color::white());
     messageUp_Height = 20;
     double titleHeight = 0;
-    if (!isBlankText(titleString)) {
+    if (!isNullOrEmpty(titleString)) {
         const ui::Font font = ui::Font::systemFont(17);
         ui::Size t = gfx::measureText(*titleString, font);
         titleHeight = t.height;
@@ -134,7 +136,7 @@ void VNCustomAlertView::creatAlertView() {
         messageUp_Height = static_cast<float>(titleHeight + 30);
     }
     double m = 0;
-    if (!isBlankText(messageString)) {
+    if (!isNullOrEmpty(messageString)) {
         const ui::Font font = ui::Font::systemFont(13);
         m = textHeight(*messageString, font, W - 36);
         auto label = makeLabel(ui::Rect::make(18, messageUp_Height, W - 36, m), *messageString, font,
@@ -144,7 +146,7 @@ void VNCustomAlertView::creatAlertView() {
     }
     const AlertButtons row = alertButtonsFor(cancelButtonTitleString, otherButtonTitleString);
     const double rowHeight = row.row == AlertButtonRow::None ? 0 : 44;
-    const double boxHeight = m + (isBlankText(titleString) ? 44 : titleHeight + 50) + rowHeight;
+    const double boxHeight = m + (isNullOrEmpty(titleString) ? 44 : titleHeight + 50) + rowHeight;
     titleView_->setFrame(ui::Rect::make(0, 0, W, boxHeight));
 
     auto addButton = [&](const ui::Rect& frame, const std::string& title, int tag) {
@@ -200,13 +202,15 @@ void VNCustomAlertView::exChangeOutdurup(const ui::ViewPtr& b, double duration, 
     pop->removedOnCompletion = false;
     pop->fillMode = ui::FillMode::Forwards;
     std::weak_ptr<VNCustomAlertView> weak = std::static_pointer_cast<VNCustomAlertView>(shared_from_this());
-    pop->didStop = [weak](ui::Animation&, bool) {
-        if (auto self = weak.lock()) self->animationDidStop();
+    pop->didStop = [weak](ui::Animation&, bool finished) {
+        if (auto self = weak.lock()) self->animationDidStopfinished(finished);
     };
     b->layer().addAnimation(pop, "pop");
 }
 
-void VNCustomAlertView::animationDidStop() {
+// Called whether the pop-in finished or was cut short.
+void VNCustomAlertView::animationDidStopfinished(bool finished) {
+    (void)finished;
     if (isDismissAlertAutomatic && isShowAlert) {
         std::weak_ptr<VNCustomAlertView> weak = std::static_pointer_cast<VNCustomAlertView>(shared_from_this());
         platform::RunLoop::main().postDelayed(

@@ -10,10 +10,10 @@
 
 #include "core/widgets/PayPasswordEntry.h"
 #include "platform/ui/View.h"
+#include "platform/ui/controls/TextField.h"
 
 namespace ui {
 class Button;
-class TextField;
 }  // namespace ui
 
 namespace core {
@@ -34,7 +34,7 @@ public:
     virtual void inputViewDismissAutomaticFinshed(const std::string& cipherText) { (void)cipherText; }
 };
 
-class VNCustomAlertView : public ui::View {
+class VNCustomAlertView : public ui::View, public ui::TextFieldDelegate {
 public:
     using Text = std::optional<std::string>;
     enum Kind { kToast = 0, kAlert = 1, kPayPassword = 2 };
@@ -52,6 +52,10 @@ public:
 
     void showAlertViewOn(const ui::ViewPtr& host);
     void dismissAlertView();
+
+    // Blank as the overlay tests its texts: absent, empty, or only white space
+    // other than newlines.
+    static bool isNullOrEmpty(const Text& text);
 
     int viewType = kToast;
     std::weak_ptr<VNCustomAlertViewDelegate> delegate;
@@ -74,27 +78,38 @@ public:
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
 
+    // The six digit fields report to the overlay.
+    bool textFieldShouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
+                                                const std::string& string) override;
+    void textFieldDidBeginEditing(ui::TextField& textField) override;
+    bool textFieldShouldEndEditing(ui::TextField& textField) override;
+    void textFieldDidEndEditing(ui::TextField& textField) override;
+
     VNCustomAlertView();
     ~VNCustomAlertView() override;
 
 private:
-    class FieldDelegate;
     void creatToastView();
     void creatAlertView();
     void creatInputView();
     void exChangeOutdurup(const ui::ViewPtr& box, double duration, bool up);
-    void animationDidStop();
+    void animationDidStopfinished(bool finished);
     void buttonClick(int tag);
     void getAESKeyWithPassword(const std::string& password);
+    // After a key: the focus moves on to the next field; after the sixth the keyboard goes.
+    void retreatFromCurrentTextField(ui::TextField& textField);
+    // After the delete key: the focus moves back to the field whose digit was erased.
+    void advanceFromCurrentTextField(ui::TextField& textField);
     void fieldEdited(int index, const std::string& replacement);
     void fieldTapped(int index);
-    void syncFields();
+    void showEntryTexts();
+    void focusEntryField();
+    void sendWhenReady();
     ui::ViewPtr box() const;
 
     ui::ViewPtr titleView_, inputView_, inputDownView_;
     std::vector<std::shared_ptr<ui::TextField>> textFields_;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
-    std::shared_ptr<FieldDelegate> fieldDelegate_;
     PayPasswordEntry entry_;
     bool dismissing_ = false;
     bool fetchingKey_ = false;

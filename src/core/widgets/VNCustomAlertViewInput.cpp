@@ -13,22 +13,6 @@
 
 namespace core {
 
-class VNCustomAlertView::FieldDelegate : public ui::TextFieldDelegate {
-public:
-    explicit FieldDelegate(std::weak_ptr<VNCustomAlertView> owner) : owner_(std::move(owner)) {}
-    bool textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange, const std::string& text) override {
-        if (auto o = owner_.lock()) o->fieldEdited(field.tag() - 300, text);
-        return false;  // the box sets the texts itself
-    }
-    void textFieldDidBeginEditing(ui::TextField& field) override {
-        if (auto o = owner_.lock()) o->entry_.focus(field.tag() - 300);
-    }
-    bool textFieldShouldEndEditing(ui::TextField&) override { return true; }
-
-private:
-    std::weak_ptr<VNCustomAlertView> owner_;
-};
-
 namespace {
 // A digit field whose delete key also works when it is empty (it then takes
 // away the digit before it), as the box's focus rules need.
@@ -70,7 +54,9 @@ void VNCustomAlertView::creatInputView() {
     label->setTextAlignment(ui::TextAlignment::Center);
     inputView_->addSubview(label);
 
-    fieldDelegate_ = std::make_shared<FieldDelegate>(std::static_pointer_cast<VNCustomAlertView>(shared_from_this()));
+    // The overlay is the fields' delegate (held weakly by them, through the overlay's own ownership).
+    const std::shared_ptr<ui::TextFieldDelegate> asFieldDelegate(
+        std::static_pointer_cast<VNCustomAlertView>(shared_from_this()), static_cast<ui::TextFieldDelegate*>(this));
     const bool easy = VNUserModel::shareInstance().isEasyPassword();
     const double gap = (W - 206) / 5;
     for (int i = 0; i < PayPasswordEntry::kFields; ++i) {
@@ -86,7 +72,7 @@ void VNCustomAlertView::creatInputView() {
         field->setTextAlignment(ui::TextAlignment::Center);
         field->setReturnKeyType(ui::ReturnKeyType::Done);
         field->setKeyboardType(easy ? ui::KeyboardType::NumberPad : ui::KeyboardType::NumbersAndPunctuation);
-        field->setDelegate(fieldDelegate_);
+        field->setDelegate(asFieldDelegate);
         field->setTag(300 + i);
         field->setAccessibilityIdentifier("payPassword" + std::to_string(i));
         inputView_->addSubview(field);
@@ -104,8 +90,58 @@ void VNCustomAlertView::fieldTapped(int index) {
     textFields_[index]->becomeFirstResponder();
 }
 
-void VNCustomAlertView::syncFields() {
+// The box sets the fields' texts itself: one character per field, a paste
+// spread over the following fields (at most up to the sixth).
+bool VNCustomAlertView::textFieldShouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
+                                                                const std::string& string) {
+    (void)range;
+    fieldEdited(textField.tag() - 300, string);
+    return false;
+}
+
+void VNCustomAlertView::textFieldDidBeginEditing(ui::TextField& textField) { entry_.focus(textField.tag() - 300); }
+
+bool VNCustomAlertView::textFieldShouldEndEditing(ui::TextField& textField) {
+    (void)textField;
+    return true;
+}
+
+// The keyboard has gone: when it went because the sixth field was filled and
+// all six hold a character, the key fetch starts.
+void VNCustomAlertView::textFieldDidEndEditing(ui::TextField& textField) {
+    (void)textField;
+    if (!dismissing_) sendWhenReady();
+}
+
+void VNCustomAlertView::fieldEdited(int index, const std::string& replacement) {
+    if (dismissing_ || index < 0 || index >= static_cast<int>(textFields_.size())) return;
+    entry_.focus(index);
+    entry_.edit(replacement);
+    showEntryTexts();
+    if (replacement.empty())
+        advanceFromCurrentTextField(*textFields_[index]);
+    else
+        retreatFromCurrentTextField(*textFields_[index]);
+}
+
+void VNCustomAlertView::retreatFromCurrentTextField(ui::TextField& textField) {
+    (void)textField;
+    focusEntryField();
+    // A paste that reached the sixth field from an earlier one, with no field
+    // editing any more, is sent here.
+    sendWhenReady();
+}
+
+void VNCustomAlertView::advanceFromCurrentTextField(ui::TextField& textField) {
+    (void)textField;
+    focusEntryField();
+}
+
+void VNCustomAlertView::showEntryTexts() {
     for (int i = 0; i < static_cast<int>(textFields_.size()); ++i) textFields_[i]->setText(entry_.field(i));
+}
+
+void VNCustomAlertView::focusEntryField() {
     const int f = entry_.focused();
     if (f >= 0 && f < static_cast<int>(textFields_.size()))
         textFields_[f]->becomeFirstResponder();
@@ -113,11 +149,7 @@ void VNCustomAlertView::syncFields() {
         endEditing(true);
 }
 
-void VNCustomAlertView::fieldEdited(int index, const std::string& replacement) {
-    if (dismissing_) return;
-    entry_.focus(index);
-    entry_.edit(replacement);
-    syncFields();
+void VNCustomAlertView::sendWhenReady() {
     if (entry_.takeReadyToSend()) getAESKeyWithPassword(entry_.password());
 }
 

@@ -17,7 +17,20 @@ namespace core {
 void VNViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     _appDelegate = AppShell::current();
-    // Background and back button.
+    initCustomNavigationBackButton();
+    // Keyboard notices, for the screen's whole life.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto& nc = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<void> owner = weak_from_this();
+    nc.addObserver(owner, ui::kKeyboardWillShowNotification, [weak](const platform::Notification& n) {
+        if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->keyboardWillShow(n);
+    });
+    nc.addObserver(owner, ui::kKeyboardWillHideNotification, [weak](const platform::Notification& n) {
+        if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->keyboardWillHide(n);
+    });
+}
+
+void VNViewController::initCustomNavigationBackButton() {
     auto v = view();
     auto bg = std::make_shared<ui::ImageView>(v->frame());
     bg->setImage(ui::Image::named("public_bg"));
@@ -31,15 +44,6 @@ void VNViewController::viewDidLoad() {
         if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->doBack();
     });
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
-    // Keyboard notices, for the screen's whole life.
-    auto& nc = platform::NotificationCenter::defaultCenter();
-    std::weak_ptr<void> owner = weak_from_this();
-    nc.addObserver(owner, ui::kKeyboardWillShowNotification, [weak](const platform::Notification& n) {
-        if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->keyboardWillShow(n);
-    });
-    nc.addObserver(owner, ui::kKeyboardWillHideNotification, [weak](const platform::Notification& n) {
-        if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->keyboardWillHide(n);
-    });
 }
 
 void VNViewController::viewDidAppear(bool animated) {

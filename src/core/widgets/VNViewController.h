@@ -24,6 +24,9 @@ public:
     void viewDidDisappear(bool animated) override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
 
+    // The background picture under everything else and the back button on the left of the bar.
+    void initCustomNavigationBackButton();
+
     // Hooks for the screens.
     virtual void rightBarButtonItemClick() {}
     virtual void keyboardWillShow(const platform::Notification& note) { (void)note; }
