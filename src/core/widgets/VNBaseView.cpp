@@ -6,6 +6,10 @@
 
 namespace core {
 
+std::weak_ptr<ui::TextFieldDelegate> VNBaseView::textFieldDelegate() {
+    return std::shared_ptr<ui::TextFieldDelegate>(shared_from_this(), static_cast<ui::TextFieldDelegate*>(this));
+}
+
 void VNBaseView::showProgress() {
     ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     progress::show(shared_from_this());
