@@ -11,6 +11,7 @@ struct Device {
 
     std::string systemVersion = "9.3";
     std::string appShortVersion = "1.0.0";
+    std::string bundleIdentifier = "com.strido.release";  // the build's identifier
     double screenWidth = 375;   // points
     double screenHeight = 667;  // points
     double scale = 2;

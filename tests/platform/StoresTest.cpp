@@ -77,6 +77,14 @@ TEST_F(StoresTest, KeychainItemsSurviveAndAreOwnerOnly) {
     EXPECT_FALSE(platform::Keychain::setGenericPassword("UUID", "DEF"));
     platform::Keychain::setWritesFail(false);
     EXPECT_EQ(platform::Keychain::genericPassword("UUID"), "ABC");
+
+    // Access groups keep apart items of the same identifier.
+    EXPECT_FALSE(platform::Keychain::genericPassword("UUID", "TEAM.group").has_value());
+    EXPECT_TRUE(platform::Keychain::setGenericPassword("UUID", "XYZ", "TEAM.group"));
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID", "TEAM.group"), "XYZ");
+    EXPECT_TRUE(platform::Keychain::deleteItem("UUID"));
+    EXPECT_FALSE(platform::Keychain::genericPassword("UUID").has_value());
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID", "TEAM.group"), "XYZ");
 }
 
 TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {

@@ -10,6 +10,7 @@
 #include "TestEnv.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
 #include "platform/Files.h"
 
 // Readable failures: a record prints as its archive document plus the
@@ -32,6 +33,7 @@ protected:
     }
 
     static VNUserModel& shared() { return VNUserModel::shareInstance(); }
+    static std::string keychainGroup() { return core::AppSettings::current().keychainAccessGroup(); }
     static std::string stateFile() { return VNPublicStorage::newInstance().stateFile(); }
     static std::string fileText(const std::string& path) {
         return platform::files::readFile(path).value_or("<missing>");

@@ -64,7 +64,7 @@ TEST_F(StoreTest, ArchiveHoldsTheThirtyFourFieldsUnderTheirKeys) {
 }
 
 TEST_F(StoreTest, SaveAndLoadRestoreTheRecordWithTheDeviceIdFromTheKeychain) {
-    ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "6F9619FF-8B86-D011-B42D-00C04FC964FF", keychainGroup()));
     shared().update([](Fields& f) { f = fullRecord(); });
     VNUserModel::saveLoginUserInfo();
 
@@ -87,7 +87,7 @@ TEST_F(StoreTest, FirstLaunchLoadsLoggedOutWithAFreshDeviceIdKeptInTheKeychain) 
     Fields f = shared().snapshot();
     const std::string id = f.UUIDString.value_or("");
     EXPECT_EQ(id.size(), 36u);
-    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), id);
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID", keychainGroup()), id);
     Fields want;
     want.UUIDString = id;
     want.rejistrationID = "push-1";

@@ -9,6 +9,8 @@
 
 #include "TestEnv.h"
 #include "core/util/StringUtils.h"
+#include "core/util/AppSettings.h"
+#include "platform/Device.h"
 #include "platform/Keychain.h"
 #include "platform/Sandbox.h"
 
@@ -99,6 +101,8 @@ TEST(StringUtils, RandomDigitsOfTheAskedCount) {
 
 class DeviceIdTest : public testenv::PlatformTest {
 protected:
+    static std::string releaseGroup() { return core::AppSettings::current().keychainAccessGroupRelease; }
+    static std::optional<std::string> deviceIdItem() { return platform::Keychain::genericPassword("UUID", releaseGroup()); }
     void TearDown() override {
         platform::Keychain::setWritesFail(false);
         PlatformTest::TearDown();
@@ -109,10 +113,25 @@ TEST_F(DeviceIdTest, MadeOnceAndKeptInTheKeychain) {
     const std::string id = StringUtils::genUUIDString();
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
     EXPECT_EQ(StringUtils::genUUIDString(), id);
-    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), id);
+    EXPECT_EQ(deviceIdItem(), id);
 
-    platform::Keychain::setGenericPassword("UUID", "11111111-2222-3333-4444-555555555555");
+    platform::Keychain::setGenericPassword("UUID", "11111111-2222-3333-4444-555555555555", releaseGroup());
     EXPECT_EQ(StringUtils::genUUIDString(), "11111111-2222-3333-4444-555555555555");
+}
+
+TEST_F(DeviceIdTest, KeptInTheBuildsAccessGroup) {
+    const std::string id = StringUtils::genUUIDString();
+    EXPECT_FALSE(platform::Keychain::genericPassword("UUID").has_value());
+    // A development build (another bundle identifier) has a keychain group,
+    // and so a device id, of its own.
+    platform::Device::current().bundleIdentifier = "com.strido.dev";
+    EXPECT_EQ(core::AppSettings::current().keychainAccessGroup(),
+              core::AppSettings::current().keychainAccessGroupDevelopment);
+    const std::string devId = StringUtils::genUUIDString();
+    EXPECT_NE(devId, id);
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID", core::AppSettings::current().keychainAccessGroupDevelopment),
+              devId);
+    EXPECT_EQ(deviceIdItem(), id);
 }
 
 TEST_F(DeviceIdTest, ARefusedWriteKeepsTheNewIdForThisRun) {
@@ -120,11 +139,11 @@ TEST_F(DeviceIdTest, ARefusedWriteKeepsTheNewIdForThisRun) {
     const std::string id = StringUtils::genUUIDString();
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(StringUtils::genUUIDString(), id);
-    EXPECT_EQ(platform::Keychain::genericPassword("UUID").value_or(""), "");
+    EXPECT_EQ(deviceIdItem().value_or(""), "");
 
     platform::Keychain::setWritesFail(false);
     EXPECT_EQ(StringUtils::genUUIDString(), id);
-    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), id);
+    EXPECT_EQ(deviceIdItem(), id);
 
     // Another data folder is another phone.
     const std::string other = testenv::makeTempDir();

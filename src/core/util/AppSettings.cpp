@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StridoDefaultSettings.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 
 namespace core {
@@ -34,6 +35,7 @@ void forEachField(AppSettings& s, F&& f) {
     f("renrenSecretKey", s.renrenSecretKey);
     f("pushAppKey", s.pushAppKey);
     f("pushChannel", s.pushChannel);
+    f("releaseBundleIdentifier", s.releaseBundleIdentifier);
     f("keychainAccessGroupRelease", s.keychainAccessGroupRelease);
     f("keychainAccessGroupDevelopment", s.keychainAccessGroupDevelopment);
 }
@@ -73,6 +75,11 @@ AppSettings& AppSettings::current() {
 void AppSettings::reset() {
     std::lock_guard<std::mutex> lock(g_mu);
     current() = loadCurrent();
+}
+
+std::string AppSettings::keychainAccessGroup() const {
+    return platform::Device::current().bundleIdentifier == releaseBundleIdentifier ? keychainAccessGroupRelease
+                                                                                   : keychainAccessGroupDevelopment;
 }
 
 }  // namespace core

@@ -24,7 +24,12 @@ struct AppSettings {
     std::string wechatAppId, wechatAppSecret;
     std::string renrenAppId, renrenApiKey, renrenSecretKey;
     std::string pushAppKey, pushChannel;
+    std::string releaseBundleIdentifier;  // the release build's bundle identifier
     std::string keychainAccessGroupRelease, keychainAccessGroupDevelopment;
+
+    // The keychain group of this build: the release one when the device's
+    // bundle identifier is the release build's, the development one otherwise.
+    std::string keychainAccessGroup() const;
 
     // The settings in force (loaded once: defaults, then STRIDO_SETTINGS).
     static AppSettings& current();

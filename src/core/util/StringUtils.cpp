@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 
 #include "core/util/TextUnits.h"
+#include "core/util/AppSettings.h"
 #include "platform/Keychain.h"
 #include "platform/Sandbox.h"
 
@@ -222,11 +223,12 @@ std::string StringUtils::genUUIDString() {
     static std::string runOnlyId;
     std::lock_guard<std::mutex> lock(mutex);
 
-    if (auto stored = platform::Keychain::genericPassword(kDeviceIdItem); stored && !stored->empty())
+    const std::string group = core::AppSettings::current().keychainAccessGroup();
+    if (auto stored = platform::Keychain::genericPassword(kDeviceIdItem, group); stored && !stored->empty())
         return *stored;
     const unsigned generation = platform::Sandbox::generation();
     std::string id = (!runOnlyId.empty() && runOnlyGeneration == generation) ? runOnlyId : newUUID();
-    if (platform::Keychain::setGenericPassword(kDeviceIdItem, id)) {
+    if (platform::Keychain::setGenericPassword(kDeviceIdItem, id, group)) {
         runOnlyId.clear();
     } else {
         runOnlyId = id;
