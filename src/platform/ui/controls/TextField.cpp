@@ -141,7 +141,7 @@ void TextField::drawRect(GraphicsContext& ctx, const Rect&) {
         shown.setParagraphStyle(para);
         ctx.drawText(shown, textRect, gfx::VerticalAlignment::Center, 1);
     } else {
-        AttributedString shown(visibleText(), font_, isEnabled() ? textColor_ : textColor_.withAlpha(textColor_.a * 0.5));
+        AttributedString shown(visibleText(), font_, textColor_);  // a disabled field is not dimmed
         shown.setParagraphStyle(para);
         Size drawn = ctx.drawText(shown, textRect, gfx::VerticalAlignment::Center, 1);
         if (editing_) {  // the caret after the text
