@@ -100,7 +100,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
         if (url && ui::isFetchableURL(*url)) {
             ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [](const ui::URLResponse& r) {
                 if (r.failed() || r.statusCode / 100 != 2) return;
-                saveImage(gfx::Image::fromPNGData(r.body));
+                saveImage(gfx::Image::fromData(r.body));
             });
         }
         return;
@@ -109,7 +109,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
     if (!url || !ui::isFetchableURL(*url)) return;
     ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView, placeholder](const ui::URLResponse& r) {
         gfx::Image picture;
-        if (!r.failed() && r.statusCode / 100 == 2) picture = gfx::Image::fromPNGData(r.body);
+        if (!r.failed() && r.statusCode / 100 == 2) picture = gfx::Image::fromData(r.body);
         if (!picture.isNull()) saveImage(picture);
         if (auto view = weakView.lock()) view->setImage(picture.isNull() ? placeholder : picture);
     });
