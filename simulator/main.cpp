@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include <iostream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -45,7 +46,8 @@ const char* kUsage =
     "                         background S | steps N | fingerprint ok|fail|cancel|fallback |\n"
     "                         shot NAME | expect TEXT\n"
     "  --out DIR              where shots go (default out/sim)\n"
-    "  --data DIR             the phone's data folder (default DIR/phone under --out)\n"
+    "  --data DIR             the phone's data folder (default DIR/phone under --out,\n"
+    "                         emptied first for --demo)\n"
     "  --screen WxH           screen size in points (default 375x667)\n"
     "  --scale S              pixels per point (default 2)\n"
     "  --system VERSION       system version (default 9.3)\n"
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
             return usage("unknown option " + a);
         }
     }
+    // The demo is a first start: its own phone under --out starts empty each
+    // time. A folder named by --data is the caller's and is kept.
+    const bool freshDemoPhone = demo && phone.dataDir.empty();
     if (phone.dataDir.empty()) phone.dataDir = run.outDir + "/phone";
     if (!quiet) run.log = &std::cout;
 
@@ -184,6 +189,15 @@ int main(int argc, char** argv) {
     }
 
     phase("script read");
+    if (freshDemoPhone) {
+        std::error_code ec;
+        std::filesystem::remove_all(phone.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "strido-sim: cannot empty the demo's phone folder %s: %s\n", phone.dataDir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
     sim::Phone simPhone;
     std::string why;
     if (!simPhone.start(phone, &why)) {
