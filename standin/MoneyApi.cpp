@@ -62,7 +62,8 @@ Reply getRate(Call&) {
                {"maxRate", rules::rateNumber(rules::kMaxRate)},
                {"stepInterval", rules::kStepInterval},
                {"pwdOutTimeInterval", rules::kLockGraceSeconds},
-               {"recommendStatus", 0}});
+               // The friend-recommendation page is on offer.
+               {"recommendStatus", 1}});
 }
 
 Reply getIncome(Call& c) {
@@ -173,15 +174,28 @@ std::optional<Reply> checkNewCard(Call& c, const std::string& name, const std::s
     return std::nullopt;
 }
 
+// A card on file waiting for confirmation (state 0) is confirmed by its
+// holder's legal name, which the form's first field carries; the name must
+// match the identity the service holds.
+std::optional<Reply> checkHolder(Call& c, const std::string& name) {
+    if (!validName(name)) return fail(code::kIdentity, "请输入正确的持卡人姓名");
+    auto known = c.db.text("SELECT real_name FROM users WHERE id = ? AND real_name IS NOT NULL", c.userId);
+    if (known && *known != name) return fail(code::kIdentity, "持卡人姓名与预留信息不一致");
+    return std::nullopt;
+}
+
 Reply bindSms(Call& c) {
     std::string phone = c.text("phone");
     std::string name = c.text("name");
     int state = bankVerify(c.db, c.userId);
     if (state == 1) return fail(code::kCardBound, "您已绑定银行卡");
-    if (state == -1)
+    if (state == -1) {
         if (auto f = checkNewCard(c, name, c.text("idNo"), c.text("cardNo"))) return *f;
+    } else if (auto f = checkHolder(c, name)) {
+        return *f;
+    }
     if (!validPhone(phone)) return fail(code::kBadPhone, "请输入正确的手机号码");
-    return c.svc.sendSms(c.db, phone, c.now);
+    return c.svc.sendSms(c.db, phone, c.now, Service::SmsPurpose::Card);
 }
 
 Reply bindBank(Call& c) {
@@ -189,23 +203,23 @@ Reply bindBank(Call& c) {
     if (state == 1) return fail(code::kCardBound, "您已绑定银行卡");
     std::string phone = c.text("phone");
     std::string smsCode = c.text("verifyCode");
+    std::string name = c.text("name");
     if (!validPhone(phone)) return fail(code::kBadPhone, "请输入正确的手机号码");
     if (state == -1) {
-        std::string name = c.text("name"), idNo = c.text("idNo"), card = c.text("cardNo");
+        std::string idNo = c.text("idNo"), card = c.text("cardNo");
         if (auto f = checkNewCard(c, name, idNo, card)) return *f;
-        Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now);
+        Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now, Service::SmsPurpose::Card);
         if (sms.code) return sms;
         Bank b = bankOf(card);
         c.db.run("UPDATE users SET real_name = ?, id_no = ?, card_no = ?, bank_name = ?, issue_bank = ?, bank_phone = ?, "
                  "bank_verify = 1 WHERE id = ?",
                  name, idNo, card, b.name, b.code, phone, c.userId);
     } else {
-        // A card the service knows already: the form's first field holds its number.
-        auto card = c.db.text("SELECT card_no FROM users WHERE id = ?", c.userId).value_or("");
-        if (auto typed = c.optText("name"); typed && *typed != card) return fail(code::kIdentity, "银行卡号与预留卡号不一致");
-        Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now);
+        if (auto f = checkHolder(c, name)) return *f;
+        Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now, Service::SmsPurpose::Card);
         if (sms.code) return sms;
-        c.db.run("UPDATE users SET bank_verify = 1, bank_phone = ? WHERE id = ?", phone, c.userId);
+        c.db.run("UPDATE users SET real_name = COALESCE(real_name, ?), bank_verify = 1, bank_phone = ? WHERE id = ?", name,
+                 phone, c.userId);
     }
     // The friend who invited this user is rewarded for the first binding.
     c.db.each("SELECT id, inviter_id FROM invitations WHERE invitee_id = ? AND bind_reward = 0",
@@ -225,7 +239,9 @@ Reply bindBank(Call& c) {
 }
 
 Reply unbindBank(Call& c) {
-    if (bankVerify(c.db, c.userId) != 1) return fail(code::kNoCard, "您还没有绑定银行卡");
+    // A bound card, or one on file waiting for confirmation, can be released.
+    if (!c.db.scalar("SELECT 1 FROM users WHERE id = ? AND card_no IS NOT NULL", c.userId))
+        return fail(code::kNoCard, "您还没有绑定银行卡");
     if (c.db.scalar("SELECT unbind_until FROM users WHERE id = ?", c.userId).value_or(0) <= c.now)
         return fail(code::kPayCheckFirst, "请先验证支付密码");
     c.svc.settle(c.db, c.userId, c.now);

@@ -28,6 +28,7 @@ constexpr int64_t kInviteBindRewardFen = 500;       // 5.00 yuan when an invited
 constexpr int kInviteIncomeSharePercent = 10;       // of an invited friend's daily income
 constexpr int kWalkingDaySteps = 3000;              // a day that counts as walked
 constexpr int kHistoryPageDays = 7;
+constexpr int kMaxReportDays = 3700;              // one step report: a little over ten years of days
 
 // The rate earned with a day's steps: rises linearly from the minimum to the
 // maximum, reached at 15000 steps; negative counts earn the minimum.

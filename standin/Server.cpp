@@ -50,13 +50,27 @@ void Server::seedUser(const SeedUser& u) {
         const int64_t now = s.now();
         int64_t uid = s.createUser(db, u.phone, u.password, now);
         if (!u.nickname.empty()) db.run("UPDATE users SET nickname = ? WHERE id = ?", u.nickname, uid);
-        if (!u.payPassword.empty())
-            db.run("UPDATE users SET pay_hash = ?, pay_set_at = ? WHERE id = ?", s.hash(u.payPassword), now, uid);
+        if (!u.payPassword.empty()) {
+            bool digits = u.payPassword.find_first_not_of("0123456789") == std::string::npos;
+            db.run("UPDATE users SET pay_hash = ?, pay_digits = ?, pay_set_at = ? WHERE id = ?", s.hash(u.payPassword),
+                   digits ? 1 : 0, now, uid);
+        }
         if (u.withCard)
             db.run("UPDATE users SET real_name = '张三', id_no = '11010519491231002X', card_no = '6222020200112233445', "
                    "bank_name = '中国工商银行', issue_bank = 1, bank_verify = 1, bank_phone = phone WHERE id = ?",
                    uid);
         if (u.balanceFen > 0) s.addBill(db, uid, 1, u.balanceFen, now);
+    });
+}
+
+void Server::seedCardOnFile(const std::string& phone) {
+    Service& s = running(service_);
+    s.locked([&](Db& db) {
+        auto uid = s.userByPhone(db, phone);
+        if (!uid) throw std::runtime_error("no user " + phone);
+        db.run("UPDATE users SET real_name = '李四', id_no = '110101199003071233', card_no = '6217000010012345678', "
+               "bank_name = '中国建设银行', issue_bank = 2, bank_verify = 0, bank_phone = phone WHERE id = ?",
+               *uid);
     });
 }
 
@@ -76,6 +90,9 @@ void Server::seedDemo() {
     seedUser({"13800000000", "abc12345", "135790", 500000, true, "Strido演示"});
     seedUser({"13900000001", "abc12345", "", 200000, false, "健步如飞"});
     seedUser({"13900000002", "abc12345", "", 0, false, ""});
+    // A card on file waiting for its holder to confirm it.
+    seedUser({"13900000003", "abc12345", "135790", 0, false, ""});
+    seedCardOnFile("13900000003");
     s.locked([&](Db& db) {
         const int64_t today = s.today();
         int64_t uid = *s.userByPhone(db, "13800000000");

@@ -30,6 +30,7 @@ struct Options {
     int keepAliveSeconds = 1;                 // an idle connection is closed after this
     size_t maxJsonBody = 64 * 1024;
     size_t maxUploadBody = 2 * 1024 * 1024;
+    size_t maxReportBody = 512 * 1024;       // a step report of many missed days
     std::function<void(const std::string&)> log;  // default: standard error
 };
 
@@ -68,6 +69,10 @@ public:
         std::string nickname;
     };
     void seedUser(const SeedUser& user);
+    // Gives the user with the number a card that the service already knows
+    // (from the maker's other product) but the user has not confirmed: card
+    // state 0, the holder's name and ID number on file.
+    void seedCardOnFile(const std::string& phone);
     // The demo data of --seed.
     void seedDemo();
     // Adds a message for the user with the number.

@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 
@@ -122,7 +123,16 @@ CREATE TABLE images(
   bytes BLOB NOT NULL,
   created INTEGER NOT NULL);
 )SQL",
+    // SMS codes per purpose: an account code and a card code for the same
+    // number live side by side.
+    R"SQL(
+ALTER TABLE sms ADD COLUMN purpose TEXT NOT NULL DEFAULT 'account';
+DROP INDEX sms_phone;
+CREATE INDEX sms_phone ON sms(phone, purpose, sent);
+)SQL",
 };
+
+const char* purposeName(Service::SmsPurpose p) { return p == Service::SmsPurpose::Card ? "card" : "account"; }
 
 bool isDigits(const std::string& s) {
     if (s.empty()) return false;
@@ -223,7 +233,7 @@ std::string Service::start() {
     using namespace httplib;
     const int threads = opts_.threads < 1 ? 1 : opts_.threads;
     http_.new_task_queue = [threads] { return new ThreadPool(static_cast<size_t>(threads)); };
-    http_.set_payload_max_length(std::max(opts_.maxJsonBody, opts_.maxUploadBody) + 1024);
+    http_.set_payload_max_length(std::max({opts_.maxJsonBody, opts_.maxUploadBody, opts_.maxReportBody}) + 1024);
     http_.set_keep_alive_max_count(1000);
     // Stopping waits for idle connections to time out.
     http_.set_keep_alive_timeout(std::max(1, opts_.keepAliveSeconds));
@@ -382,7 +392,10 @@ Reply Service::dispatch(const httplib::Request& req, const std::string& path, st
     auto it = routes_.find(path);
     if (it == routes_.end()) return fail(code::kNotFound, "接口不存在");
     const bool upload = path == "strido/userInfo/uploadHeadImg";
-    if (req.body.size() > (upload ? opts_.maxUploadBody : opts_.maxJsonBody)) return fail(code::kTooLarge, "请求内容过大");
+    const size_t limit = upload                                ? opts_.maxUploadBody
+                         : path == "strido/sport/dailyReport" ? opts_.maxReportBody
+                                                               : opts_.maxJsonBody;
+    if (req.body.size() > limit) return fail(code::kTooLarge, "请求内容过大");
     if (opts_.checkSignature && !upload && !signatureOk(req, path)) return fail(code::kBadSignature, "请求签名无效");
 
     json params = json::object();
@@ -593,15 +606,16 @@ void Service::settle(Db& db, int64_t uid, int64_t t) {
     db.run("UPDATE users SET settled_day = ? WHERE id = ?", today - 1, uid);
 }
 
-Reply Service::sendSms(Db& db, const std::string& phone, int64_t t) {
+Reply Service::sendSms(Db& db, const std::string& phone, int64_t t, SmsPurpose purpose) {
     if (!validPhone(phone)) return fail(code::kBadPhone, "请输入正确的手机号码");
-    auto last = db.scalar("SELECT MAX(sent) FROM sms WHERE phone = ?", phone);
+    const char* kind = purposeName(purpose);
+    auto last = db.scalar("SELECT MAX(sent) FROM sms WHERE phone = ? AND purpose = ?", phone, kind);
     if (last && *last + 60 > t) return fail(code::kSmsTooOften, "验证码发送过于频繁，请60秒后再试");
     if (db.scalar("SELECT COUNT(*) FROM sms WHERE phone = ? AND sent > ?", phone, t - 86400).value_or(0) >= 10)
         return fail(code::kSmsTooOften, "今日验证码发送次数已达上限");
-    std::string c = crypto::randomDigits(4);
-    db.run("UPDATE sms SET used = 1 WHERE phone = ?", phone);
-    db.run("INSERT INTO sms(phone, code, sent, expires) VALUES(?, ?, ?, ?)", phone, c, t, t + 300);
+    std::string c = crypto::randomDigits(purpose == SmsPurpose::Card ? 6 : 4);
+    db.run("UPDATE sms SET used = 1 WHERE phone = ? AND purpose = ?", phone, kind);
+    db.run("INSERT INTO sms(phone, code, sent, expires, purpose) VALUES(?, ?, ?, ?, ?)", phone, c, t, t + 300, kind);
     if (opts_.dev) {
         rememberSms(phone, c);
         log("SMS code for " + phone + ": " + c);
@@ -609,16 +623,17 @@ Reply Service::sendSms(Db& db, const std::string& phone, int64_t t) {
     return ok(nullptr, "验证码已发送");
 }
 
-Reply Service::checkSms(Db& db, const std::string& phone, const std::string& given, int64_t t) {
+Reply Service::checkSms(Db& db, const std::string& phone, const std::string& given, int64_t t, SmsPurpose purpose) {
     int64_t id = 0, attempts = 0;
     std::string c;
-    db.each("SELECT id, code, attempts FROM sms WHERE phone = ? AND used = 0 AND expires > ? ORDER BY id DESC LIMIT 1",
+    db.each("SELECT id, code, attempts FROM sms WHERE phone = ? AND purpose = ? AND used = 0 AND expires > ? "
+            "ORDER BY id DESC LIMIT 1",
             [&](const Row& r) {
                 id = r.i(0);
                 c = r.s(1);
                 attempts = r.i(2);
             },
-            phone, t);
+            phone, purposeName(purpose), t);
     if (!id || attempts >= 5) return fail(code::kBadSmsCode, "验证码已失效，请重新获取");
     if (!crypto::sameText(c, given)) {
         db.run("UPDATE sms SET attempts = attempts + 1 WHERE id = ?", id);

@@ -192,9 +192,13 @@ public:
     void addBill(Db& db, int64_t uid, int action, int64_t fen, int64_t now);
     void addMessage(Db& db, int64_t uid, const std::string& title, const std::string& contents, int64_t now,
                     const std::string& action = "text", const std::string& uri = "");
-    // SMS codes: send (rate-limited) and check (single use).
-    Reply sendSms(Db& db, const std::string& phone, int64_t now);
-    Reply checkSms(Db& db, const std::string& phone, const std::string& codeText, int64_t now);
+    // SMS codes: send (rate-limited) and check (single use). A code serves
+    // the purpose it was sent for: the account forms take four digits, the
+    // card binding six.
+    enum class SmsPurpose { Account, Card };
+    Reply sendSms(Db& db, const std::string& phone, int64_t now, SmsPurpose purpose = SmsPurpose::Account);
+    Reply checkSms(Db& db, const std::string& phone, const std::string& codeText, int64_t now,
+                   SmsPurpose purpose = SmsPurpose::Account);
     // Pay passwords in ciphers under the user's newest key, which this uses
     // up: their plain texts, or nothing when any cannot be read.
     std::optional<std::vector<std::string>> readPayCiphers(Db& db, int64_t uid, const std::vector<std::string>& ciphers,

@@ -32,7 +32,10 @@ std::string headImage(Service& svc, const std::string& url) {
 Reply dailyReport(Call& c) {
     auto it = c.params.find("content");
     if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
-    if (it->empty() || it->size() > 62) return fail(code::kBadRequest, "一次只能上报1至62天的步数");
+    // The app reports every day it missed in one go, so a long absence makes
+    // a long report.
+    if (it->empty() || it->size() > rules::kMaxReportDays)
+        return fail(code::kBadRequest, "一次只能上报1至" + std::to_string(rules::kMaxReportDays) + "天的步数");
     const std::string phone = c.svc.phoneOf(c.db, c.userId);
     const std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
     const std::string& filler = core::AppSettings::current().stepCheckFiller;
@@ -83,7 +86,8 @@ Reply rank(Call& c) {
     c.db.each("SELECT u.nickname, u.phone, u.head_url, " + value +
                   " AS v FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1 ORDER BY v DESC, u.id LIMIT 20",
               [&](const Row& r) {
-                  json v = byIncome ? json(rules::yuanNumber(r.i(3))) : json(r.i(3));
+                  // Steps travel as text, income as a yuan number.
+                  json v = byIncome ? json(rules::yuanNumber(r.i(3))) : json(std::to_string(r.i(3)));
                   list.push_back({{"headImg", headImage(c.svc, r.s(2))}, {"nickname", shownName(r.s(0), r.s(1))},
                                   {"value", v}, {"rank", ++n}});
               },
@@ -98,8 +102,8 @@ Reply rank(Call& c) {
     c.db.each("SELECT nickname, phone FROM users WHERE id = ?", [&](const Row& r) { nick = r.s(0), phone = r.s(1); },
               c.userId);
     return ok({{"rankList", list},
-               {"value", byIncome ? json(rules::yuanNumber(mine)) : json(mine)},
-               {"rank", place},
+               {"value", byIncome ? json(rules::yuanNumber(mine)) : json(std::to_string(mine))},
+               {"rank", std::to_string(place)},
                {"nickname", shownName(nick, phone)}});
 }
 
@@ -152,7 +156,7 @@ Reply totalStep(Call& c) {
     c.svc.settle(c.db, c.userId, c.now);
     int64_t income = c.db.scalar("SELECT COALESCE(SUM(amt), 0) FROM bills WHERE user_id = ? AND action = 3", c.userId).value_or(0);
     int64_t steps = c.db.scalar("SELECT COALESCE(SUM(steps), 0) FROM days WHERE user_id = ?", c.userId).value_or(0);
-    return ok({{"principal", yuan(income)}, {"steps", steps}});
+    return ok({{"principal", yuan(income)}, {"steps", std::to_string(steps)}});
 }
 
 Reply preShare(Call& c) {

@@ -49,6 +49,7 @@ TEST_F(StandinTest, UnsignedOrWronglySignedRequestsAreRefused) {
     EXPECT_EQ(rate.code(), 0);
     EXPECT_EQ(rate.content()["minRate"], 4.0);
     EXPECT_EQ(rate.content()["maxRate"], 12.0);
+    EXPECT_EQ(rate.content()["recommendStatus"], 1);  // the side menu offers the recommendation page
 }
 
 TEST_F(StandinTest, RegistrationLogsInWithTrialMoneyAndLoginTakesOnlyTheRightPassword) {

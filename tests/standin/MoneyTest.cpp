@@ -187,3 +187,84 @@ TEST_F(StandinTest, CardBindingChecksIdentityAndTheCode) {
     auto id = client->get("strido/userInfo/idCardInfo").content();
     EXPECT_EQ(id["name"], "张三");
 }
+
+TEST_F(StandinTest, CardCodesHaveSixDigitsAndServeTheCardOnly) {
+    registerUser(*client, kPhone);
+    // Right after the registration's code: the card's code is a code of its own.
+    json card = {{"phone", kPhone}, {"name", "张三"}, {"idNo", "11010519491231002X"}, {"cardNo", "6222020200112233445"}};
+    ASSERT_EQ(client->post("strido/security/cash/getPhoneVerifyCode", card).code(), 0);
+    std::string cardCode = *server.lastSmsCode(kPhone);
+    EXPECT_EQ(cardCode.size(), 6u);
+    server.advanceClock(61);
+    ASSERT_EQ(client->get("user/api/getPhoneVerifyCode", {{"phone", kPhone}, {"len", "4"}}).code(), 0);
+    std::string accountCode = *server.lastSmsCode(kPhone);
+    EXPECT_EQ(accountCode.size(), 4u);
+
+    auto bind = [&](const std::string& code) {
+        json body = card;
+        body["verifyCode"] = code;
+        return body;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        json body;
+        int code;
+    } cases[] = {
+        {"account code for the card", "strido/security/cash/bindBank", bind(accountCode), 2004},
+        {"card code for the password", "user/api/resetPwd",
+         {{"phone", kPhone}, {"verfiyCode", cardCode}, {"newPwd", "cmVzZXQxMjM="}, {"confirmPwd", "cmVzZXQxMjM="}}, 2004},
+        {"card code for the card", "strido/security/cash/bindBank", bind(cardCode), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(client->post(c.path, c.body).code(), c.code) << c.what;
+}
+
+TEST_F(StandinTest, ACardOnFileIsConfirmedByItsHolderAndCanBeReleased) {
+    server.seedUser({kPhone, "abc12345", "135790", 0, false, ""});
+    server.seedCardOnFile(kPhone);
+    login(*client, kPhone);
+    auto info = client->get("strido/userInfo/baseInfo").content();
+    EXPECT_EQ(info["bankVerfiy"], 0);
+    EXPECT_FALSE(info["bankNo"].get<std::string>().empty());
+    EXPECT_EQ(client->get("strido/userInfo/idCardInfo").content()["name"], "李四");
+
+    // The form's first field holds the holder's legal name in this state.
+    auto sms = [&](const std::string& name) {
+        return client->post("strido/security/cash/getPhoneVerifyCode", {{"phone", kPhone}, {"name", name}}).code();
+    };
+    auto bind = [&](const std::string& name) {
+        auto code = server.lastSmsCode(kPhone);
+        return client->post("strido/security/cash/bindBank",
+                            {{"phone", kPhone}, {"name", name}, {"verifyCode", code.value_or("")}});
+    };
+    EXPECT_EQ(sms("张三"), 8124);
+    ASSERT_EQ(sms("李四"), 0);
+    EXPECT_EQ(bind("张三").code(), 8124);
+    auto bound = bind("李四");
+    ASSERT_EQ(bound.code(), 0) << bound.body.dump();
+    EXPECT_EQ(bound.content(), json({{"cardNo", "6217000010012345678"}, {"idNo", "110101199003071233"},
+                                     {"bankName", "中国建设银行"}, {"issueBank", 2}, {"prizeType", -1}}));
+    EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], 1);
+
+    // Another user releases a card on file without confirming it first.
+    Client other(server.port());
+    server.seedUser({"13912345678", "abc12345", "135790", 0, false, ""});
+    server.seedCardOnFile("13912345678");
+    login(other, "13912345678");
+    ASSERT_EQ(other.post("strido/security/trading/checkPwd", {{"pwd", payCipher(other, "135790")}}).code(), 0);
+    EXPECT_EQ(other.post("strido/security/cash/unbindBank").code(), 0);
+    EXPECT_EQ(other.get("strido/userInfo/baseInfo").content()["bankVerfiy"], -1);
+}
+
+TEST_F(StandinTest, SeededPayPasswordsGiveEachStatus) {
+    struct Case {
+        std::string phone, payPassword;
+        int status;
+    } cases[] = {{"13900000011", "", 9103}, {"13900000012", "abc135", 9104}, {"13900000013", "135790", 9105}};
+    for (const auto& c : cases) {
+        server.seedUser({c.phone, "abc12345", c.payPassword, 0, false, ""});
+        Client user(server.port());
+        login(user, c.phone);
+        EXPECT_EQ(user.get("strido/security/trading/checkStatus").code(), c.status) << c.payPassword;
+    }
+}

@@ -50,9 +50,12 @@ TEST_F(StandinTest, IncomeIsCreditedDayByDayAndRanked) {
     EXPECT_EQ(other.get("strido/security/income/getIncome").content()["rank"], "2");
 
     auto rank = other.post("strido/sport/rank", {{"type", "0"}}).content();
-    EXPECT_EQ(rank["rankList"][0]["value"], 15000);
+    EXPECT_EQ(rank["rankList"][0]["value"], "15000");
+    EXPECT_EQ(rank["rankList"][0]["rank"], 1);
     EXPECT_EQ(rank["rankList"][0]["nickname"], "138****5678");
-    EXPECT_EQ(rank["rank"], 2);
+    // The user's own figures are texts: the banner shows them as they come.
+    EXPECT_EQ(rank["value"], "0");
+    EXPECT_EQ(rank["rank"], "2");
     EXPECT_EQ(client->post("strido/sport/rank", {{"type", "1"}}).content()["value"], 0.32);
 
     server.advanceClock(86400);
@@ -94,9 +97,24 @@ TEST_F(StandinTest, HistoryPagesHoldSevenDaysUntilNothingIsOlder) {
     EXPECT_FALSE(third.body["desc"].get<std::string>().empty());
 
     auto totals = client->get("strido/sport/totalStep").content();
-    EXPECT_EQ(totals["steps"], 3000);
+    EXPECT_EQ(totals["steps"], "3000");
     auto share = client->get("strido/sport/preShare").content();
     EXPECT_EQ(share["steps"], "3000");
     EXPECT_EQ(share["date"], today);
     EXPECT_FALSE(share["shareUserId"].get<std::string>().empty());
+}
+
+TEST_F(StandinTest, AReportOfEveryMissedDayIsTakenAfterALongAbsence) {
+    registerUser(*client, kPhone);
+    const int64_t today = *standin::rules::parseDay(server.today());
+    auto report = [&](int days) {
+        json records = json::array();
+        for (int i = 0; i < days; ++i) records.push_back(stepRecord(kPhone, 1000 + i, standin::rules::dayText(today - i)));
+        return client->post("strido/sport/dailyReport", {{"content", records}}).code();
+    };
+    struct Case {
+        int days, code;
+    } cases[] = {{0, 1001}, {1, 0}, {400, 0}, {standin::rules::kMaxReportDays, 0}, {standin::rules::kMaxReportDays + 1, 1001}};
+    for (auto c : cases) EXPECT_EQ(report(c.days), c.code) << c.days;
+    EXPECT_EQ(server.stepsOn(kPhone, server.today()), 1000);
 }
