@@ -112,7 +112,7 @@ TEST_F(AppAgainstStandin, RegisterLogInReportStepsAndEarn) {
     ASSERT_TRUE(call([](auto b) { VNAccountService::getIncomeWithCallback(b); }).isSuccess);
     auto record = VNUserModel::shareInstance().snapshot();
     EXPECT_FLOAT_EQ(record.currRate, 12.0f);
-    EXPECT_FLOAT_EQ(record.expAmt, 1000.0f);
+    EXPECT_FLOAT_EQ(record.expAmt, 10000.0f);
     EXPECT_EQ(record.balanceAmt.value_or(""), "0.00");
     EXPECT_EQ(record.currRank.value_or(""), "1");
 
@@ -124,7 +124,7 @@ TEST_F(AppAgainstStandin, RegisterLogInReportStepsAndEarn) {
     platform::RunLoop::main().runUntil([&] { return renewed->has_value(); }, 10);
     ASSERT_EQ(*renewed, std::optional<bool>(true));
     ASSERT_TRUE(call([](auto b) { VNAccountService::getIncomeWithCallback(b); }).isSuccess);
-    EXPECT_EQ(VNUserModel::shareInstance().snapshot().balanceAmt.value_or(""), "0.32");
+    EXPECT_EQ(VNUserModel::shareInstance().snapshot().balanceAmt.value_or(""), "3.28");
 }
 
 TEST_F(AppAgainstStandin, CardRechargeWithdrawalPayPasswordAndUnbinding) {
@@ -152,11 +152,11 @@ TEST_F(AppAgainstStandin, CardRechargeWithdrawalPayPasswordAndUnbinding) {
     VNResponse recharged =
         call([&](auto b) { VNAccountService::rechargeWithAmountpwdtokencallback("200", cipher(kPay), token, b); });
     ASSERT_TRUE(recharged.isSuccess) << recharged.responseContent;
-    EXPECT_EQ(recharged.content()["prizeType"], 1);  // first recharge: 10.00 reward
+    EXPECT_EQ(recharged.content()["prizeType"], 1);  // first recharge: 5.00 reward
 
     VNResponse wlimits = call([](auto b) { VNAccountService::withdrawLimitAmountWithCallback(b); });
-    EXPECT_EQ(wlimits.content()["availableAmt"], 210.0);
-    ASSERT_TRUE(call([&](auto b) { VNAccountService::withdrawWithAmountpwdcallback("209.50", cipher(kPay), b); }).isSuccess);
+    EXPECT_EQ(wlimits.content()["availableAmt"], 205.0);
+    ASSERT_TRUE(call([&](auto b) { VNAccountService::withdrawWithAmountpwdcallback("204.50", cipher(kPay), b); }).isSuccess);
 
     // Forgotten pay password: questions first, then the reset.
     VNResponse list = call([](auto b) { VNPWDManageService::getListOfquestionsCallback(b); });

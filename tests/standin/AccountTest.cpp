@@ -60,7 +60,7 @@ TEST_F(StandinTest, RegistrationLogsInWithTrialMoneyAndLoginTakesOnlyTheRightPas
     ASSERT_EQ(reg.code(), 0);
     EXPECT_TRUE(reg.body["access_token"].is_string());
     EXPECT_EQ(reg.content()["prizeType"], 1);
-    EXPECT_EQ(reg.content()["prizeMoney"], 1000.0);
+    EXPECT_EQ(reg.content()["prizeMoney"], 10000.0);
     EXPECT_FALSE(reg.content()["userToken"]["token"].get<std::string>().empty());
     EXPECT_FALSE(reg.content()["tokenExpireTime"].get<std::string>().empty());
 

@@ -106,8 +106,8 @@ TEST_F(StandinTest, CardBindingRechargeWithdrawalAndUnbinding) {
     EXPECT_EQ(info["bankVerfiy"], 1);
     EXPECT_EQ(info["bankName"], "中国工商银行");
     EXPECT_EQ(info["issueBank"], 1);
-    // 200.00 recharged and the first-recharge reward of 10.00.
-    EXPECT_EQ(server.balanceFen(kPhone), 21000);
+    // 200.00 recharged and the first-recharge reward of 5.00.
+    EXPECT_EQ(server.balanceFen(kPhone), 20500);
 
     auto limits = client->get("strido/security/cash/rechargeInfo");
     ASSERT_EQ(limits.code(), 0);
@@ -127,33 +127,33 @@ TEST_F(StandinTest, CardBindingRechargeWithdrawalAndUnbinding) {
     ASSERT_EQ(second.code(), 0);
     EXPECT_EQ(second.content()["prizeType"], -1);
     EXPECT_EQ(recharge("10", "135790", token).code(), 8135);  // a token serves once
-    EXPECT_EQ(server.balanceFen(kPhone), 22000);
+    EXPECT_EQ(server.balanceFen(kPhone), 21500);
 
     auto wlimits = client->get("strido/security/cash/withdrawInfo").content();
-    EXPECT_EQ(wlimits["availableAmt"], 220.0);
+    EXPECT_EQ(wlimits["availableAmt"], 215.0);
     EXPECT_EQ(wlimits["remainTimes"], 3);
     auto withdraw = [&](const std::string& amt, const std::string& pw = "135790") {
         return client->post("strido/security/cash/withdraw", {{"amt", amt}, {"pwd", payCipher(*client, pw)}}).code();
     };
-    EXPECT_EQ(withdraw("220.01"), 8132);
+    EXPECT_EQ(withdraw("215.01"), 8132);
     EXPECT_EQ(withdraw("10", "000000"), 8116);
     EXPECT_EQ(withdraw("100"), 0);
     EXPECT_EQ(withdraw("100"), 0);
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 8123);  // no pay-password check yet
     ASSERT_EQ(client->post("strido/security/trading/checkPwd", {{"pwd", payCipher(*client, "135790")}}).code(), 0);
-    EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 8122);  // 20.00 left
-    EXPECT_EQ(withdraw("19.50"), 0);
+    EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 8122);  // 15.00 left
+    EXPECT_EQ(withdraw("14.50"), 0);
     EXPECT_EQ(withdraw("0.01"), 8133);  // three a day
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 0);
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], -1);
 
     auto totals = client->get("strido/security/income/getHistoryIncome").content();
     EXPECT_EQ(totals, json({{"balance", "0.50"}, {"income", "0.00"}, {"rechargeAmt", "210.00"},
-                            {"withrawAmt", "219.50"}, {"rewardAmt", "10.00"}}));
+                            {"withrawAmt", "214.50"}, {"rewardAmt", "5.00"}}));
     auto bills = client->get("strido/security/cash/cashList", {{"type", "2"}, {"size", "2"}, {"page", "1"}});
     ASSERT_EQ(bills.content().size(), 2u);
     EXPECT_EQ(bills.content()[0]["action"], 2);
-    EXPECT_EQ(bills.content()[0]["amt"], "19.50");
+    EXPECT_EQ(bills.content()[0]["amt"], "14.50");
     EXPECT_EQ(bills.content()[0]["balance"], "0.50");
 }
 

@@ -42,9 +42,9 @@ TEST_F(StandinTest, IncomeIsCreditedDayByDayAndRanked) {
     ASSERT_EQ(client->post("strido/sport/dailyReport", {{"content", json::array({stepRecord(kPhone, 15000, today)})}}).code(), 0);
 
     auto income = client->get("strido/security/income/getIncome").content();
-    // 1000.00 trial money at 12 %: 0.32 a day.
-    EXPECT_EQ(income["income"], 0.32);
-    EXPECT_EQ(income["experienceMoney"], 1000.0);
+    // 10000.00 trial money at 12 %: 3.28 a day.
+    EXPECT_EQ(income["income"], 3.28);
+    EXPECT_EQ(income["experienceMoney"], 10000.0);
     EXPECT_EQ(income["balance"], "0.00");
     EXPECT_EQ(income["rank"], "1");
     EXPECT_EQ(other.get("strido/security/income/getIncome").content()["rank"], "2");
@@ -56,16 +56,16 @@ TEST_F(StandinTest, IncomeIsCreditedDayByDayAndRanked) {
     // The user's own figures are texts: the banner shows them as they come.
     EXPECT_EQ(rank["value"], "0");
     EXPECT_EQ(rank["rank"], "2");
-    EXPECT_EQ(client->post("strido/sport/rank", {{"type", "1"}}).content()["value"], 0.32);
+    EXPECT_EQ(client->post("strido/sport/rank", {{"type", "1"}}).content()["value"], 3.28);
 
     server.advanceClock(86400);
     login(*client, kPhone);
     income = client->get("strido/security/income/getIncome").content();
-    EXPECT_EQ(income["balance"], "0.32");
-    EXPECT_EQ(client->get("strido/security/income/getHistoryIncome").content()["income"], "0.32");
+    EXPECT_EQ(income["balance"], "3.28");
+    EXPECT_EQ(client->get("strido/security/income/getHistoryIncome").content()["income"], "3.28");
     auto bills = client->get("strido/security/cash/cashList", {{"type", "3"}, {"size", "10"}, {"page", "1"}}).content();
     ASSERT_EQ(bills.size(), 1u);
-    EXPECT_EQ(bills[0]["amt"], "0.32");
+    EXPECT_EQ(bills[0]["amt"], "3.28");
 
     // The trial money ends after seven days, and the app hears of it once.
     server.advanceClock(7 * 86400);
