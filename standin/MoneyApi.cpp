@@ -167,6 +167,8 @@ std::optional<Reply> checkNewCard(Call& c, const std::string& name, const std::s
     if (!validName(name)) return fail(code::kIdentity, "请输入正确的持卡人姓名");
     if (!validIdNo(idNo)) return fail(code::kIdentity, "请输入正确的身份证号码");
     if (!validCard(card)) return fail(code::kIdentity, "请输入正确的银行卡号");
+    if (c.db.scalar("SELECT 1 FROM released_cards WHERE card_no = ?", card))
+        return fail(code::kCardReleased, "该卡已解绑，不能再次绑定");
     auto known = c.db.text("SELECT id_no FROM users WHERE id = ? AND id_no IS NOT NULL", c.userId);
     auto knownName = c.db.text("SELECT real_name FROM users WHERE id = ? AND real_name IS NOT NULL", c.userId);
     if ((known && *known != idNo) || (knownName && *knownName != name))
@@ -247,6 +249,8 @@ Reply unbindBank(Call& c) {
     c.svc.settle(c.db, c.userId, c.now);
     if (c.svc.balance(c.db, c.userId) > rules::kUnbindMaxBalanceFen)
         return fail(code::kBalanceTooHigh, "您的账户余额大于1元，请提现后再进行操作");
+    c.db.run("INSERT OR IGNORE INTO released_cards(card_no, released) SELECT card_no, ? FROM users WHERE id = ?", c.now,
+             c.userId);
     c.db.run("UPDATE users SET card_no = NULL, bank_name = NULL, issue_bank = -1, bank_verify = -1, bank_phone = NULL, "
              "unbind_until = 0 WHERE id = ?",
              c.userId);

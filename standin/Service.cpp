@@ -130,6 +130,10 @@ ALTER TABLE sms ADD COLUMN purpose TEXT NOT NULL DEFAULT 'account';
 DROP INDEX sms_phone;
 CREATE INDEX sms_phone ON sms(phone, purpose, sent);
 )SQL",
+    // A card once released is never bound again, by anyone.
+    R"SQL(
+CREATE TABLE released_cards(card_no TEXT PRIMARY KEY, released INTEGER NOT NULL);
+)SQL",
 };
 
 const char* purposeName(Service::SmsPurpose p) { return p == Service::SmsPurpose::Card ? "card" : "account"; }

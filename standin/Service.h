@@ -63,6 +63,7 @@ constexpr int kCardBound = 8121;
 constexpr int kBalanceTooHigh = 8122;
 constexpr int kPayCheckFirst = 8123;
 constexpr int kIdentity = 8124;
+constexpr int kCardReleased = 8125;
 constexpr int kAmount = 8130;
 constexpr int kRechargeLimit = 8131;
 constexpr int kInsufficient = 8132;

@@ -146,6 +146,11 @@ TEST_F(StandinTest, CardBindingRechargeWithdrawalAndUnbinding) {
     EXPECT_EQ(withdraw("0.01"), 8133);  // three a day
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 0);
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], -1);
+    // A released card is never bound again.
+    json released = {{"phone", kPhone}, {"name", "张三"}, {"idNo", "11010519491231002X"}, {"cardNo", "6222020200112233445"}};
+    EXPECT_EQ(client->post("strido/security/cash/getPhoneVerifyCode", released).code(), 8125);
+    released["verifyCode"] = "000000";
+    EXPECT_EQ(client->post("strido/security/cash/bindBank", released).code(), 8125);
 
     auto totals = client->get("strido/security/income/getHistoryIncome").content();
     EXPECT_EQ(totals, json({{"balance", "0.50"}, {"income", "0.00"}, {"rechargeAmt", "210.00"},
