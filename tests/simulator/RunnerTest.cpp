@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FakeTextInput.h"
 #include "Runner.h"
 #include "Script.h"
 #include "TestEnv.h"
@@ -16,20 +17,11 @@
 
 namespace {
 
-// A minimal text input: a tap focuses it, typing appends.
-class Field : public ui::View {
+// A minimal text input that a tap focuses.
+class Field : public testsupport::FakeTextInput {
 public:
-    using View::View;
-    bool canBecomeFirstResponder() const override { return true; }
-    bool isTextInput() const override { return true; }
-    void insertText(const std::string& t) override { text += t; }
-    void deleteBackward() override {
-        if (!text.empty()) text.pop_back();
-    }
-    bool hasText() const override { return !text.empty(); }
-    std::string displayedText() const override { return text; }
+    using FakeTextInput::FakeTextInput;
     void touchesEnded(const ui::TouchSet&, const ui::Event*) override { becomeFirstResponder(); }
-    std::string text;
 };
 
 class RunnerTest : public testenv::PlatformTest {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeTextInput.h"
 #include "UiTestEnv.h"
 #include "platform/NotificationCenter.h"
 
@@ -129,18 +130,7 @@ TEST_F(UiTest, ControlKeepsItsTapFromAParentRecogniser) {
     EXPECT_EQ(1, pageTaps);
 }
 
-// A minimal text input, as text fields are.
-class Field : public View {
-public:
-    using View::View;
-    bool canBecomeFirstResponder() const override { return true; }
-    bool isTextInput() const override { return true; }
-    void insertText(const std::string& t) override { text += t; }
-    void deleteBackward() override {
-        if (!text.empty()) text.pop_back();
-    }
-    std::string text;
-};
+using Field = testsupport::FakeTextInput;
 
 TEST_F(UiTest, FirstResponderRaisesAndDropsTheKeyboard) {
     std::vector<std::string> notices;
