@@ -12,27 +12,18 @@
 #include "platform/Sandbox.h"
 #include "platform/gfx/Image.h"
 
-#if STRIDO_SIM_HAVE_KITS
 #include "platform/kits/HealthStore.h"
 #include "platform/kits/LocalAuthentication.h"
-#endif
-#if STRIDO_SIM_HAVE_STANDIN
 #include "standin/Server.h"
-#endif
 
 namespace sim {
 
 struct Phone::Impl {
-#if STRIDO_SIM_HAVE_STANDIN
     std::unique_ptr<standin::Server> server;
-#endif
 };
 
 Phone::Phone() : d(std::make_unique<Impl>()) {}
 Phone::~Phone() { stop(); }
-
-bool Phone::kitsAvailable() { return STRIDO_SIM_HAVE_KITS != 0; }
-bool Phone::standinAvailable() { return STRIDO_SIM_HAVE_STANDIN != 0; }
 
 bool parseScreenSize(const std::string& text, double* width, double* height) {
     size_t x = text.find('x');
@@ -96,7 +87,6 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
     auto& settings = core::AppSettings::current();
     std::string app = o.appServiceURL, account = o.accountServiceURL;
     if ((app.empty() || account.empty()) && o.standin) {
-#if STRIDO_SIM_HAVE_STANDIN
         standin::Options so;
         so.dbPath = o.dataDir + "/standin.sqlite";
         so.seed = true;
@@ -114,12 +104,10 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         }
         if (app.empty()) app = standinURL_ + "/stridoApp";
         if (account.empty()) account = standinURL_ + "/hadrixApp";
-#endif
     }
     if (!app.empty()) settings.appServiceBaseURL = app;
     if (!account.empty()) settings.accountServiceBaseURL = account;
 
-#if STRIDO_SIM_HAVE_KITS
     using platform::AuthError;
     using platform::LocalAuthentication;
     if (o.fingerprint == "none")
@@ -131,24 +119,17 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
     for (const auto& a : o.fingerprintAnswers)
         if (!answerFingerprint(a, why)) return false;
     if (o.steps && !setSteps(*o.steps, why)) return false;
-#else
-    (void)why;
-#endif
     return true;
 }
 
 void Phone::stop() {
-#if STRIDO_SIM_HAVE_STANDIN
     if (d && d->server) {
         d->server->stop();
         d->server.reset();
     }
-#endif
 }
 
-bool Phone::setSteps(long steps, std::string* why) {
-#if STRIDO_SIM_HAVE_KITS
-    (void)why;
+bool Phone::setSteps(long steps, std::string*) {
     double now = platform::RunLoop::main().wallTime();
     double dayStart = startOfToday(now);
     platform::HealthStore::Sample s;
@@ -157,15 +138,9 @@ bool Phone::setSteps(long steps, std::string* why) {
     s.end = std::max(dayStart + 1, now);
     platform::HealthStore::shared().setSamplesForDay(dayStart, {s});
     return true;
-#else
-    (void)steps;
-    *why = "the health store is not available in this build";
-    return false;
-#endif
 }
 
 bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
-#if STRIDO_SIM_HAVE_KITS
     using platform::AuthError;
     std::optional<AuthError> outcome;
     if (answer == "fail")
@@ -180,19 +155,12 @@ bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     }
     platform::LocalAuthentication::scriptPromptAnswer(outcome);
     return true;
-#else
-    (void)answer;
-    *why = "the fingerprint reader is not available in this build";
-    return false;
-#endif
 }
 
 PhoneHooks Phone::hooks() {
     PhoneHooks h;
-    if (kitsAvailable()) {
-        h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
-        h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
-    }
+    h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
+    h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
     return h;
 }
 

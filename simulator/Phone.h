@@ -38,15 +38,13 @@ public:
     bool start(const PhoneOptions& options, std::string* why);
     void stop();
 
-    // Hooks for the script runner (steps and fingerprint only when the kits are built in).
+    // Hooks for the script runner: the health store's steps and the fingerprint reader's answers.
     PhoneHooks hooks();
     bool setSteps(long steps, std::string* why);
     bool answerFingerprint(const std::string& answer, std::string* why);
 
     // The stand-in's base address, when it was started.
     const std::string& standinURL() const { return standinURL_; }
-    static bool kitsAvailable();
-    static bool standinAvailable();
 
 private:
     struct Impl;

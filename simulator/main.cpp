@@ -19,9 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
-#if STRIDO_SIM_HAVE_APP
 #include "app/AppEntry.h"
-#endif
 
 namespace {
 
@@ -39,7 +37,7 @@ void phase(const char* what) {
 
 const char* kUsage =
     "usage: strido-sim [--demo] [--script FILE|-] [--out DIR] [options]\n"
-    "  --demo                 play the demo (the toolkit gallery until the app is built in)\n"
+    "  --demo                 play the app's demo (with --gallery: the toolkit gallery's)\n"
     "  --script FILE          play the script in FILE ('-': standard input); one action a line:\n"
     "                         tap TEXT | tap #ID | tap @X,Y | drag @X,Y @X,Y [S] | type TEXT |\n"
     "                         delete [N] | wait S |\n"
@@ -59,7 +57,7 @@ const char* kUsage =
     "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
     "  --no-standin           do not start the stand-in service\n"
     "  --settle-ms N          quiet time that ends a step (default 20)\n"
-    "  --gallery              show the toolkit gallery even when the app is built in\n"
+    "  --gallery              show the toolkit gallery instead of the app\n"
     "  --quiet                print only failures and where the pictures are\n";
 
 bool readFile(const std::string& path, std::string* out) {
@@ -161,7 +159,7 @@ int main(int argc, char** argv) {
 
     // The script first, so that a bad script fails before anything starts.
     std::string scriptText;
-    bool withApp = STRIDO_SIM_HAVE_APP && !gallery;
+    const bool withApp = !gallery;
     if (!scriptPath.empty()) {
         if (scriptPath == "-") {
             std::ostringstream ss;
@@ -172,12 +170,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else if (demo) {
-#if STRIDO_SIM_HAVE_APP
         if (withApp && !readFile(STRIDO_SIM_APP_DEMO_SCRIPT, &scriptText)) {
             std::fprintf(stderr, "strido-sim: cannot read the app's demo script %s\n", STRIDO_SIM_APP_DEMO_SCRIPT);
             return 2;
         }
-#endif
         if (!withApp) scriptText = sim::galleryDemoScript();
     } else {
         scriptText = "shot start\n";
@@ -209,19 +205,15 @@ int main(int argc, char** argv) {
                     phone.screenHeight, phone.scale, phone.systemVersion.c_str(), phone.timeZone.c_str(),
                     phone.dataDir.c_str());
         if (!simPhone.standinURL().empty()) std::printf("stand-in service: %s\n", simPhone.standinURL().c_str());
-        if (!sim::Phone::kitsAvailable()) std::printf("health store and fingerprint reader: not available\n");
     }
 
     phase("phone started");
     std::shared_ptr<ui::Window> galleryWindow;
     auto& app = ui::Application::shared();
-#if STRIDO_SIM_HAVE_APP
     if (withApp) {
         app.setDelegate(app::makeApplicationDelegate());
         app.launch();
-    }
-#endif
-    if (!withApp) {
+    } else {
         galleryWindow = ui::Window::make();
         galleryWindow->setRootViewController(sim::makeGallery());
         galleryWindow->makeKeyAndVisible();
