@@ -84,7 +84,7 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
     loop.bindToCurrentThread();
     loop.useVirtualClock(std::floor(platform::RunLoop::main().wallTime()));
 
-    auto& settings = core::AppSettings::current();
+    auto& settings = strido::AppSettings::current();
     std::string app = o.appServiceURL, account = o.accountServiceURL;
     if ((app.empty() || account.empty()) && o.standin) {
         standin::Options so;

@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     std::shared_ptr<ui::Window> galleryWindow;
     auto& app = ui::Application::shared();
     if (withApp) {
-        app.setDelegate(app::makeApplicationDelegate());
+        app.setDelegate(strido::makeApplicationDelegate());
         app.launch();
     } else {
         galleryWindow = ui::Window::make();

@@ -19,6 +19,8 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 
+using namespace strido;
+
 namespace {
 
 // A fresh phone in this process: data folder, virtual clock, services on a
@@ -32,7 +34,7 @@ struct Phone {
         VNUserHandle::newInstance().setBaseURL("http://127.0.0.1:9/hadrixApp");
         if (later) platform::UserDefaults::standard().setBool("EXITS", true);
         ui::Application::resetShared();
-        delegate = app::makeApplicationDelegate();
+        delegate = strido::makeApplicationDelegate();
         ui::Application::shared().setDelegate(delegate);
     }
     ~Phone() {

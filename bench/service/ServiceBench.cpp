@@ -18,6 +18,8 @@
 #include "core/util/AppSettings.h"
 #include "platform/RunLoop.h"
 
+using namespace strido;
+
 namespace {
 
 constexpr int kRequests = 1000;
@@ -53,7 +55,7 @@ struct BareCurl {
     std::string url;
 
     explicit BareCurl(std::string target) : url(std::move(target)) {
-        const auto& settings = core::AppSettings::current();
+        const auto& settings = strido::AppSettings::current();
         for (const std::string& h : {std::string("Accept: application/json"),
                                      std::string("Content-Type: application/json; charset=utf-8"),
                                      "sessionKey: " + settings.sessionKey, std::string("sysVersion: 1.0.0"),

@@ -12,6 +12,8 @@
 #include "core/store/VNUserModel.h"
 #include "platform/Sandbox.h"
 
+using namespace strido;
+
 namespace {
 
 struct DataFolder {

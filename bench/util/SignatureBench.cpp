@@ -9,6 +9,8 @@
 #include "core/util/NSDateUtils.h"
 #include "core/util/StringUtils.h"
 
+using namespace strido;
+
 namespace {
 
 // A signature text of the usual shape and size: prefix, last path part,

@@ -26,7 +26,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
 
-namespace app {
+namespace strido {
 
 namespace {
 constexpr const char* kAnalyticsChannel = "lendmoor";
@@ -61,7 +61,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
     // 2.
     ignoreNext_ = false;
     // 3. Analytics.
-    auto& settings = core::AppSettings::current();
+    auto& settings = AppSettings::current();
     auto& analytics = platform::AnalyticsClient::shared();
     analytics.start(settings.analyticsAppId, kAnalyticsChannel);
     analytics.setLogEnabled(false);
@@ -76,7 +76,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
     // 8. The launch overlay.
     showLaunchImage();
     // 9. Read access to the step counts.
-    if (auto& hook = core::shellHooks().getPermissions)
+    if (auto& hook = shellHooks().getPermissions)
         hook();
     else
         getPermissions();
@@ -112,7 +112,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
 }
 
 void AppDelegate::initstance() {
-    auto& s = core::AppSettings::current();
+    auto& s = AppSettings::current();
     auto& kit = platform::ShareKit::shared();
     kit.registerApp(s.shareKitAppKey);
     std::string host = s.appServiceBaseURL;
@@ -132,8 +132,8 @@ void AppDelegate::initstance() {
 
 void AppDelegate::checkIsFirstJoin() {
     auto& defaults = platform::UserDefaults::standard();
-    if (!defaults.boolForKey(core::kDefaultsExits)) {
-        defaults.setBool(core::kDefaultsIsFirstJoin, true);
+    if (!defaults.boolForKey(kDefaultsExits)) {
+        defaults.setBool(kDefaultsIsFirstJoin, true);
         window_->setRootViewController(std::make_shared<VNWelcomeViewController>());
     } else {
         changeToRootVC();
@@ -142,9 +142,9 @@ void AppDelegate::checkIsFirstJoin() {
 }
 
 void AppDelegate::changeToRootVC() {
-    ui::ViewControllerPtr home = core::registeredScreen("VNHomeViewController");
+    ui::ViewControllerPtr home = registeredScreen("VNHomeViewController");
     if (!home) home = std::make_shared<VNHomePlaceholderViewController>();
-    navigationVC_ = std::make_shared<core::VNNavigationController>(home);
+    navigationVC_ = std::make_shared<VNNavigationController>(home);
     auto menu = std::make_shared<VNLeftMenuController>();
     leftSideVC_ = LeftSlideViewController::initWithLeftViewandMainView(menu, navigationVC_);
     window_->setRootViewController(leftSideVC_);
@@ -185,7 +185,7 @@ void AppDelegate::checkIsLoginedAndSettedGesturePwd() {
 }
 
 bool AppDelegate::shouldShowGesturePasswordView() const {
-    return isWithinGraceTime(platform::UserDefaults::standard().dateForKey(core::kDefaultsEnterBackgroundDate),
+    return isWithinGraceTime(platform::UserDefaults::standard().dateForKey(kDefaultsEnterBackgroundDate),
                              platform::RunLoop::main().wallTime(), VNUserModel::shareInstance().timeInterval());
 }
 
@@ -222,16 +222,16 @@ void AppDelegate::gestureCheckSucceeded() {
 }
 
 void AppDelegate::logoutFromLock(LockView which, bool lastGestureFailed) {
-    core::progress::show(window_);
+    progress::show(window_);
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     VNUserService::userLoginOutWithCallBack([weak, which, lastGestureFailed](const VNResponse& response) {
         auto self = weak.lock();
         if (!self) return;
-        core::progress::hideAll(self->window_);
+        progress::hideAll(self->window_);
         if (lastGestureFailed && !response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
         // The record was cleared locally whatever the answer: the lock goes and
         // the user is back on the home screen, logged out.
-        post(core::kNotificationLoginOut);
+        post(kNotificationLoginOut);
         post(VNAccountService::kNotificationRefreshLeftMenu);
         if (lastGestureFailed) {
             // Home once the gesture view has faded out.
@@ -257,7 +257,7 @@ void AppDelegate::didEnterBackground(ui::Application&) {
     VNUserModel::saveLoginUserInfo();
     ignoreNext_ = false;
     auto& defaults = platform::UserDefaults::standard();
-    defaults.setDate(core::kDefaultsEnterBackgroundDate, platform::RunLoop::main().wallTime());
+    defaults.setDate(kDefaultsEnterBackgroundDate, platform::RunLoop::main().wallTime());
     defaults.synchronize();
     if (window_) window_->endEditing(true);
     setBackgroundTask();
@@ -269,7 +269,7 @@ void AppDelegate::setBackgroundTask() {
     bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler([weak] {
         if (auto self = weak.lock()) self->endBackgroundTask();
     });
-    if (auto& upload = core::shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
+    if (auto& upload = shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
     // The task ends after at most 60 one-second ticks, or earlier when it is
     // ended (expiry, coming back).
     auto ticks = std::make_shared<int>(kBackgroundTicks);
@@ -321,7 +321,7 @@ void AppDelegate::willTerminate(ui::Application&) {
     VNUserModel::shareInstance().setIsNeedUploadSteps(false);
     VNUserModel::saveLoginUserInfo();
     auto& defaults = platform::UserDefaults::standard();
-    defaults.removeObject(core::kDefaultsEnterBackgroundDate);
+    defaults.removeObject(kDefaultsEnterBackgroundDate);
     defaults.synchronize();
 }
 
@@ -341,23 +341,23 @@ void AppDelegate::postLate(const std::function<void()>& send) {
 }
 
 void AppDelegate::sendAutoLoginNotification() {
-    postLate([] { post(core::kNotificationAutoLogined); });
+    postLate([] { post(kNotificationAutoLogined); });
 }
 
 void AppDelegate::sendRefreshUserStepsNotification() {
-    postLate([] { post(core::kNotificationRefreshUserSteps); });
+    postLate([] { post(kNotificationRefreshUserSteps); });
 }
 
 void AppDelegate::sendLoginOutNotification() {
     postLate([] {
-        post(core::kNotificationLoginOut);
+        post(kNotificationLoginOut);
         post(VNAccountService::kNotificationRefreshLeftMenu);
     });
 }
 
 // ---- messages -------------------------------------------------------------------
 
-void AppDelegate::alertViewclickedButtonAtIndex(core::VNCustomAlertView&, int) { unreadMessageStep(); }
+void AppDelegate::alertViewclickedButtonAtIndex(VNCustomAlertView&, int) { unreadMessageStep(); }
 
 void AppDelegate::unreadMessageStep() {
     VNSaveDataUtils::saveToUserDefaultsWithBoolandKey(true, VNAccountService::kInformationSetState);
@@ -367,8 +367,8 @@ void AppDelegate::unreadMessageStep() {
 
 void AppDelegate::showPushAlert(const std::string& text) {
     if (!window_) return;
-    auto alert = core::VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
-        std::string(core::kTitleWarmTip), text, weak_from_this(), std::nullopt, std::string(core::kButtonOK));
+    auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
+        std::string(kTitleWarmTip), text, weak_from_this(), std::nullopt, std::string(kButtonOK));
     alert->showAlertViewOn(window_);
 }
 
@@ -397,21 +397,21 @@ bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::s
 
 void AppDelegate::showToastAlertWithMessage(const std::string& message) {
     if (!window_) return;
-    core::VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(window_);
+    VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(window_);
 }
 
 void AppDelegate::showNotifiCationView() {
     VNUpLoadImageService::getNotificationImageCallback([](const VNResponse& response) {
         if (!response.isSuccess) return;
         std::optional<std::string> stored;
-        if (auto id = VNSaveDataUtils::getDataFromUserDefaultsForKey(core::kDefaultsAdId); id && id->is_string())
+        if (auto id = VNSaveDataUtils::getDataFromUserDefaultsForKey(kDefaultsAdId); id && id->is_string())
             stored = id->get<std::string>();
         auto entry = newAdvertisement(response.content(), stored);
         if (!entry) return;
-        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey((*entry)["id"], core::kDefaultsAdId);
-        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(*entry, core::kDefaultsAdEntry);
-        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(nlohmann::json("YES"), core::kDefaultsShowAd);
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey((*entry)["id"], kDefaultsAdId);
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(*entry, kDefaultsAdEntry);
+        VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(nlohmann::json("YES"), kDefaultsShowAd);
     });
 }
 
-}  // namespace app
+}  // namespace strido

@@ -15,14 +15,14 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/Application.h"
 
-namespace app {
+namespace strido {
 
 class LaunchView;
 class LeftSlideViewController;
 
 class AppDelegate : public ui::ApplicationDelegate,
-                    public core::AppShell,
-                    public core::VNCustomAlertViewDelegate,
+                    public AppShell,
+                    public VNCustomAlertViewDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     // What the lock has done so far in this run. The gesture and fingerprint
@@ -86,7 +86,7 @@ public:
     void gestureCheckSucceeded();
 
     // The unread-message step (the push alert's button).
-    void alertViewclickedButtonAtIndex(core::VNCustomAlertView& alertView, int buttonIndex) override;
+    void alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) override;
     void unreadMessageStep();
 
     const LockRecord& lockRecord() const { return lock_; }
@@ -114,4 +114,4 @@ private:
     bool hasRoot_ = false;
 };
 
-}  // namespace app
+}  // namespace strido

@@ -4,8 +4,8 @@
 
 #include "platform/ui/Application.h"
 
-namespace app {
+namespace strido {
 
 std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate();
 
-}  // namespace app
+}  // namespace strido

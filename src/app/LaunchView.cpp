@@ -11,7 +11,7 @@
 #include "platform/Sandbox.h"
 #include "platform/ui/controls/URLLoader.h"
 
-namespace app {
+namespace strido {
 
 namespace {
 struct PixelSize {
@@ -131,4 +131,4 @@ void LaunchView::removeLun() {
         kFadeSeconds, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
 }
 
-}  // namespace app
+}  // namespace strido

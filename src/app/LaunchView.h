@@ -8,7 +8,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 
-namespace app {
+namespace strido {
 
 class LaunchView : public ui::View {
 public:
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<ui::ImageView> startPicture_;
 };
 
-}  // namespace app
+}  // namespace strido

@@ -3,7 +3,7 @@
 #include "platform/Device.h"
 #include "platform/ui/View.h"
 
-namespace app {
+namespace strido {
 
 namespace {
 bool isTable(const ui::View& v) { return v.className() == "TableView"; }
@@ -172,4 +172,4 @@ void LeftSlideViewController::handlePan(ui::PanGestureRecognizer& pan) {
     snap(step.settle);
 }
 
-}  // namespace app
+}  // namespace strido

@@ -8,7 +8,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
 
-namespace app {
+namespace strido {
 
 class LeftSlideViewController : public ui::ViewController {
 public:
@@ -56,4 +56,4 @@ private:
     SlideTracker tracker_;
 };
 
-}  // namespace app
+}  // namespace strido

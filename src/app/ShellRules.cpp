@@ -4,7 +4,7 @@
 
 #include "core/util/StringUtils.h"
 
-namespace app {
+namespace strido {
 
 double lockGraceSeconds(double recordTimeInterval) {
     double whole = std::trunc(recordTimeInterval);
@@ -101,4 +101,4 @@ SlideTracker::Step SlideTracker::pan(double frameX, double centerX, double t, bo
     return step;
 }
 
-}  // namespace app
+}  // namespace strido

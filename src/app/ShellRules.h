@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace strido {
 
 // The lock grace time: the record's `timeInterval` in whole seconds, 1800
 // when that whole part is 0.
@@ -73,4 +73,4 @@ private:
     double scalef_ = 0;
 };
 
-}  // namespace app
+}  // namespace strido

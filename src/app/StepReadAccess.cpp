@@ -6,30 +6,30 @@
 #include "platform/kits/HealthStore.h"
 #include "platform/ui/controls/AlertController.h"
 
-namespace app {
+namespace strido {
 
 void getStepReadAccess() {
     platform::HealthStore::shared().requestAuthorization([](bool success, const platform::HealthStore::Error&) {
-        platform::UserDefaults::standard().setBool(core::kDefaultsSetReadAccess, success);
+        platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, success);
     });
 }
 
 void getPermissions() {
     if (platform::Device::current().systemVersionNumber() < 8.0) return;
     if (!platform::HealthStore::shared().isHealthDataAvailable()) return;
-    if (platform::UserDefaults::standard().boolForKey(core::kDefaultsSetReadAccess)) {
+    if (platform::UserDefaults::standard().boolForKey(kDefaultsSetReadAccess)) {
         getStepReadAccess();
         return;
     }
     auto alert = ui::AlertController::make(kStepSwitchTitle, kStepSwitchMessage);
-    alert->addAction(ui::AlertAction::make(core::kButtonOK, ui::AlertActionStyle::Cancel,
+    alert->addAction(ui::AlertAction::make(kButtonOK, ui::AlertActionStyle::Cancel,
                                            [](const ui::AlertAction&) { getStepReadAccess(); }));
     alert->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Default, [](const ui::AlertAction&) {
         auto how = ui::AlertController::make(kStepSwitchTitle, kStepSwitchPath);
-        how->addAction(ui::AlertAction::make(core::kButtonOK, ui::AlertActionStyle::Cancel));
+        how->addAction(ui::AlertAction::make(kButtonOK, ui::AlertActionStyle::Cancel));
         how->show();
     }));
     alert->show();
 }
 
-}  // namespace app
+}  // namespace strido

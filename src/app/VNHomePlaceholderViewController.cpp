@@ -6,11 +6,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-namespace app {
+namespace strido {
 
 namespace {
 std::shared_ptr<LeftSlideViewController> slide() {
-    auto shell = core::AppShell::current();
+    auto shell = AppShell::current();
     return shell ? std::dynamic_pointer_cast<LeftSlideViewController>(shell->leftSideVC()) : nullptr;
 }
 }  // namespace
@@ -58,4 +58,4 @@ void VNHomePlaceholderViewController::openMenuAction() {
         s->closeLeftView();
 }
 
-}  // namespace app
+}  // namespace strido

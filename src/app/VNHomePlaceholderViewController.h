@@ -4,9 +4,9 @@
 // slide drag while it is visible.
 #include "core/widgets/VNViewController.h"
 
-namespace app {
+namespace strido {
 
-class VNHomePlaceholderViewController : public core::VNViewController {
+class VNHomePlaceholderViewController : public VNViewController {
 public:
     static constexpr const char* kTitle = "Strido";
     void viewDidLoad() override;
@@ -15,4 +15,4 @@ public:
     void openMenuAction();
 };
 
-}  // namespace app
+}  // namespace strido

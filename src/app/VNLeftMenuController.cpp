@@ -13,8 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Gesture.h"
 
-namespace app {
-
+namespace strido {
 
 VNLeftMenuController::~VNLeftMenuController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -102,7 +101,7 @@ std::shared_ptr<ui::ImageView> VNLeftMenuController::leaderView() {
 }
 
 void VNLeftMenuController::closeMenu() {
-    if (auto shell = core::AppShell::current())
+    if (auto shell = AppShell::current())
         if (auto slide = std::dynamic_pointer_cast<LeftSlideViewController>(shell->leftSideVC())) slide->closeLeftView();
 }
 
@@ -111,14 +110,14 @@ void VNLeftMenuController::pushVCanimated(const ui::ViewControllerPtr& vc, bool 
     pushViewControlleranimated(vc, animated);
 }
 
-static std::string servicePage(const char* path) { return core::AppSettings::current().appServiceBaseURL + path; }
+static std::string servicePage(const char* path) { return AppSettings::current().appServiceBaseURL + path; }
 
 void VNLeftMenuController::skipToActivityView() {
-    pushVCanimated(core::makeWebScreen("VNHelpViewController", servicePage("/strido/web/activityPage"), "活动"), true);
+    pushVCanimated(makeWebScreen("VNHelpViewController", servicePage("/strido/web/activityPage"), "活动"), true);
 }
 
 void VNLeftMenuController::skipToHelpView() {
-    pushVCanimated(core::makeWebScreen("VNHelpViewController", servicePage("/strido/web/help"), "帮助"), true);
+    pushVCanimated(makeWebScreen("VNHelpViewController", servicePage("/strido/web/help"), "帮助"), true);
 }
 
 void VNLeftMenuController::enterRecommendView() {
@@ -131,32 +130,32 @@ void VNLeftMenuController::changeName() { pushToInformationViewControllerWithStr
 
 void VNLeftMenuController::pushToInformationViewControllerWithString(const std::string& what) {
     if (VNUserModel::shareInstance().isLogined())
-        pushVCanimated(core::makeScreen("VNMyInformationViewController", "我的信息"), true);
+        pushVCanimated(makeScreen("VNMyInformationViewController", "我的信息"), true);
     else
         showToastAlertWithMessage("只有登录后才能修改" + what + "，请登录!");
 }
 
 void VNLeftMenuController::showToastAlertWithMessage(const std::optional<std::string>& message) {
-    core::VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(view());
+    VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(view());
 }
 
 void VNLeftMenuController::inviteGate() {
     auto& record = VNUserModel::shareInstance();
     if (StringUtils::isNullOrEmpty(record.idNo())) {
-        pushVCanimated(core::makeScreen("VNInviteRuleAViewController", "邀请规则"), true);
+        pushVCanimated(makeScreen("VNInviteRuleAViewController", "邀请规则"), true);
         return;
     }
-    auto& query = core::shellHooks().queryForInviteSum;
+    auto& query = shellHooks().queryForInviteSum;
     if (!query) {
         // Until the invitation service comes, the invited-friends screen's place.
-        pushVCanimated(core::makeScreen("VNinviteViewController", "邀请好友"), true);
+        pushVCanimated(makeScreen("VNinviteViewController", "邀请好友"), true);
         return;
     }
     auto window = ui::Application::shared().keyWindowPtr();
-    core::progress::show(window);
+    progress::show(window);
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     query([weak, window](const VNResponse& response) {
-        core::progress::hideAll(window);
+        progress::hideAll(window);
         auto self = std::static_pointer_cast<VNLeftMenuController>(weak.lock());
         if (!self) return;
         if (!response.isSuccess) {
@@ -170,9 +169,9 @@ void VNLeftMenuController::inviteGate() {
             else if (c["totalValidInvite"].is_string()) total = std::atoll(c["totalValidInvite"].get<std::string>().c_str());
         }
         if (total != 0)
-            self->pushVCanimated(core::makeScreen("VNinviteViewController", "邀请好友"), true);
+            self->pushVCanimated(makeScreen("VNinviteViewController", "邀请好友"), true);
         else
-            self->pushVCanimated(core::makeScreen("VNInviteRuleBViewController", "邀请规则"), true);
+            self->pushVCanimated(makeScreen("VNInviteRuleBViewController", "邀请规则"), true);
     });
 }
 
@@ -181,14 +180,14 @@ void VNLeftMenuController::didSelectRowAction(int row) {
     const auto& entries = leftMenuView_->entries();
     if (row < 0 || row >= static_cast<int>(entries.size())) return;
     switch (entries[row].action) {
-        case MenuAction::MyStrido: pushVCanimated(core::makeScreen("VNMyStridoViewController", "我的Strido"), true); break;
+        case MenuAction::MyStrido: pushVCanimated(makeScreen("VNMyStridoViewController", "我的Strido"), true); break;
         case MenuAction::Activity: skipToActivityView(); break;
         case MenuAction::Help: skipToHelpView(); break;
-        case MenuAction::AboutUs: pushVCanimated(core::makeScreen("VNAboutUsViewController", "关于我们"), true); break;
+        case MenuAction::AboutUs: pushVCanimated(makeScreen("VNAboutUsViewController", "关于我们"), true); break;
         case MenuAction::InviteFriends: inviteGate(); break;
-        case MenuAction::Share: pushVCanimated(core::makeScreen("VNShareViewController", "分享"), true); break;
+        case MenuAction::Share: pushVCanimated(makeScreen("VNShareViewController", "分享"), true); break;
         case MenuAction::Recommend: enterRecommendView(); break;
     }
 }
 
-}  // namespace app
+}  // namespace strido

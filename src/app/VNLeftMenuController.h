@@ -8,9 +8,9 @@
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/ImageView.h"
 
-namespace app {
+namespace strido {
 
-class VNLeftMenuController : public core::VNViewController, public VNLeftMenuDelegate {
+class VNLeftMenuController : public VNViewController, public VNLeftMenuDelegate {
 public:
     static constexpr const char* kHintImageName = "headImageLeader";
 
@@ -44,4 +44,4 @@ private:
     std::shared_ptr<ui::ImageView> leaderView_;
 };
 
-}  // namespace app
+}  // namespace strido

@@ -8,7 +8,7 @@
 #include "platform/kits/AnalyticsClient.h"
 #include "platform/ui/Label.h"
 
-namespace app {
+namespace strido {
 
 namespace {
 constexpr const char* kCellId = "flag";
@@ -203,4 +203,4 @@ void VNLeftMenuView::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::
     if (auto d = delegate.lock()) d->didSelectRowAction(ip.row);
 }
 
-}  // namespace app
+}  // namespace strido

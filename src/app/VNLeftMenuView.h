@@ -12,7 +12,7 @@
 #include "platform/ui/controls/TableView.h"
 #include "platform/ui/controls/TextField.h"
 
-namespace app {
+namespace strido {
 
 class VNLeftMenuDelegate {
 public:
@@ -22,7 +22,7 @@ public:
     virtual void changeName() {}
 };
 
-class VNLeftMenuView : public core::VNBaseView, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class VNLeftMenuView : public VNBaseView, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr int kActivityWordsTag = 100;
     static constexpr int kBadgeTag = 4004;
@@ -66,4 +66,4 @@ private:
     std::optional<std::string> activityWords_;
 };
 
-}  // namespace app
+}  // namespace strido

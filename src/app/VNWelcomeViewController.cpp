@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 
-namespace app {
+namespace strido {
 
 void VNWelcomeViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -87,8 +87,8 @@ void VNWelcomeViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollV
 }
 
 void VNWelcomeViewController::startEnjoyBTNPress() {
-    platform::UserDefaults::standard().setBool(core::kDefaultsExits, true);
-    if (auto shell = core::AppShell::current()) shell->changeToRootVC();
+    platform::UserDefaults::standard().setBool(kDefaultsExits, true);
+    if (auto shell = AppShell::current()) shell->changeToRootVC();
 }
 
-}  // namespace app
+}  // namespace strido

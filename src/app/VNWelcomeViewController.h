@@ -8,7 +8,7 @@
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/Switch.h"
 
-namespace app {
+namespace strido {
 
 class VNWelcomeViewController : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
@@ -34,4 +34,4 @@ private:
     std::shared_ptr<ui::Button> startButton_;
 };
 
-}  // namespace app
+}  // namespace strido

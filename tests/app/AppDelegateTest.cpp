@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/controls/AlertController.h"
 
+using namespace strido;
+
 using namespace apptest;
 using nlohmann::json;
 
@@ -29,7 +31,7 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     launch();
     auto window = delegate->window();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(std::dynamic_pointer_cast<app::VNWelcomeViewController>(window->rootViewController()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<strido::VNWelcomeViewController>(window->rootViewController()));
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("ISFIRSTJOIN"));
     EXPECT_EQ(delegate->lockRecord().applied, 0);
     // Launch order: analytics with its channel and logging off, the share kit, the push client.
@@ -50,10 +52,10 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     advance(0.2);
     EXPECT_EQ(overlay->superview(), nullptr);
     // The start button records the first start and builds the normal root, which applies the lock.
-    auto welcome = std::static_pointer_cast<app::VNWelcomeViewController>(window->rootViewController());
+    auto welcome = std::static_pointer_cast<strido::VNWelcomeViewController>(window->rootViewController());
     welcome->startEnjoyBTNPress();
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("EXITS"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<app::LeftSlideViewController>(window->rootViewController()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<strido::LeftSlideViewController>(window->rootViewController()));
     EXPECT_EQ(delegate->lockRecord().applied, 1);
     EXPECT_TRUE(delegate->lockRecord().gestureShown);
 }
@@ -63,7 +65,7 @@ TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
     storeRecord(true, /*gesture*/ false, /*touchID*/ true);
     launch();
     auto window = delegate->window();
-    auto slide = std::dynamic_pointer_cast<app::LeftSlideViewController>(window->rootViewController());
+    auto slide = std::dynamic_pointer_cast<strido::LeftSlideViewController>(window->rootViewController());
     ASSERT_TRUE(slide);
     ASSERT_TRUE(delegate->navigationVC());
     auto home = delegate->navigationVC()->viewControllers().front();
@@ -116,7 +118,7 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     notFirstStart();
     storeRecord(false);
     int uploads = 0;
-    core::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
+    strido::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
     launch();
     delegate->setIgnoreNextApplicationDidBecomeActive(true);
     ui::Application::shared().enterBackground();
@@ -305,7 +307,7 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
     EXPECT_TRUE(contains(texts(*window), "您有新消息"));
     posted.clear();
     // Its one button runs the unread-message step.
-    auto alert = find<core::VNCustomAlertView>(*window);
+    auto alert = find<strido::VNCustomAlertView>(*window);
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->buttons().size(), 1u);
     advance(0.3);

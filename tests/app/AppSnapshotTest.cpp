@@ -4,6 +4,8 @@
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/ui/Render.h"
 
+using namespace strido;
+
 using namespace apptest;
 
 class AppSnapshotTest : public ShellTest {
@@ -32,7 +34,7 @@ TEST_F(AppSnapshotTest, AlertOverHome) {
     storeRecord(false);
     launch();
     advance(3.6);
-    core::VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
+    strido::VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
         std::string("温馨提示"), std::string("您有一条新消息"), {}, std::string("取消"), std::string("确定"))
         ->showAlertViewOn(delegate->window());
     advance(0.5);

@@ -27,6 +27,8 @@
 
 namespace apptest {
 
+using namespace strido;
+
 class ShellTest : public testenv::PlatformTest {
 protected:
     void SetUp() override {
@@ -37,7 +39,7 @@ protected:
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
         platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
-        core::shellHooks() = {};
+        shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
@@ -76,7 +78,7 @@ protected:
 
     // Launches (finished launching, then active) and lets the replies arrive.
     void launch(const nlohmann::json& options = nlohmann::json::object()) {
-        delegate = std::static_pointer_cast<app::AppDelegate>(app::makeApplicationDelegate());
+        delegate = std::static_pointer_cast<AppDelegate>(makeApplicationDelegate());
         ui::Application::shared().setDelegate(delegate);
         ui::Application::shared().launch(options);
         settle();
@@ -99,7 +101,7 @@ protected:
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
 
     testsupport::ScriptedServer* server = nullptr;
-    std::shared_ptr<app::AppDelegate> delegate;
+    std::shared_ptr<AppDelegate> delegate;
     std::vector<std::string> posted;
 };
 

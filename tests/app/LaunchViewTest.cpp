@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "platform/gfx/GraphicsContext.h"
 
+using namespace strido;
+
 using namespace apptest;
 using testsupport::Reply;
 
@@ -21,18 +23,18 @@ TEST_F(ShellTest, StartPictureIsAskedForOnceThenDownloadedThenCached) {
     launch();
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("localLaunchImageUrl"), picUrl);
     EXPECT_TRUE(server->requestsTo("/pictures/启动 图.png").empty());
-    EXPECT_FALSE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+    EXPECT_FALSE(platform::files::exists(strido::LaunchView::localLaunchImagePath()));
 
     // Second start: downloaded, shown and cached; the address is not asked for again.
     ui::Application::resetShared();
     launch();
     EXPECT_EQ(server->requestsTo("/stridoApp/strido/common/startPic").size(), 1u);
     EXPECT_EQ(startPicture().size(), (gfx::Size{40, 20}));
-    EXPECT_TRUE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+    EXPECT_TRUE(platform::files::exists(strido::LaunchView::localLaunchImagePath()));
 
     // Later starts: the cached picture at once, the file refreshed behind it.
     ui::Application::resetShared();
-    delegate = std::static_pointer_cast<app::AppDelegate>(app::makeApplicationDelegate());
+    delegate = std::static_pointer_cast<strido::AppDelegate>(strido::makeApplicationDelegate());
     ui::Application::shared().setDelegate(delegate);
     ui::Application::shared().launch();
     EXPECT_EQ(startPicture().size(), (gfx::Size{40, 20}));
@@ -46,6 +48,6 @@ TEST_F(ShellTest, BrokenStartPictureLeavesThePlaceholder) {
     platform::UserDefaults::standard().setString("localLaunchImageUrl", server->baseURL("/pictures/bad.png"));
     server->script("/pictures/bad.png", Reply::raw("not a picture", "image/png"));
     launch();
-    EXPECT_FALSE(platform::files::exists(app::LaunchView::localLaunchImagePath()));
+    EXPECT_FALSE(platform::files::exists(strido::LaunchView::localLaunchImagePath()));
     EXPECT_NE(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
 }

@@ -2,7 +2,7 @@
 
 #include "app/ShellRules.h"
 
-using namespace app;
+using namespace strido;
 using nlohmann::json;
 
 TEST(GraceRule, LockUnlessAwayLessThanGraceTime) {

@@ -6,6 +6,8 @@
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/controls/TableView.h"
 
+using namespace strido;
+
 using namespace apptest;
 
 namespace {
@@ -28,11 +30,11 @@ protected:
         launch();
         advance(4);  // the overlay has gone
         slide = delegate->leftSlide();
-        menu = std::static_pointer_cast<app::VNLeftMenuController>(slide->leftVC());
+        menu = std::static_pointer_cast<strido::VNLeftMenuController>(slide->leftVC());
     }
     ui::View& mainView() { return *delegate->navigationVC()->view(); }
-    std::shared_ptr<app::LeftSlideViewController> slide;
-    std::shared_ptr<app::VNLeftMenuController> menu;
+    std::shared_ptr<strido::LeftSlideViewController> slide;
+    std::shared_ptr<strido::VNLeftMenuController> menu;
 };
 
 TEST_F(SlideMenuTest, DragThresholdsOn320And375PointScreens) {
@@ -76,7 +78,7 @@ TEST_F(SlideMenuTest, TapOnTheStripClosesAndPushedScreensStopTheDrag) {
     EXPECT_TRUE(slide->closed());
     EXPECT_FALSE(slide->sideslipTapGes());
     // Another screen on top: the drag does nothing.
-    delegate->navigationVC()->pushViewController(std::make_shared<core::VNPlaceholderViewController>("X", "X"), false);
+    delegate->navigationVC()->pushViewController(std::make_shared<strido::VNPlaceholderViewController>("X", "X"), false);
     advance(0.5);
     window->drag({20, 300}, {300, 300}, 10, 0.2);
     advance(0.3);
@@ -109,7 +111,7 @@ TEST_F(SlideMenuTest, EntriesForBothLoginStates) {
         // The badge sits on the invitation row only.
         int badges = 0;
         for (auto& cell : view->leftMenuTableView()->visibleCells()) {
-            bool hasBadge = cell->viewWithTag(app::VNLeftMenuView::kBadgeTag) != nullptr;
+            bool hasBadge = cell->viewWithTag(strido::VNLeftMenuView::kBadgeTag) != nullptr;
             badges += hasBadge;
             EXPECT_EQ(hasBadge, cell->textLabel().text() == "邀请好友") << cell->textLabel().text();
         }
@@ -128,7 +130,7 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
     advance(1);
     EXPECT_TRUE(slide->closed());
     auto top = delegate->navigationVC()->topViewController();
-    auto page = std::dynamic_pointer_cast<core::VNHtml5ViewController>(top);
+    auto page = std::dynamic_pointer_cast<strido::VNHtml5ViewController>(top);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "帮助");
     EXPECT_NE(page->webUrl().find("/strido/web/help"), std::string::npos);
@@ -136,7 +138,7 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
     delegate->navigationVC()->popToRootViewControllerAnimated(false);
     int queries = 0;
     long long total = 0;
-    core::shellHooks().queryForInviteSum = [&](std::function<void(const VNResponse&)> reply) {
+    strido::shellHooks().queryForInviteSum = [&](std::function<void(const VNResponse&)> reply) {
         ++queries;
         VNResponse r;
         r.isSuccess = true;
@@ -144,7 +146,7 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
         reply(r);
     };
     auto topScreen = [&] {
-        auto s = std::dynamic_pointer_cast<core::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
+        auto s = std::dynamic_pointer_cast<strido::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
         return s ? s->screenClassName() : std::string();
     };
     table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
@@ -189,7 +191,7 @@ TEST_F(SlideMenuTest, BadgeFollowsItsRowWhenCellsAreReused) {
         std::vector<std::string> rows;
         view->leftMenuTableView()->layoutIfNeeded();
         for (auto& cell : view->leftMenuTableView()->visibleCells())
-            if (cell->viewWithTag(app::VNLeftMenuView::kBadgeTag)) rows.push_back(cell->textLabel().text());
+            if (cell->viewWithTag(strido::VNLeftMenuView::kBadgeTag)) rows.push_back(cell->textLabel().text());
         return rows;
     };
     EXPECT_EQ(badgeRows(), std::vector<std::string>{"邀请好友"});

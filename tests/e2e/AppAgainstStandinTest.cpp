@@ -17,6 +17,8 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 
+using namespace strido;
+
 namespace {
 
 const std::string kPhone = "13812345678";
@@ -61,7 +63,7 @@ protected:
 
     nlohmann::json stepRecord(long steps) {
         std::string s = std::to_string(steps);
-        std::string mac = *MD5Utils::encrypt(kPhone.substr(3, 4) + core::AppSettings::current().stepCheckFiller + s);
+        std::string mac = *MD5Utils::encrypt(kPhone.substr(3, 4) + strido::AppSettings::current().stepCheckFiller + s);
         return {{"steps", s}, {"date", server.today()}, {"calorie", "1"}, {"mac", mac}};
     }
 

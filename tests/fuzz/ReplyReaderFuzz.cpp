@@ -12,6 +12,8 @@
 
 #include "core/service/VNResponse.h"
 
+using namespace strido;
+
 namespace {
 
 void check(bool condition) {
@@ -21,7 +23,7 @@ void check(bool condition) {
 void checkPromises(const VNResponse& r) {
     // Success is exactly code 0; a locally made failure always has a text.
     check(r.isSuccess == (r.responseCode == 0));
-    if (r.responseCode == core::net::kNetworkErrorCode || r.responseCode < -1000) {
+    if (r.responseCode == strido::net::kNetworkErrorCode || r.responseCode < -1000) {
         if (!r.result) check(!r.responseContent.empty());
     }
 }
@@ -30,21 +32,21 @@ void checkPromises(const VNResponse& r) {
 
 int fuzzReplyReader(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    checkPromises(core::net::readReplyBody(body));
+    checkPromises(strido::net::readReplyBody(body));
 
     // The first byte picks the HTTP outcome around the same body.
-    core::net::HttpResult outcome;
+    strido::net::HttpResult outcome;
     const std::uint8_t pick = size ? data[0] : 0;
     static const long kStatuses[] = {200, 201, 204, 299, 300, 404, 500, 0};
     static const char* kTypes[] = {"application/json", "text/json; charset=utf-8", "text/javascript", "text/html",
                                    "", "APPLICATION/JSON;charset=UTF-8"};
     outcome.status = kStatuses[pick % 8];
     outcome.contentType = kTypes[(pick / 8) % 6];
-    outcome.transportError = (pick & 0xC0) == 0xC0 ? core::net::kTimedOut : 0;
+    outcome.transportError = (pick & 0xC0) == 0xC0 ? strido::net::kTimedOut : 0;
     outcome.body = body;
-    VNResponse r = core::net::readReply(outcome);
+    VNResponse r = strido::net::readReply(outcome);
     checkPromises(r);
-    if (outcome.transportError) check(r.responseCode == core::net::kNetworkErrorCode && !r.result);
+    if (outcome.transportError) check(r.responseCode == strido::net::kNetworkErrorCode && !r.result);
     return 0;
 }
 

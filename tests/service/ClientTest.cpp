@@ -11,6 +11,8 @@
 #include "core/util/AppSettings.h"
 #include "platform/RunLoop.h"
 
+using namespace strido;
+
 using namespace servicetest;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -22,7 +24,7 @@ void expectSignedFor(const RecordedRequest& r, const std::string& lastPart, cons
     // (The test server does not record headers whose value is empty.)
     EXPECT_EQ(r.header("vnTicket"), ticket);
     const std::string ts = r.header("VNTSP"), rid = r.header("VNRID");
-    const std::string text = core::AppSettings::current().signaturePrefix + "#" + lastPart + "#" + ts + "#" + rid +
+    const std::string text = strido::AppSettings::current().signaturePrefix + "#" + lastPart + "#" + ts + "#" + rid +
                              "#" + ticket;
     EXPECT_EQ(r.header("VNRVC"), md5Hex(text)) << lastPart;
     EXPECT_GE(rid.size(), 32u);
@@ -57,7 +59,7 @@ TEST_F(ServiceTest, EveryRequestCarriesTheFixedHeadersAndItsOwnSignature) {
         EXPECT_EQ(r.header("registrationID"), "push-7");
         EXPECT_EQ(r.header("Accept"), "application/json");
         EXPECT_EQ(r.header("Content-Type"), "application/json; charset=utf-8");
-        EXPECT_EQ(r.header("sessionKey"), core::AppSettings::current().sessionKey);
+        EXPECT_EQ(r.header("sessionKey"), strido::AppSettings::current().sessionKey);
         EXPECT_EQ(r.header("channel"), "iOS");
         EXPECT_FALSE(r.header("sysVersion").empty());
     }

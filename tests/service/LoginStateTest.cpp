@@ -9,6 +9,8 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 
+using namespace strido;
+
 using namespace servicetest;
 using nlohmann::json;
 using testsupport::Reply;

@@ -4,6 +4,8 @@
 #include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
 
+using namespace strido;
+
 using namespace servicetest;
 
 TEST(ReplyReader, EnvelopeRules) {
@@ -33,7 +35,7 @@ TEST(ReplyReader, EnvelopeRules) {
         {"\xff\xfe", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
     };
     for (const auto& c : cases) {
-        VNResponse r = core::net::readReplyBody(c.body);
+        VNResponse r = strido::net::readReplyBody(c.body);
         EXPECT_EQ(r.isSuccess, c.success) << c.body;
         EXPECT_EQ(r.responseCode, c.code) << c.body;
         EXPECT_EQ(r.responseContent, c.content) << c.body;
@@ -64,7 +66,7 @@ TEST_F(ServiceTest, AccessTicketRollsOnlyWhileLoggedInAndOnlyForAText) {
         VNUserModel::shareInstance().reset();
         VNUserModel::shareInstance().setAccessToken(std::string("before"));
         VNUserModel::shareInstance().setIsLogined(c.loggedIn);
-        core::net::HttpResult outcome;
+        strido::net::HttpResult outcome;
         outcome.status = 200;
         outcome.contentType = "application/json;charset=UTF-8";
         outcome.body = std::string(R"({"code":1,"desc":"d")") + c.tokenPart + "}";

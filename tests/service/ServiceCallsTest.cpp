@@ -8,6 +8,8 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/StringUtils.h"
 
+using namespace strido;
+
 using namespace servicetest;
 using nlohmann::json;
 using Block = VNBaseService::ResponseBlock;

@@ -9,6 +9,8 @@
 #include "core/util/AppSettings.h"
 #include "platform/RunLoop.h"
 
+using namespace strido;
+
 namespace servicetest {
 
 std::function<void(const VNResponse&)> Capture::block() {
@@ -24,15 +26,15 @@ void ServiceTest::SetUp() {
     PlatformTest::SetUp();
     VNUserModel::shareInstance().reset();
     server = std::make_unique<testsupport::ScriptedServer>();
-    core::AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
-    core::AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");
+    strido::AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
+    strido::AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");
     VNBaseHandle::reloadBaseURLsFromSettings();
     VNBaseHandle::setTimeoutScale(1);
 }
 
 void ServiceTest::TearDown() {
     server.reset();
-    core::AppSettings::reset();
+    strido::AppSettings::reset();
     VNBaseHandle::setTimeoutScale(1);
     VNUserModel::shareInstance().reset();
     PlatformTest::TearDown();

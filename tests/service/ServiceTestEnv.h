@@ -14,6 +14,8 @@
 
 namespace servicetest {
 
+using namespace strido;
+
 // Collects the responses handed to one callback.
 struct Capture {
     std::shared_ptr<std::vector<VNResponse>> got = std::make_shared<std::vector<VNResponse>>();

@@ -10,6 +10,8 @@
 #include "ServiceTestEnv.h"
 #include "core/service/VNBaseHandle.h"
 
+using namespace strido;
+
 using namespace servicetest;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "platform/Sandbox.h"
 #include "platform/UserDefaults.h"
 
+using namespace strido;
+
 using nlohmann::json;
 using namespace std::string_literals;
 

@@ -5,6 +5,8 @@
 
 namespace storetest {
 
+using strido::VNUserModel;
+
 // A logged-in user with every field set to a value of its own.
 inline VNUserModel::Fields fullRecord() {
     VNUserModel::Fields f;

@@ -14,12 +14,17 @@
 #include "platform/Files.h"
 
 // Readable failures: a record prints as its archive document plus the
-// fields that the archive leaves out.
+// fields that the archive leaves out (next to the record, where the test
+// framework looks for it).
+namespace strido {
 inline void PrintTo(const VNUserModel::Fields& f, std::ostream* os) {
     VNUserModel m(f);
     *os << m.encodeWithCoder().dump() << " password=" << f.password.value_or("<absent>")
         << " rejistrationID=" << f.rejistrationID.value_or("<absent>");
 }
+}  // namespace strido
+
+using namespace strido;
 
 class StoreTest : public testenv::PlatformTest {
 protected:
@@ -33,7 +38,7 @@ protected:
     }
 
     static VNUserModel& shared() { return VNUserModel::shareInstance(); }
-    static std::string keychainGroup() { return core::AppSettings::current().keychainAccessGroup(); }
+    static std::string keychainGroup() { return strido::AppSettings::current().keychainAccessGroup(); }
     static std::string stateFile() { return VNPublicStorage::newInstance().stateFile(); }
     static std::string fileText(const std::string& path) {
         return platform::files::readFile(path).value_or("<missing>");

@@ -7,6 +7,8 @@
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 
+using namespace strido;
+
 using nlohmann::json;
 using Fields = VNUserModel::Fields;
 

@@ -10,6 +10,8 @@
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 
+using namespace strido;
+
 namespace {
 
 constexpr const char* kFull = "yyyy-MM-dd HH:mm:ss";

@@ -10,6 +10,8 @@
 #include "core/util/DESLock.h"
 #include "core/util/MD5Utils.h"
 
+using namespace strido;
+
 namespace {
 
 struct TextCase {
@@ -74,8 +76,8 @@ TEST(Base64, MapsEveryCharacterOfItsTable) {
 
 class DESLockTest : public ::testing::Test {
 protected:
-    void SetUp() override { core::AppSettings::current().desInitVector = "Vn8Ivx01"; }
-    void TearDown() override { core::AppSettings::reset(); }
+    void SetUp() override { strido::AppSettings::current().desInitVector = "Vn8Ivx01"; }
+    void TearDown() override { strido::AppSettings::reset(); }
     const std::string key = "k3Y9pQ2z";
 };
 
@@ -116,7 +118,7 @@ TEST_F(DESLockTest, RefusesWhatItCannotDoSoundly) {
             EXPECT_TRUE(DESLock::encryptUseDESkey(*plain, key));
         }
     }
-    core::AppSettings::current().desInitVector = "short";
+    strido::AppSettings::current().desInitVector = "short";
     EXPECT_EQ(DESLock::encryptUseDESkey("123456", key), std::nullopt);
 }
 

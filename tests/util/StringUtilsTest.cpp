@@ -14,6 +14,8 @@
 #include "platform/Keychain.h"
 #include "platform/Sandbox.h"
 
+using namespace strido;
+
 namespace {
 
 using nlohmann::json;
@@ -101,7 +103,7 @@ TEST(StringUtils, RandomDigitsOfTheAskedCount) {
 
 class DeviceIdTest : public testenv::PlatformTest {
 protected:
-    static std::string releaseGroup() { return core::AppSettings::current().keychainAccessGroupRelease; }
+    static std::string releaseGroup() { return strido::AppSettings::current().keychainAccessGroupRelease; }
     static std::optional<std::string> deviceIdItem() { return platform::Keychain::genericPassword("UUID", releaseGroup()); }
     void TearDown() override {
         platform::Keychain::setWritesFail(false);
@@ -125,11 +127,11 @@ TEST_F(DeviceIdTest, KeptInTheBuildsAccessGroup) {
     // A development build (another bundle identifier) has a keychain group,
     // and so a device id, of its own.
     platform::Device::current().bundleIdentifier = "com.strido.dev";
-    EXPECT_EQ(core::AppSettings::current().keychainAccessGroup(),
-              core::AppSettings::current().keychainAccessGroupDevelopment);
+    EXPECT_EQ(strido::AppSettings::current().keychainAccessGroup(),
+              strido::AppSettings::current().keychainAccessGroupDevelopment);
     const std::string devId = StringUtils::genUUIDString();
     EXPECT_NE(devId, id);
-    EXPECT_EQ(platform::Keychain::genericPassword("UUID", core::AppSettings::current().keychainAccessGroupDevelopment),
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID", strido::AppSettings::current().keychainAccessGroupDevelopment),
               devId);
     EXPECT_EQ(deviceIdItem(), id);
 }

@@ -7,6 +7,8 @@
 
 #include "core/util/NSStringWrapper.h"
 
+using namespace strido;
+
 namespace {
 
 using Wrapper::Text;

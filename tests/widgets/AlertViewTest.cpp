@@ -3,7 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-using namespace core;
+using namespace strido;
 
 namespace {
 struct RecordingDelegate : VNCustomAlertViewDelegate {

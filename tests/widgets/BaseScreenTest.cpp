@@ -7,7 +7,7 @@
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/NavigationController.h"
 
-using namespace core;
+using namespace strido;
 
 class BaseScreenTest : public widgettest::WidgetTest {
 protected:

@@ -6,7 +6,7 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/controls/AlertController.h"
 
-using namespace core;
+using namespace strido;
 
 class ControlsTest : public widgettest::WidgetTest {};
 

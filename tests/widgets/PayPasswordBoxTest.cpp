@@ -6,7 +6,7 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/controls/TextField.h"
 
-using namespace core;
+using namespace strido;
 using testsupport::Reply;
 
 namespace {

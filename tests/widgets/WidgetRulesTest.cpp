@@ -3,7 +3,7 @@
 #include "core/widgets/AlertRules.h"
 #include "core/widgets/PayPasswordEntry.h"
 
-using namespace core;
+using namespace strido;
 
 TEST(AlertButtons, RowAndIndicesFromTitles) {
     struct Case {

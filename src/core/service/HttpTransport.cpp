@@ -9,7 +9,7 @@
 #include <string_view>
 #include <cctype>
 
-namespace core::net {
+namespace strido::net {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::string HttpTransport::escapeComponent(const std::string& text) { return Str
 
 std::string HttpTransport::escapeURL(const std::string& text) { return StringUtils::escapeURL(text); }
 
-}  // namespace core::net
+}  // namespace strido::net

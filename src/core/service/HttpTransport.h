@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace core::net {
+namespace strido::net {
 
 struct HttpRequest {
     enum class Method { Get, Post };
@@ -90,4 +90,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace core::net
+}  // namespace strido::net

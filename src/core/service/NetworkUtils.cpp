@@ -2,6 +2,8 @@
 
 #include "platform/RunLoop.h"
 
+namespace strido {
+
 NetworkUtils& NetworkUtils::shareInstance() {
     static NetworkUtils* instance = new NetworkUtils();
     return *instance;
@@ -28,3 +30,5 @@ int NetworkUtils::currentStatus() const {
     std::lock_guard<std::mutex> lock(mu_);
     return status_;
 }
+
+}  // namespace strido

@@ -5,6 +5,8 @@
 #include <functional>
 #include <mutex>
 
+namespace strido {
+
 class NetworkUtils {
 public:
     enum Status : int { kUnknown = -1, kNotReachable = 0, kViaWWAN = 1, kViaWiFi = 2 };
@@ -23,3 +25,5 @@ private:
     int status_ = kNotReachable;
     std::function<void(int)> handler_;
 };
+
+}  // namespace strido

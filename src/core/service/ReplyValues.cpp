@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace core::net {
+namespace strido::net {
 
 const nlohmann::json& member(const nlohmann::json& object, const char* key) {
     static const nlohmann::json null;
@@ -64,4 +64,4 @@ void putText(nlohmann::json& parameters, const char* key, const std::optional<st
     if (text) parameters[key] = *text;
 }
 
-}  // namespace core::net
+}  // namespace strido::net

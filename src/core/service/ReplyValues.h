@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace core::net {
+namespace strido::net {
 
 // A member of an object, or null when the value is not an object or lacks it.
 const nlohmann::json& member(const nlohmann::json& object, const char* key);
@@ -22,4 +22,4 @@ std::optional<std::string> textValue(const nlohmann::json& value);
 // Adds key = text to the parameters when the text is present.
 void putText(nlohmann::json& parameters, const char* key, const std::optional<std::string>& text);
 
-}  // namespace core::net
+}  // namespace strido::net

@@ -9,11 +9,13 @@
 #include "platform/UserDefaults.h"
 #include "platform/WorkerQueue.h"
 
-using core::net::floatValue;
-using core::net::intValue;
-using core::net::member;
-using core::net::putText;
-using core::net::textValue;
+namespace strido {
+
+using net::floatValue;
+using net::intValue;
+using net::member;
+using net::putText;
+using net::textValue;
 
 namespace {
 
@@ -155,3 +157,5 @@ void VNAccountService::setPushStatusCallback(const std::string& messageId, Respo
 void VNAccountService::getActivityCallback(ResponseBlock block) {
     callApp(P, "strido/common/getActivity", nullptr, std::move(block));
 }
+
+}  // namespace strido

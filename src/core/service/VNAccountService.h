@@ -8,6 +8,8 @@
 
 #include "core/service/VNBaseService.h"
 
+namespace strido {
+
 class VNAccountService : public VNBaseService {
 public:
     static constexpr const char* kNotificationRefreshLeftMenu = "kNotificationRefreshLeftMenu";
@@ -41,3 +43,5 @@ public:
     // What the rate query does with its response (main loop).
     static void applyRateResponse(const VNResponse& response);
 };
+
+}  // namespace strido

@@ -13,9 +13,11 @@
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 
-using core::net::HttpRequest;
-using core::net::HttpResult;
-using core::net::HttpTransport;
+namespace strido {
+
+using net::HttpRequest;
+using net::HttpResult;
+using net::HttpTransport;
 
 namespace {
 
@@ -103,7 +105,7 @@ struct VNBaseHandle::Impl {
         }
         if (isRefused) {
             HttpResult outcome;
-            outcome.transportError = core::net::kInsecureConnection;
+            outcome.transportError = net::kInsecureConnection;
             platform::dispatchMain([outcome, callback] { handleResponseerrorcallback(outcome, callback); });
             return;
         }
@@ -116,7 +118,7 @@ struct VNBaseHandle::Impl {
 };
 
 VNBaseHandle::VNBaseHandle(const std::string& baseURL) : d(std::make_unique<Impl>()) {
-    const auto& settings = core::AppSettings::current();
+    const auto& settings = AppSettings::current();
     d->fixedHeaders = {
         {"Accept", "application/json"},
         {"Content-Type", "application/json; charset=utf-8"},
@@ -154,7 +156,7 @@ void VNBaseHandle::setBaseURL(const std::string& baseURL) {
 }
 
 void VNBaseHandle::reloadBaseURLsFromSettings() {
-    const auto& settings = core::AppSettings::current();
+    const auto& settings = AppSettings::current();
     VNHttpsHandle::newInstance().setBaseURL(settings.appServiceBaseURL);
     VNUserHandle::newInstance().setBaseURL(settings.accountServiceBaseURL);
     VNSmsCodeHandle::newInstance().setBaseURL(settings.accountServiceBaseURL);
@@ -185,7 +187,7 @@ void VNBaseHandle::callURLStringImageDatacallback(const std::string& relativeURL
 }
 
 void VNBaseHandle::handleResponseerrorcallback(const HttpResult& outcome, const Callback& callback) {
-    VNResponse response = core::net::readReply(outcome);
+    VNResponse response = net::readReply(outcome);
     auto& record = VNUserModel::shareInstance();
     // A reply without a ticket (no key, null, not a text) keeps the one we have.
     if (response.accessToken && record.isLogined()) record.setAccessToken(*response.accessToken);
@@ -209,7 +211,7 @@ double VNBaseHandle::timeoutForRelativeURL(const std::string& relativeURL) {
 
 std::string VNBaseHandle::signature(const std::string& lastPart, const std::string& timestamp,
                                     const std::string& random, const std::string& ticket) {
-    const std::string text = core::AppSettings::current().signaturePrefix + "#" + lastPart + "#" + timestamp +
+    const std::string text = AppSettings::current().signaturePrefix + "#" + lastPart + "#" + timestamp +
                              "#" + random + "#" + ticket;
     return MD5Utils::encrypt(text).value_or("");
 }
@@ -226,16 +228,18 @@ double VNBaseHandle::timeoutScale() { return gTimeoutScale.load(); }
 
 VNHttpsHandle& VNHttpsHandle::newInstance() {
     // Made once, never released: it lives for the whole run.
-    static VNHttpsHandle* instance = new VNHttpsHandle(core::AppSettings::current().appServiceBaseURL);
+    static VNHttpsHandle* instance = new VNHttpsHandle(AppSettings::current().appServiceBaseURL);
     return *instance;
 }
 
 VNUserHandle& VNUserHandle::newInstance() {
-    static VNUserHandle* instance = new VNUserHandle(core::AppSettings::current().accountServiceBaseURL);
+    static VNUserHandle* instance = new VNUserHandle(AppSettings::current().accountServiceBaseURL);
     return *instance;
 }
 
 VNSmsCodeHandle& VNSmsCodeHandle::newInstance() {
-    static VNSmsCodeHandle* instance = new VNSmsCodeHandle(core::AppSettings::current().accountServiceBaseURL);
+    static VNSmsCodeHandle* instance = new VNSmsCodeHandle(AppSettings::current().accountServiceBaseURL);
     return *instance;
 }
+
+}  // namespace strido

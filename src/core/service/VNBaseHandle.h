@@ -13,6 +13,8 @@
 
 #include "core/service/VNResponse.h"
 
+namespace strido {
+
 class VNBaseHandle {
 public:
     using Callback = std::function<void(const VNResponse&)>;
@@ -33,7 +35,7 @@ public:
                                         Callback callback);
     // Reads the outcome into a VNResponse, keeps a new access ticket while
     // logged in, and calls the callback (main loop).
-    static void handleResponseerrorcallback(const core::net::HttpResult& outcome, const Callback& callback);
+    static void handleResponseerrorcallback(const net::HttpResult& outcome, const Callback& callback);
 
     // The base URL in force (escaped). Plain http is accepted only for a
     // loopback host; any other plain-http or non-http address is refused:
@@ -97,3 +99,5 @@ public:
 private:
     using VNBaseHandle::VNBaseHandle;
 };
+
+}  // namespace strido

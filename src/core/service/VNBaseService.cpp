@@ -5,7 +5,9 @@
 #include "core/util/AppSettings.h"
 #include "platform/Device.h"
 
-std::string VNBaseService::appId() { return core::AppSettings::current().accountServiceAppId; }
+namespace strido {
+
+std::string VNBaseService::appId() { return AppSettings::current().accountServiceAppId; }
 
 std::string VNBaseService::startPictureType(double screenHeight) {
     if (screenHeight == 568) return "1";
@@ -42,3 +44,5 @@ void VNUpLoadImageService::safetyAssuranceCallback(ResponseBlock block) {
 void VNUpLoadImageService::getNotificationImageCallback(ResponseBlock block) {
     callApp(VNBaseHandle::kGET, "strido/common/getAd", nullptr, std::move(block));
 }
+
+}  // namespace strido

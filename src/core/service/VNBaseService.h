@@ -11,6 +11,8 @@
 #include "core/service/VNResponse.h"
 #include "core/service/VNServiceModels.h"
 
+namespace strido {
+
 class VNBaseService {
 public:
     using ResponseBlock = std::function<void(const VNResponse&)>;
@@ -35,3 +37,5 @@ protected:
     static void callAccount(int method, const std::string& relativeURL, const nlohmann::json& parameters,
                             ResponseBlock block);
 };
+
+}  // namespace strido

@@ -2,7 +2,9 @@
 
 #include "core/service/ReplyValues.h"
 
-using core::net::putText;
+namespace strido {
+
+using net::putText;
 
 namespace {
 
@@ -76,3 +78,5 @@ void VNPWDManageService::reSetPayForPWDWithPasswordandTokenCallback(const std::s
 void VNPWDManageService::checkPayfoPWDCallback(const std::string& cipher, ResponseBlock block) {
     callApp(P, "strido/security/trading/checkPwd", {{"pwd", cipher}}, std::move(block));
 }
+
+}  // namespace strido

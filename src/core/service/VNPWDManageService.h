@@ -10,6 +10,8 @@
 
 #include "core/service/VNBaseService.h"
 
+namespace strido {
+
 class VNPWDManageService : public VNBaseService {
 public:
     static void modifyLoginCodecallback(const VNPWDManageMoudel& model, ResponseBlock block);
@@ -29,3 +31,5 @@ public:
                                                            ResponseBlock block);
     static void checkPayfoPWDCallback(const std::string& cipher, ResponseBlock block);
 };
+
+}  // namespace strido

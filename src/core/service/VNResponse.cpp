@@ -6,12 +6,16 @@
 #include <cmath>
 #include <limits>
 
+namespace strido {
+
 const nlohmann::json& VNResponse::content() const {
     static const nlohmann::json null;
     return result ? *result : null;
 }
 
-namespace core::net {
+}  // namespace strido
+
+namespace strido::net {
 
 namespace {
 
@@ -97,4 +101,4 @@ VNResponse readReply(const HttpResult& result) {
     return readReplyBody(result.body);
 }
 
-}  // namespace core::net
+}  // namespace strido::net

@@ -9,6 +9,8 @@
 
 #include "core/service/HttpTransport.h"
 
+namespace strido {
+
 struct VNResponse {
     bool isSuccess = false;       // the service answered with code 0
     int responseCode = 0;         // the reply's code, 1020, or the transport code
@@ -21,7 +23,9 @@ struct VNResponse {
     const nlohmann::json& content() const;
 };
 
-namespace core::net {
+}  // namespace strido
+
+namespace strido::net {
 
 // Shown for a missing network and a time-out (code 1020).
 inline constexpr const char* kNetworkErrorText = "网络异常，请检查您的网络设置";
@@ -37,4 +41,4 @@ VNResponse readReplyBody(const std::string& body);
 // Reads a whole HTTP outcome: transport error, status, content type, body.
 VNResponse readReply(const HttpResult& result);
 
-}  // namespace core::net
+}  // namespace strido::net

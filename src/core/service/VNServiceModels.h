@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace strido {
+
 using VNText = std::optional<std::string>;
 
 // The registration form's values.
@@ -49,3 +51,5 @@ struct VNBankCardBindingModel {
     VNText veirificationString;
     VNText smsToken;
 };
+
+}  // namespace strido

@@ -6,6 +6,8 @@
 
 #include "core/service/VNBaseService.h"
 
+namespace strido {
+
 class VNUpLoadImageService : public VNBaseService {
 public:
     // Uploads JPEG data as the new head image; the reply's result is its URL.
@@ -14,3 +16,5 @@ public:
     // The pop-up advertisement; the result carries the `advertisement` array.
     static void getNotificationImageCallback(ResponseBlock block);
 };
+
+}  // namespace strido

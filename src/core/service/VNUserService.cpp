@@ -7,9 +7,11 @@
 #include "core/util/NSDateUtils.h"
 #include "core/util/StringUtils.h"
 
-using core::net::member;
-using core::net::putText;
-using core::net::textValue;
+namespace strido {
+
+using net::member;
+using net::putText;
+using net::textValue;
 
 namespace {
 
@@ -101,7 +103,7 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
 }
 
 void VNUserService::userLoginOutWithCallBack(ResponseBlock block) {
-    using core::net::HttpTransport;
+    using net::HttpTransport;
     const std::string url = "user/api/logout?appId=" + HttpTransport::escapeComponent(appId()) +
                             "&clientId=" + HttpTransport::escapeComponent(clientId());
     callAccount(VNBaseHandle::kGET, url, nullptr,
@@ -129,7 +131,7 @@ void VNUserService::userRegisterWithRegistMoudelcallBack(const VNRejisterMoudle&
 
 void VNUserService::setvirficationWithPhoneNumberandCheckTypecallBack(const std::string& mobile, int checkType,
                                                                       ResponseBlock block) {
-    std::string url = "user/api/getPhoneVerifyCode?phone=" + core::net::HttpTransport::escapeComponent(mobile) +
+    std::string url = "user/api/getPhoneVerifyCode?phone=" + net::HttpTransport::escapeComponent(mobile) +
                       "&len=4";
     if (checkType == 100) url += "&checkUser=1";
     VNSmsCodeHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kGET, url, nullptr,
@@ -149,8 +151,8 @@ void VNUserService::applyUserInfo(const nlohmann::json& result) {
         f.bankNo = textValue(member(result, "bankNo"));
         f.bankName = textValue(member(result, "bankName"));
         f.idNo = textValue(member(result, "idNo"));
-        f.issueBank = core::net::intValue(member(result, "issueBank"));
-        f.bankVerfiy = core::net::intValue(member(result, "bankVerfiy"));
+        f.issueBank = net::intValue(member(result, "issueBank"));
+        f.bankVerfiy = net::intValue(member(result, "bankVerfiy"));
     });
 }
 
@@ -195,3 +197,5 @@ void VNUserService::initUserInfophone(const VNResponse& response, const std::str
     applyUserInfo(response.content());
     VNUserModel::saveLoginUserInfo();
 }
+
+}  // namespace strido

@@ -8,6 +8,8 @@
 
 #include "core/service/VNBaseService.h"
 
+namespace strido {
+
 class VNUserService : public VNBaseService {
 public:
     using BoolBlock = std::function<void(bool)>;
@@ -51,3 +53,5 @@ public:
     // The profile fields of a user-info result, written into the record.
     static void applyUserInfo(const nlohmann::json& result);
 };
+
+}  // namespace strido

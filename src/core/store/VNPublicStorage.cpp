@@ -9,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/Sandbox.h"
 
+namespace strido {
+
 namespace {
 
 // The longest file name the file system takes.
@@ -101,3 +103,5 @@ bool VNPublicStorage::saveImageWithName(const std::string& pngBytes, const std::
     if (!path) return false;
     return platform::files::atomicWrite(*path, pngBytes, 0600);
 }
+
+}  // namespace strido

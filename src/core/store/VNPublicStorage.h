@@ -15,6 +15,8 @@ class Button;
 class ImageView;
 }  // namespace ui
 
+namespace strido {
+
 class VNUserModel;
 
 // The record's archive file in the documents folder.
@@ -86,3 +88,5 @@ private:
     std::shared_ptr<ui::Button> getVirfircationButton_;
     int currentTimer_ = 0;
 };
+
+}  // namespace strido

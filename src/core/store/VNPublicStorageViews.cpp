@@ -14,6 +14,8 @@
 #include "platform/ui/controls/ImageLoader.h"
 #include "platform/ui/controls/URLLoader.h"
 
+namespace strido {
+
 namespace {
 
 constexpr int kCountdownSeconds = 60;
@@ -21,7 +23,6 @@ constexpr ui::Color kCountingColor = ui::Color::rgb(208, 208, 208);
 constexpr ui::Color kReadyColor = ui::Color::rgb(136, 197, 6);
 
 std::string resendAfterTitle(int seconds) { return std::to_string(seconds) + "秒后可再次发送"; }
-
 
 bool isEmpty(const std::optional<std::string>& url) { return !url || url->empty(); }
 
@@ -90,3 +91,5 @@ void VNPublicStorage::handleTimer() {
         timers_.reset();
     }
 }
+
+}  // namespace strido

@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+namespace strido {
+
 using platform::UserDefaults;
 
 void VNSaveDataUtils::saveDataToUserDefaultsWithObjectandKey(const std::optional<nlohmann::json>& object,
@@ -37,3 +39,5 @@ long long VNSaveDataUtils::getUserDefaultsIntForKey(const std::string& key) {
 void VNSaveDataUtils::removeUserDefaultsForKey(const std::string& key) {
     UserDefaults::standard().removeObject(key);
 }
+
+}  // namespace strido

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace strido {
+
 class VNSaveDataUtils {
 public:
     // Stores the object under the key. A JSON null stores nothing (an
@@ -23,3 +25,5 @@ public:
 
     static void removeUserDefaultsForKey(const std::string& key);
 };
+
+}  // namespace strido

@@ -10,6 +10,8 @@
 #include "core/store/VNSaveDataUtils.h"
 #include "core/util/StringUtils.h"
 
+namespace strido {
+
 using nlohmann::json;
 using Fields = VNUserModel::Fields;
 using Text = VNUserModel::Text;
@@ -273,3 +275,5 @@ void VNUserModel::clearForLogout() {
     saveLoginUserInfo();
     VNSaveDataUtils::removeUserDefaultsForKey(kHistoryStepDataKey);
 }
+
+}  // namespace strido

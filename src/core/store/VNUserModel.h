@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace strido {
+
 class VNUserModel {
 public:
     // A text of the record: absent (never set) is not the same as empty.
@@ -198,3 +200,5 @@ private:
 
 // The user-defaults key of the collected past-day step records, removed on logout.
 inline constexpr const char* kHistoryStepDataKey = "kHistoryStepData";
+
+}  // namespace strido

@@ -9,7 +9,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 
-namespace core {
+namespace strido {
 
 namespace {
 template <typename F>
@@ -82,4 +82,4 @@ std::string AppSettings::keychainAccessGroup() const {
                                                                                    : keychainAccessGroupDevelopment;
 }
 
-}  // namespace core
+}  // namespace strido

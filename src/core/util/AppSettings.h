@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace core {
+namespace strido {
 
 struct AppSettings {
     std::string appServiceBaseURL;      // ends with "/stridoApp"
@@ -42,4 +42,10 @@ struct AppSettings {
     static void reset();
 };
 
+}  // namespace strido
+
+// The stand-in service still reads the shared settings under their former
+// name; it goes when the stand-in reads its own options.
+namespace core {
+using strido::AppSettings;
 }  // namespace core

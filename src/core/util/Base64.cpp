@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+namespace strido {
+
 std::optional<std::string> Base64::encode(std::string_view data) {
     if (data.empty()) return std::nullopt;
     std::string plain(4 * ((data.size() + 2) / 3) + 1, '\0');
@@ -56,3 +58,5 @@ int Base64::char2Int(char c) {
     if (c == '=') return 0;
     return -1;
 }
+
+}  // namespace strido

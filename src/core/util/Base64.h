@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace strido {
+
 class Base64 {
 public:
     // Four characters per group of three bytes ("=" fill at the end), one
@@ -20,3 +22,5 @@ public:
     // "+" 62, "/" 63, "=" 0, anything else -1.
     static int char2Int(char c);
 };
+
+}  // namespace strido

@@ -12,6 +12,8 @@
 #include "core/util/Base64.h"
 #include "core/util/TextUnits.h"
 
+namespace strido {
+
 namespace {
 
 constexpr std::size_t kBlock = 8;
@@ -19,7 +21,7 @@ constexpr std::size_t kMaxCipherBytes = 1024;
 
 // Key schedule and vector, or false when either is too short.
 bool prepare(std::string_view key, DES_key_schedule& schedule, DES_cblock& iv) {
-    const std::string& vector = core::AppSettings::current().desInitVector;
+    const std::string& vector = AppSettings::current().desInitVector;
     if (key.size() < kBlock || vector.size() != kBlock) return false;
     DES_cblock keyBlock;
     std::memcpy(keyBlock, key.data(), kBlock);
@@ -67,5 +69,7 @@ std::optional<std::string> DESLock::decryptUseDESkey(std::string_view base64, st
     if (!textunits::isValidUTF8(plain)) return std::nullopt;
     return plain;
 }
+
+}  // namespace strido
 
 #pragma GCC diagnostic pop

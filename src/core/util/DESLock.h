@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace strido {
+
 class DESLock {
 public:
     // Base64 of the cipher bytes, or nothing when the key text is shorter
@@ -17,3 +19,5 @@ public:
     // padding (a wrong key) or bytes that are not UTF-8.
     static std::optional<std::string> decryptUseDESkey(std::string_view base64, std::string_view key);
 };
+
+}  // namespace strido

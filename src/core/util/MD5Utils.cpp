@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+namespace strido {
+
 namespace {
 
 // The digest is fetched once; each thread keeps its own context.
@@ -48,3 +50,5 @@ std::optional<std::string> MD5Utils::encrypt(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace strido

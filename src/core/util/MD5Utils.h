@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace strido {
+
 class MD5Utils {
 public:
     // The MD5 digest of the text's bytes up to the first zero byte, as 32
@@ -12,3 +14,5 @@ public:
     // starts with a zero byte is not empty: it gives the digest of no bytes).
     static std::optional<std::string> encrypt(std::string_view text);
 };
+
+}  // namespace strido

@@ -11,6 +11,8 @@
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 
+namespace strido {
+
 namespace {
 
 constexpr const char* kCompareDatePattern = "yyyy-MM-dd HH:mm:ss";
@@ -83,3 +85,5 @@ std::string NSDateUtils::getTimestamp() {
     const auto seconds = static_cast<std::int64_t>(std::floor(now()));
     return std::to_string(seconds * 1000);
 }
+
+}  // namespace strido

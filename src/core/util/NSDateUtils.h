@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace strido {
+
 class NSDateUtils {
 public:
     // The date written with the pattern in the device's time zone.
@@ -24,3 +26,5 @@ public:
     // Whole seconds since 1970 of the main loop's clock times 1000, in decimal.
     static std::string getTimestamp();
 };
+
+}  // namespace strido

@@ -8,7 +8,7 @@
 #include "core/util/StringUtils.h"
 #include "core/util/TextUnits.h"
 
-namespace Wrapper {
+namespace strido::Wrapper {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool isComplexCompelted(std::string_view bytes) {
     return true;
 }
 
-}  // namespace Wrapper
+}  // namespace strido::Wrapper

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Wrapper {
+namespace strido::Wrapper {
 
 using Text = std::optional<std::string>;
 
@@ -53,4 +53,4 @@ bool isNumberAndCharCompelted(std::string_view bytes);
 // No run of six or more bytes that are equal, or rise by one, or fall by one.
 bool isComplexCompelted(std::string_view bytes);
 
-}  // namespace Wrapper
+}  // namespace strido::Wrapper

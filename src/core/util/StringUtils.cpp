@@ -17,6 +17,8 @@
 #include "platform/Keychain.h"
 #include "platform/Sandbox.h"
 
+namespace strido {
+
 namespace {
 
 constexpr const char* kDeviceIdItem = "UUID";
@@ -223,7 +225,7 @@ std::string StringUtils::genUUIDString() {
     static std::string runOnlyId;
     std::lock_guard<std::mutex> lock(mutex);
 
-    const std::string group = core::AppSettings::current().keychainAccessGroup();
+    const std::string group = AppSettings::current().keychainAccessGroup();
     if (auto stored = platform::Keychain::genericPassword(kDeviceIdItem, group); stored && !stored->empty())
         return *stored;
     const unsigned generation = platform::Sandbox::generation();
@@ -256,3 +258,5 @@ std::string StringUtils::percentEscape(const std::string& text, std::string_view
 }
 
 std::string StringUtils::escapeURL(const std::string& url) { return percentEscape(url, ":/?#[]@!$&'()*+,;=%"); }
+
+}  // namespace strido

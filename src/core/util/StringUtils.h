@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace strido {
+
 class StringUtils {
 public:
     // Groups the integer part of an amount text in threes from the right with
@@ -66,3 +68,5 @@ public:
     // A whole URL made safe to send: its own delimiters and escapes stay.
     static std::string escapeURL(const std::string& url);
 };
+
+}  // namespace strido

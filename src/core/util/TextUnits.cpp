@@ -4,7 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
-namespace textunits {
+namespace strido::textunits {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string trimWhitespaceAndNewlines(std::string_view text) {
     return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
 }
 
-}  // namespace textunits
+}  // namespace strido::textunits

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace textunits {
+namespace strido::textunits {
 
 bool isValidUTF8(std::string_view text);
 // Length in UTF-16 code units, as the phone counts a text.
@@ -16,4 +16,4 @@ std::string utf16Substring(std::string_view text, std::size_t from, std::size_t 
 // spaces, tab, line feeds, carriage return, U+0085 and the line separators).
 std::string trimWhitespaceAndNewlines(std::string_view text);
 
-}  // namespace textunits
+}  // namespace strido::textunits

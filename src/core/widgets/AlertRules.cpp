@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace core {
+namespace strido {
 
 bool isBlankText(const std::optional<std::string>& text) { return StringUtils::isNullOrEmpty(text); }
 
@@ -43,4 +43,4 @@ bool isOpenableWebAddress(const std::string& url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
-}  // namespace core
+}  // namespace strido

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace core {
+namespace strido {
 
 // Blank as the overlay tests it: absent, or only white space other than newlines.
 bool isBlankText(const std::optional<std::string>& text);
@@ -28,4 +28,4 @@ inline int alertButtonIndexForTag(int tag) { return tag - 200; }
 // The web page opens only http and https addresses with a host.
 bool isOpenableWebAddress(const std::string& url);
 
-}  // namespace core
+}  // namespace strido

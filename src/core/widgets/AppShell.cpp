@@ -6,7 +6,7 @@
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/Application.h"
 
-namespace core {
+namespace strido {
 
 std::shared_ptr<AppShell> AppShell::current() {
     return std::dynamic_pointer_cast<AppShell>(ui::Application::shared().delegate());
@@ -50,4 +50,4 @@ std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, con
     return std::make_shared<VNPlaceholderViewController>(className, placeholderTitle);
 }
 
-}  // namespace core
+}  // namespace strido

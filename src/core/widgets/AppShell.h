@@ -7,9 +7,10 @@
 
 #include "platform/ui/NavigationController.h"
 
+namespace strido {
+
 struct VNResponse;
 
-namespace core {
 
 class AppShell {
 public:
@@ -32,7 +33,7 @@ struct ShellHooks {
     std::function<void()> uploadHistoryStepData;
     std::function<void()> getPermissions;
     // The invitation totals query (its reply as the service classes give it).
-    std::function<void(std::function<void(const ::VNResponse&)>)> queryForInviteSum;
+    std::function<void(std::function<void(const VNResponse&)>)> queryForInviteSum;
 };
 ShellHooks& shellHooks();
 
@@ -49,4 +50,4 @@ std::shared_ptr<ui::ViewController> makeWebScreen(const std::string& className, 
 // The registered screen only (null when none is registered).
 std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className);
 
-}  // namespace core
+}  // namespace strido

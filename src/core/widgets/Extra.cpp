@@ -4,7 +4,7 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/controls/AlertController.h"
 
-namespace Extra {
+namespace strido::Extra {
 
 double x(const ui::View& v) { return v.frame().origin.x; }
 double y(const ui::View& v) { return v.frame().origin.y; }
@@ -56,7 +56,7 @@ static void showAlert(const std::string& title, const std::string& message, int 
     platform::dispatchMain([title, message, tag, onButton] {
         auto alert = ui::AlertController::make(title, message);
         alert->setTag(tag);
-        alert->addAction(ui::AlertAction::make(core::kButtonOK, ui::AlertActionStyle::Cancel,
+        alert->addAction(ui::AlertAction::make(kButtonOK, ui::AlertActionStyle::Cancel,
                                                [tag, onButton](const ui::AlertAction&) {
                                                    if (onButton) onButton(tag, 0);
                                                }));
@@ -73,4 +73,4 @@ void showAlertViewandMessagewithDelegate(const std::string& title, const std::st
     showAlert(title, message, 10086, std::move(onButton));
 }
 
-}  // namespace Extra
+}  // namespace strido::Extra

@@ -6,7 +6,7 @@
 
 #include "platform/ui/View.h"
 
-namespace Extra {
+namespace strido::Extra {
 
 double x(const ui::View& v);
 double y(const ui::View& v);
@@ -40,12 +40,12 @@ void showAlertViewandMessage(const std::string& title, const std::string& messag
 void showAlertViewandMessagewithDelegate(const std::string& title, const std::string& message,
                                          std::function<void(int tag, int buttonIndex)> onButton);
 
-}  // namespace Extra
+}  // namespace strido::Extra
 
 // The reading accessors of the other addition: an absent view gives 0.
-namespace UIViewAdditions {
+namespace strido::UIViewAdditions {
 inline double originX(const ui::View* v) { return v ? v->frame().x() : 0; }
 inline double originY(const ui::View* v) { return v ? v->frame().y() : 0; }
 inline double width(const ui::View* v) { return v ? v->frame().size.width : 0; }
 inline double height(const ui::View* v) { return v ? v->frame().size.height : 0; }
-}  // namespace UIViewAdditions
+}  // namespace strido::UIViewAdditions

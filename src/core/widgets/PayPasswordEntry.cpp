@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-namespace core {
+namespace strido {
 
 void PayPasswordEntry::focus(int index) {
     if (index >= 0 && index < kFields) focus_ = index;
@@ -59,4 +59,4 @@ bool PayPasswordEntry::takeReadyToSend() {
     return r;
 }
 
-}  // namespace core
+}  // namespace strido

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace core {
+namespace strido {
 
 class PayPasswordEntry {
 public:
@@ -35,4 +35,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace core
+}  // namespace strido

@@ -1,7 +1,7 @@
 #pragma once
 // Names of the app-wide notices and user-defaults keys that the shell posts
 // or writes and the screens read.
-namespace core {
+namespace strido {
 
 inline constexpr const char* kNotificationAutoLogined = "kNotificationAutoLogined";
 inline constexpr const char* kNotificationRefreshUserSteps = "kNotificationRefreshUserSteps";
@@ -19,4 +19,4 @@ inline constexpr const char* kDefaultsSetReadAccess = "SET_READ_ACCESS";
 inline constexpr const char* kTitleWarmTip = "温馨提示";
 inline constexpr const char* kButtonOK = "确定";
 
-}  // namespace core
+}  // namespace strido

@@ -4,7 +4,7 @@
 #include "core/widgets/VNProgress.h"
 #include "platform/ui/Application.h"
 
-namespace core {
+namespace strido {
 
 std::weak_ptr<ui::TextFieldDelegate> VNBaseView::textFieldDelegate() {
     return std::shared_ptr<ui::TextFieldDelegate>(shared_from_this(), static_cast<ui::TextFieldDelegate*>(this));
@@ -24,4 +24,4 @@ void VNBaseView::showToastForViewWithMessage(const std::optional<std::string>& m
     VNCustomAlertView::initWithToastMessagedelegate(message)->showAlertViewOn(shared_from_this());
 }
 
-}  // namespace core
+}  // namespace strido

@@ -8,7 +8,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/controls/TextField.h"
 
-namespace core {
+namespace strido {
 
 class VNBaseView : public ui::View, public ui::TextFieldDelegate {
 public:
@@ -23,4 +23,4 @@ public:
     virtual void keyBoardHideWithHeight(double height) { (void)height; }
 };
 
-}  // namespace core
+}  // namespace strido

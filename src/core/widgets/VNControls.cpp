@@ -5,7 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 
-namespace core {
+namespace strido {
 
 namespace {
 double S() { return platform::Device::current().screenWidth; }
@@ -101,4 +101,4 @@ void VNControls::shakeAnimationForView(ui::View& view) {
     view.layer().addAnimation(shake, "shake");
 }
 
-}  // namespace core
+}  // namespace strido

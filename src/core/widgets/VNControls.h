@@ -10,7 +10,7 @@
 #include "platform/ui/controls/Switch.h"
 #include "platform/ui/controls/TextField.h"
 
-namespace core {
+namespace strido {
 
 class VNControls {
 public:
@@ -29,4 +29,4 @@ public:
     static void shakeAnimationForView(ui::View& view);
 };
 
-}  // namespace core
+}  // namespace strido

@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-namespace core {
+namespace strido {
 
 namespace {
 constexpr double kMaxTextHeight = 99;
@@ -262,4 +262,4 @@ void VNCustomAlertView::touchesBegan(const ui::TouchSet& touches, const ui::Even
     if (!inBox && !inStrip) dismissAlertView();
 }
 
-}  // namespace core
+}  // namespace strido

@@ -16,7 +16,7 @@ namespace ui {
 class Button;
 }  // namespace ui
 
-namespace core {
+namespace strido {
 
 class VNCustomAlertView;
 
@@ -115,4 +115,4 @@ private:
     bool fetchingKey_ = false;
 };
 
-}  // namespace core
+}  // namespace strido

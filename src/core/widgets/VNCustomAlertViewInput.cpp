@@ -11,7 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextField.h"
 
-namespace core {
+namespace strido {
 
 namespace {
 // A digit field whose delete key also works when it is empty (it then takes
@@ -170,11 +170,11 @@ void VNCustomAlertView::getAESKeyWithPassword(const std::string& password) {
             self->dismissAlertView();
             return;
         }
-        const std::string text = response.isSuccess ? std::string(core::net::kServerErrorText) : response.responseContent;
+        const std::string text = response.isSuccess ? std::string(net::kServerErrorText) : response.responseContent;
         auto alert = initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(std::string(kTitleWarmTip), text, {},
                                                                                    std::nullopt, std::nullopt);
         alert->showAlertViewOn(self);
     });
 }
 
-}  // namespace core
+}  // namespace strido

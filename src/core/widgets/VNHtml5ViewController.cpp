@@ -5,7 +5,7 @@
 #include "platform/Device.h"
 #include "platform/kits/AnalyticsClient.h"
 
-namespace core {
+namespace strido {
 
 void VNHtml5ViewController::viewDidLoad() {
     VNViewController::viewDidLoad();
@@ -47,4 +47,4 @@ void VNHtml5ViewController::webViewDidFailLoadWithError(ui::WebView&, const ui::
 
 void VNHtml5ViewController::showErrorView() { view()->addSubview(VNPublicErrorView::initWithDescription(kLoadFailedText)); }
 
-}  // namespace core
+}  // namespace strido

@@ -9,7 +9,7 @@
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/controls/WebView.h"
 
-namespace core {
+namespace strido {
 
 // A screen that shows a web page by address and title.
 class WebPageScreen {
@@ -44,4 +44,4 @@ private:
     std::shared_ptr<ui::WebView> h5WebView_;
 };
 
-}  // namespace core
+}  // namespace strido

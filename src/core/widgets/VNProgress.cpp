@@ -2,7 +2,7 @@
 
 #include "platform/ui/controls/ProgressHUD.h"
 
-namespace core::progress {
+namespace strido::progress {
 
 void show(const ui::ViewPtr& view) {
     if (view) ui::ProgressHUD::showHUDAddedTo(*view, true);
@@ -18,4 +18,4 @@ void hideAll(const ui::ViewPtr& view) {
 
 int count(const ui::ViewPtr& view) { return view ? ui::ProgressHUD::countOnView(*view) : 0; }
 
-}  // namespace core::progress
+}  // namespace strido::progress

@@ -3,11 +3,11 @@
 // show, the topmost hidden on hide, all of them on hideAll.
 #include "platform/ui/View.h"
 
-namespace core::progress {
+namespace strido::progress {
 
 void show(const ui::ViewPtr& view);
 void hideTop(const ui::ViewPtr& view);
 void hideAll(const ui::ViewPtr& view);
 int count(const ui::ViewPtr& view);
 
-}  // namespace core::progress
+}  // namespace strido::progress

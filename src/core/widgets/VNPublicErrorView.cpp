@@ -3,7 +3,7 @@
 #include "platform/Device.h"
 #include "platform/ui/ImageView.h"
 
-namespace core {
+namespace strido {
 
 namespace {
 const ui::Color kGreen = ui::Color::rgb(150, 204, 0);
@@ -79,4 +79,4 @@ std::shared_ptr<ui::Label> VNNotNetworkView::remindLabel() {
     return remindLabel_;
 }
 
-}  // namespace core
+}  // namespace strido

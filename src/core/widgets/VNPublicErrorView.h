@@ -8,7 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextView.h"
 
-namespace core {
+namespace strido {
 
 class VNPublicErrorView : public VNBaseView {
 public:
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<ui::Label> remindLabel_;
 };
 
-}  // namespace core
+}  // namespace strido

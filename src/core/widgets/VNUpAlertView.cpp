@@ -1,6 +1,6 @@
 #include "core/widgets/VNUpAlertView.h"
 
-namespace core {
+namespace strido {
 
 VNCustomButton::VNCustomButton(const ui::Rect& frame) : ui::Button(ui::ButtonType::Custom, frame) {
     setBackgroundColor(ui::Color::clear());
@@ -118,4 +118,4 @@ void VNUpAlertView::butttonClick(ui::Button& button) {
     hideUPViewWithAnimationDuration(1.0);
 }
 
-}  // namespace core
+}  // namespace strido

@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
-namespace core {
+namespace strido {
 
 class VNCustomButton : public ui::Button {
 public:
@@ -56,4 +56,4 @@ private:
     std::shared_ptr<VNCustomButton> midBtn_, activityBtn_;
 };
 
-}  // namespace core
+}  // namespace strido

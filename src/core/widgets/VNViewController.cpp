@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
-namespace core {
+namespace strido {
 
 void VNViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -203,4 +203,4 @@ void VNNavigationController::viewDidLoad() {
     bar.setTitleTextAttributes({std::nullopt, ui::Color::white()});
 }
 
-}  // namespace core
+}  // namespace strido

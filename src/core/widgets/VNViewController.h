@@ -15,7 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
-namespace core {
+namespace strido {
 
 class VNViewController : public ui::ViewController {
 public:
@@ -87,4 +87,4 @@ public:
     void viewDidLoad() override;
 };
 
-}  // namespace core
+}  // namespace strido
