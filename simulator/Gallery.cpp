@@ -6,8 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "core/widgets/AppImages.h"
 #include "platform/gfx/GraphicsContext.h"
-#include "platform/gfx/ImageCatalogue.h"
+#include "platform/gfx/ImageRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -373,8 +374,8 @@ ui::ViewPtr imagesPage(const Rect& frame) {
     double w = frame.width();
     // The small pictures in a grid with their names; the screen-sized ones are left out.
     std::vector<std::string> names;
-    for (const auto& n : gfx::catalogueNames()) {
-        gfx::Size s = gfx::catalogueSize(n);
+    for (const auto& n : gfx::ImageRegistry::names()) {
+        gfx::Size s = gfx::ImageRegistry::find(n)->size;
         if (s.width <= 130 && s.height <= 130) names.push_back(n);
     }
     names.push_back("bank_icon_1");
@@ -464,7 +465,11 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ui::ViewController> makeGallery() { return std::make_shared<GalleryController>(); }
+std::shared_ptr<ui::ViewController> makeGallery() {
+    // The gallery shows the toolkit with the app's own pictures.
+    strido::registerAppImages();
+    return std::make_shared<GalleryController>();
+}
 
 namespace {
 

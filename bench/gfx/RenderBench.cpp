@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/widgets/AppImages.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 
@@ -49,8 +50,9 @@ void drawScreen(GraphicsContext& g) {
 }
 
 void BM_FullScreenTable(benchmark::State& state) {
+    strido::registerAppImages();  // the app's own pictures, as the screens use them
     Bitmap bmp({375, 667}, 2, true);
-    drawScreen(bmp.context());  // warms the image catalogue and the font caches
+    drawScreen(bmp.context());  // warms the named pictures and the font caches
     for (auto _ : state) {
         drawScreen(bmp.context());
         benchmark::DoNotOptimize(bmp.context().cairo());

@@ -14,6 +14,7 @@
 #include "core/store/VNSaveDataUtils.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
+#include "core/widgets/AppImages.h"
 #include "core/widgets/ShellNotifications.h"
 #include "core/widgets/VNProgress.h"
 #include "core/widgets/VNViewController.h"
@@ -39,7 +40,11 @@ constexpr int kGestureAttempts = 5;
 void post(const char* name) { platform::NotificationCenter::defaultCenter().post(name); }
 }  // namespace
 
-std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() { return std::make_shared<AppDelegate>(); }
+std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
+    // The pictures of every part of the app, before any screen is made.
+    registerAppImages();
+    return std::make_shared<AppDelegate>();
+}
 
 AppDelegate::AppDelegate() = default;
 

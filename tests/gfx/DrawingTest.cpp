@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "Snapshot.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageRegistry.h"
 
 using namespace gfx;
 
@@ -23,11 +25,31 @@ Color at(const Image& img, double x, double y) {
     return img.pixelAt(static_cast<int>(x * img.scale()), static_cast<int>(y * img.scale()));
 }
 
+// A gold coin, registered by name as the app registers its pictures.
+void registerCoin() {
+    ImageRegistry::addDrawn("test_coin", {30, 30}, [](GraphicsContext& g) {
+        auto shade = [](double f) {
+            Color c = Color::hex(0xf5b800);
+            return Color{std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f), 1};
+        };
+        Rect r = Rect::make(0, 0, 30, 30);
+        g.setFillColor(Color::hex(0xf5b800));
+        g.fillEllipseInRect(r);
+        g.setStrokeColor(shade(0.75));
+        g.setLineWidth(30 * 0.08);
+        g.strokeEllipseInRect(r.insetBy(30 * 0.12, 30 * 0.12));
+        AttributedString yuan("¥", Font::boldSystemFont(15), shade(0.6));
+        yuan.setParagraphStyle({0, TextAlignment::Center, LineBreakMode::Clip});
+        g.drawText(yuan, r, VerticalAlignment::Center);
+    });
+}
+
 }  // namespace
 
 // A gesture-lock style drawing: a line clipped outside circles by the even-odd rule, dashed grid,
-// arcs, transforms, text in a rect and a catalogue image.
+// arcs, transforms, text in a rect and a registered image.
 TEST(DrawingTest, SmallSceneMatchesSnapshot) {
+    registerCoin();
     Image img = render({160, 120}, 2, [](GraphicsContext& g) {
         g.setFillColor(Color::rgb(26, 26, 26));
         g.fillRect(Rect::make(0, 0, 160, 120));
@@ -70,7 +92,7 @@ TEST(DrawingTest, SmallSceneMatchesSnapshot) {
         title.addColor(Color::rgb(153, 204, 0), {3, 5});
         title.setParagraphStyle({0, TextAlignment::Center, LineBreakMode::WordWrap});
         g.drawText(title, Rect::make(0, 95, 160, 20), VerticalAlignment::Center);
-        g.drawImage(Image::named("jinbi"), Point{5, 90});
+        g.drawImage(Image::named("test_coin"), Point{5, 90});
     });
     testenv::expectSnapshot(img, "tests/snapshots/gfx_small_scene.png");
 }

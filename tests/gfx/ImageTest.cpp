@@ -4,7 +4,7 @@
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/ImageCatalogue.h"
+#include "platform/gfx/ImageRegistry.h"
 #include "platform/gfx/ImageCompare.h"
 
 using namespace gfx;
@@ -64,16 +64,37 @@ TEST(ImageTest, JpegRoundTripAndBadInput) {
     EXPECT_GT(Image::fromData(clear.jpegData(1)).pixelAt(1, 1).g, 0.95);
 }
 
-TEST(ImageTest, CatalogueNamesAndPlaceholders) {
-    Image bg = Image::named("public_bg");
+// The platform draws no pictures of its own: the app registers them by name
+// (an exact name, or a family of names a resolver recognises).
+TEST(ImageTest, RegisteredNamesAndPlaceholders) {
+    ImageRegistry::addDrawn("test_backdrop", {375, 667}, [](GraphicsContext& g) {
+        g.setFillColor(Color::rgb(30, 36, 24));
+        g.fillRect(Rect::make(0, 0, 375, 667));
+    });
+    ImageRegistry::addResolver([](const std::string& name) -> std::optional<ImageSource> {
+        if (name.rfind("test_icon_", 0) != 0 || name.size() == 10 ||
+            name.find_first_not_of("0123456789", 10) != std::string::npos)
+            return std::nullopt;
+        return ImageSource{{30, 30}, [](double scale) {
+                               return Image::draw({30, 30}, scale, [](GraphicsContext& g) {
+                                   g.setFillColor(Color::rgb(245, 184, 0));
+                                   g.fillEllipseInRect(Rect::make(0, 0, 30, 30));
+                               });
+                           }};
+    });
+    Image bg = Image::named("test_backdrop");
     EXPECT_FALSE(bg.isPlaceholder());
     EXPECT_EQ(bg.size(), (Size{375, 667}));
-    EXPECT_EQ(Image::named("jinbi").size(), (Size{30, 30}));
-    EXPECT_EQ(catalogueSize("public_bg"), bg.size());
-    EXPECT_EQ(catalogueSize("bank_icon_12"), Image::named("bank_icon_12").size());
-    EXPECT_FALSE(Image::named("bank_icon_3").isPlaceholder());
-    EXPECT_TRUE(Image::hasNamed("icon_coin_2"));
-    EXPECT_FALSE(Image::hasNamed("bank_icon_x"));
+    EXPECT_EQ(bg.name(), "test_backdrop");
+    EXPECT_EQ(Image::named("test_backdrop.png").size(), bg.size());
+    EXPECT_EQ(ImageRegistry::find("test_backdrop")->size, bg.size());
+    EXPECT_EQ(ImageRegistry::find("test_icon_12")->size, Image::named("test_icon_12").size());
+    EXPECT_FALSE(Image::named("test_icon_3").isPlaceholder());
+    EXPECT_GT(Image::named("test_icon_3").pixelAt(30, 30).a, 0.9);
+    EXPECT_TRUE(Image::hasNamed("test_icon_2"));
+    EXPECT_FALSE(Image::hasNamed("test_icon_x"));
+    auto names = ImageRegistry::names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "test_backdrop"), 1);
 
     Image missing = Image::named("no_such_picture");
     Image again = Image::named("no_such_picture");
@@ -82,8 +103,13 @@ TEST(ImageTest, CatalogueNamesAndPlaceholders) {
     EXPECT_EQ(missing.name(), "no_such_picture");
     // Visible: its middle is not clear.
     EXPECT_GT(missing.pixelAt(missing.pixelWidth() / 4, missing.pixelHeight() / 2).a, 0.3);
-    auto names = Image::missingNames();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "no_such_picture"), 1);
+    auto missingNames = Image::missingNames();
+    EXPECT_EQ(std::count(missingNames.begin(), missingNames.end(), "no_such_picture"), 1);
+
+    // A picture registered later replaces the placeholder kept for its name.
+    ImageRegistry::addDrawn("no_such_picture", {12, 8}, [](GraphicsContext&) {});
+    EXPECT_FALSE(Image::named("no_such_picture").isPlaceholder());
+    EXPECT_EQ(Image::named("no_such_picture").size(), (Size{12, 8}));
 }
 
 TEST(ImageTest, CapInsetsKeepCornersWhenStretched) {

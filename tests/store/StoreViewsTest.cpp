@@ -3,6 +3,7 @@
 
 #include "ScriptedServer.h"
 #include "StoreTestSupport.h"
+#include "core/widgets/AppImages.h"
 #include "platform/Sandbox.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"
@@ -33,6 +34,10 @@ bool showsPlaceholder(const ui::ImageView& view) { return view.image().name() ==
 
 class StoreViewsTest : public StoreTest {
 protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        registerAppImages();  // the head image's placeholder is one of the app's pictures
+    }
     void TearDown() override {
         VNPublicStorage::newInstance().manageVerificationButton(nullptr);
         StoreTest::TearDown();

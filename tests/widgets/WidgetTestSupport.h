@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "TestEnv.h"
+#include "core/widgets/AppImages.h"
 #include "platform/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -15,6 +16,7 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         ui::Application::resetShared();
+        strido::registerAppImages();
     }
     void TearDown() override {
         window.reset();

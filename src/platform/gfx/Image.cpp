@@ -14,7 +14,7 @@
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Surface.h"
-#include "platform/gfx/ImageCatalogue.h"
+#include "platform/gfx/ImageRegistry.h"
 #include "platform/gfx/JpegCodec.h"
 
 namespace gfx {
@@ -315,8 +315,16 @@ bool Image::hasNamed(const std::string& name) {
         folder = c.extraFolder;
     }
     if (!loadFromFolder(folder, name).isNull()) return true;
-    if (!loadFromFolder(STRIDO_ASSET_DIR, name).isNull()) return true;
-    return catalogueHas(name);
+    return ImageRegistry::has(name);
+}
+
+void forgetNamedImages(const std::string* name) {
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    for (auto it = c.cache.begin(); it != c.cache.end();) {
+        bool stale = it->second.isPlaceholder() || (name && (it->first == *name || it->first == *name + ".png"));
+        it = stale ? c.cache.erase(it) : std::next(it);
+    }
 }
 
 Image Image::named(const std::string& name) {
@@ -334,8 +342,9 @@ Image Image::named(const std::string& name) {
     std::string key = name;
     if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) key.resize(key.size() - 4);
     Image img = loadFromFolder(folder, key);
-    if (img.isNull()) img = loadFromFolder(STRIDO_ASSET_DIR, key);
-    if (img.isNull()) img = catalogueDraw(key, scale);
+    if (img.isNull()) {
+        if (auto source = ImageRegistry::find(key); source && source->make) img = source->make(scale);
+    }
     bool report = false;
     if (img.isNull()) {
         img = placeholder(key, kPlaceholderSize);

@@ -16,6 +16,9 @@ namespace gfx {
 
 class GraphicsContext;
 
+// Size of the box drawn for an unknown image name.
+inline constexpr Size kPlaceholderSize{40, 40};
+
 class Image {
 public:
     Image() = default;  // the null image (draws nothing)
@@ -27,10 +30,11 @@ public:
     static Image fromData(const std::string& bytes, double scale = 1.0);
     // Reads a PNG or JPEG file; "@2x"/"@3x" before ".png" sets the scale. A null image on any error.
     static Image fromFile(const std::string& path);
-    // An image of our asset catalogue: a PNG in the asset folder, or one drawn by code. An unknown
-    // name gives a visible placeholder (see placeholderSize) and is reported once on stderr.
+    // A named picture: a PNG in the asset folder (setAssetFolder), else the one the app
+    // registered under the name (ImageRegistry). An unknown name gives a visible placeholder
+    // (kPlaceholderSize) and is reported once on stderr. Pictures are kept once made.
     static Image named(const std::string& name);
-    // Whether the catalogue knows the name (no placeholder, no report).
+    // Whether the name is known (no placeholder, no report).
     static bool hasNamed(const std::string& name);
     // A magenta box with the name written in it.
     static Image placeholder(const std::string& name, Size size);
@@ -38,10 +42,10 @@ public:
     static Image draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter);
     // Takes over a Cairo image surface (its reference is now the image's).
     static Image adopt(cairo_surface_t* surface, double scale);
-    // Default scale of new images drawn by the catalogue (the screen's scale; 2 until set).
+    // The scale named pictures are made at (the screen's scale; 2 until set).
     static void setCatalogueScale(double scale);
     static double catalogueScale();
-    // Extra folder searched before the built-in assets (e.g. a test's own pictures).
+    // A folder of PNGs searched before the registered pictures (e.g. a test's own pictures).
     static void setAssetFolder(const std::string& dir);
     // Names reported as missing so far, in order.
     static std::vector<std::string> missingNames();

@@ -1,12 +1,31 @@
-#include "platform/gfx/ImageCatalogue.h"
+#include "core/widgets/AppImages.h"
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageRegistry.h"
 
-namespace gfx {
+namespace strido {
 namespace {
+
+using gfx::AttributedString;
+using gfx::Color;
+using gfx::Font;
+using gfx::GraphicsContext;
+using gfx::Image;
+using gfx::ImageRegistry;
+using gfx::ImageSource;
+using gfx::LineBreakMode;
+using gfx::LineCap;
+using gfx::LineJoin;
+using gfx::Rect;
+using gfx::Size;
+using gfx::TextAlignment;
+using gfx::VerticalAlignment;
 
 enum class Kind {
     Backdrop,     // vertical gradient from colour to a darker shade, with soft rings
@@ -162,12 +181,6 @@ const Family kFamilies[] = {
     {"img", 150, 90, Kind::Picture},
     {"index", 30, 30, Kind::Badge},
 };
-
-const Entry* findEntry(const std::string& name) {
-    for (const auto& e : kEntries)
-        if (name == e.name) return &e;
-    return nullptr;
-}
 
 // The family a numbered name belongs to, and its number.
 const Family* findFamily(const std::string& name, long* number) {
@@ -394,42 +407,40 @@ void paint(GraphicsContext& g, Kind kind, double w, double h, uint32_t rgb, cons
     }
 }
 
+// The picture of a table entry at a scale. Screen-sized backdrops are smooth
+// gradients: a coarse picture stretched looks the same and is far cheaper to
+// draw every frame.
+Image drawEntry(const Entry& e, double scale) {
+    double s = e.kind == Kind::Backdrop ? std::min(scale, 0.5) : e.kind == Kind::Intro ? std::min(scale, 1.0) : scale;
+    return Image::draw({e.w, e.h}, s, [&](GraphicsContext& g) { paint(g, e.kind, e.w, e.h, e.color, e.glyph); });
+}
+
+// A member of a numbered family: its colour from the number.
+std::optional<ImageSource> familySource(const std::string& name) {
+    long n = 0;
+    const Family* f = findFamily(name, &n);
+    if (!f) return std::nullopt;
+    static const uint32_t palette[] = {0xc0392b, 0x2e86c1, 0x239b56, 0xd68910, 0x7d3c98, 0x17a589, 0xb03a2e};
+    uint32_t rgb = palette[static_cast<unsigned long>(n) % (sizeof palette / sizeof palette[0])];
+    std::string glyph = f->kind == Kind::Tile ? "银" : std::to_string(n);
+    if (f->kind == Kind::Coin) rgb = kGold;
+    const Family family = *f;
+    return ImageSource{{family.w, family.h}, [family, rgb, glyph](double scale) {
+                           return Image::draw({family.w, family.h}, scale, [&](GraphicsContext& g) {
+                               paint(g, family.kind, family.w, family.h, rgb, glyph);
+                           });
+                       }};
+}
+
 }  // namespace
 
-bool catalogueHas(const std::string& name) {
-    long n;
-    return findEntry(name) || findFamily(name, &n);
+void registerAppImages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const auto& e : kEntries)
+            ImageRegistry::add(e.name, {{e.w, e.h}, [&e](double scale) { return drawEntry(e, scale); }});
+        ImageRegistry::addResolver(familySource);
+    });
 }
 
-Image catalogueDraw(const std::string& name, double scale) {
-    if (const Entry* e = findEntry(name)) {
-        // Screen-sized backdrops are smooth gradients: a coarse picture stretched looks the same
-        // and is far cheaper to draw every frame.
-        double s = e->kind == Kind::Backdrop ? std::min(scale, 0.5) : e->kind == Kind::Intro ? std::min(scale, 1.0) : scale;
-        return Image::draw({e->w, e->h}, s, [&](GraphicsContext& g) { paint(g, e->kind, e->w, e->h, e->color, e->glyph); });
-    }
-    long n = 0;
-    if (const Family* f = findFamily(name, &n)) {
-        static const uint32_t palette[] = {0xc0392b, 0x2e86c1, 0x239b56, 0xd68910, 0x7d3c98, 0x17a589, 0xb03a2e};
-        uint32_t rgb = palette[static_cast<unsigned long>(n) % (sizeof palette / sizeof palette[0])];
-        std::string glyph = f->kind == Kind::Tile ? "银" : std::to_string(n);
-        if (f->kind == Kind::Coin) rgb = kGold;
-        return Image::draw({f->w, f->h}, scale, [&](GraphicsContext& g) { paint(g, f->kind, f->w, f->h, rgb, glyph); });
-    }
-    return {};
-}
-
-Size catalogueSize(const std::string& name) {
-    if (const Entry* e = findEntry(name)) return {e->w, e->h};
-    long n = 0;
-    if (const Family* f = findFamily(name, &n)) return {f->w, f->h};
-    return {};
-}
-
-std::vector<std::string> catalogueNames() {
-    std::vector<std::string> names;
-    for (const auto& e : kEntries) names.push_back(e.name);
-    return names;
-}
-
-}  // namespace gfx
+}  // namespace strido
