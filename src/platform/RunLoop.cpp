@@ -1,5 +1,6 @@
 #include "RunLoop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -270,6 +271,18 @@ void RunLoop::run() {
 
 void RunLoop::quit() {
     d->quitFlag = true;
+    d->cv.notify_all();
+}
+
+bool RunLoop::waitForPost(const std::function<bool()>& ready, double realTimeout) {
+    std::unique_lock<std::mutex> lock(d->mu);
+    const std::uint64_t seen = d->seq;
+    return d->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, realTimeout)),
+                          [&] { return d->seq != seen || (ready && ready()); });
+}
+
+void RunLoop::wake() {
+    std::lock_guard<std::mutex> lock(d->mu);
     d->cv.notify_all();
 }
 

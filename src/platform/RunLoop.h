@@ -65,6 +65,13 @@ public:
     // Real clock: runs until quit().
     void run();
     void quit();
+    // Blocks the calling thread, running nothing, until a task is posted after
+    // the call, ready() holds (checked at once and after each wake()), or
+    // realTimeout seconds of real time pass. False on time-out. ready() runs
+    // under the loop's lock: it may read atomics, never call the loop.
+    bool waitForPost(const std::function<bool()>& ready, double realTimeout);
+    // Wakes a thread blocked in waitForPost(), runUntil() or run() (any thread).
+    void wake();
 
     bool isMainThread() const;
     // Makes the calling thread the main thread (tests and the simulator).

@@ -1,5 +1,7 @@
 #include "WorkerQueue.h"
 
+#include "InFlight.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +15,12 @@ struct WorkerQueue::Impl {
     std::mutex mu;
     std::condition_variable cv;
     std::condition_variable idleCv;
-    std::deque<Task> tasks;
+    // Each job counts as work in flight from async() until it has run.
+    struct Job {
+        Task task;
+        InFlight::Token inFlight;
+    };
+    std::deque<Job> tasks;
     std::vector<std::thread> threads;
     int running = 0;
     bool stop = false;
@@ -27,16 +34,17 @@ struct WorkerQueue::Impl {
     }
     void loop() {
         while (true) {
-            Task task;
+            Job job;
             {
                 std::unique_lock<std::mutex> lock(mu);
                 cv.wait(lock, [&] { return stop || !tasks.empty(); });
                 if (stop && tasks.empty()) return;
-                task = std::move(tasks.front());
+                job = std::move(tasks.front());
                 tasks.pop_front();
                 ++running;
             }
-            task();
+            job.task();
+            job = Job{};  // the task's captures go, then its count ends
             {
                 std::lock_guard<std::mutex> lock(mu);
                 --running;
@@ -65,11 +73,11 @@ WorkerQueue& WorkerQueue::global() {
 void WorkerQueue::async(Task task) {
     std::lock_guard<std::mutex> lock(d->mu);
     if (d->inlineMode) {
-        RunLoop::main().post(std::move(task));
+        RunLoop::main().post([task = std::move(task), inFlight = InFlight::beginShared()] { task(); });
         return;
     }
     if (d->threads.empty()) d->startThreads();
-    d->tasks.push_back(std::move(task));
+    d->tasks.push_back(Impl::Job{std::move(task), InFlight::begin()});
     d->cv.notify_one();
 }
 

@@ -13,6 +13,7 @@ public:
 
     // Runs the task on a worker thread. In inline mode the task runs on the
     // main loop instead, when the loop is pumped, so tests stay deterministic.
+    // Either way the task counts as work in flight (InFlight) until it has run.
     void async(Task task);
     void setInline(bool on);
     bool isInline() const;

@@ -9,6 +9,7 @@
 #include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 
 using namespace strido;
@@ -173,6 +174,22 @@ TEST_F(ServiceTest, UnknownMethodSendsNothingAndNeverAnswers) {
     pumpFor(0.2);
     EXPECT_EQ(server->requestCount(), 0u);
     EXPECT_TRUE(capture.got->empty());
+}
+
+// A request is work in flight from the call until its callback has run.
+TEST_F(ServiceTest, ARequestIsInFlightUntilItsCallbackHasRun) {
+    const std::size_t base = platform::InFlight::count();
+    std::size_t duringCallback = 0;
+    int answered = 0;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kGET, "strido/common/getAd", nullptr,
+                                                                 [&](const VNResponse&) {
+                                                                     duringCallback = platform::InFlight::count();
+                                                                     ++answered;
+                                                                 });
+    EXPECT_EQ(platform::InFlight::count(), base + 1);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered == 1; }, 10));
+    EXPECT_EQ(duringCallback, base + 1);
+    EXPECT_EQ(platform::InFlight::count(), base);
 }
 
 TEST_F(ServiceTest, SequentialRequestsShareOneConnectionAndAnswerOnceOnTheMainLoop) {

@@ -5,6 +5,7 @@
 
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
 #include "platform/UserDefaults.h"
@@ -33,6 +34,7 @@ void startFreshPhone(const std::string& dir) {
     platform::NotificationCenter::defaultCenter().removeAll();
     platform::Device::resetToDefaults();
     platform::WorkerQueue::global().setInline(true);
+    platform::Reachability::reset();
 }
 
 void PlatformTest::SetUp() {

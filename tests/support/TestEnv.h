@@ -14,7 +14,7 @@ void removeTree(const std::string& path);
 
 // Points the platform at a fresh phone kept in dir: its data folder, the
 // virtual clock on this thread, an empty notification centre, default device
-// facts and inline worker queues.
+// facts, inline worker queues and a reachable network.
 void startFreshPhone(const std::string& dir);
 
 class PlatformTest : public ::testing::Test {

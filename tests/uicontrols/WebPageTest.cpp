@@ -5,6 +5,7 @@
 
 #include "ControlsTestEnv.h"
 #include "ScriptedServer.h"
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/controls/HtmlText.h"
@@ -131,10 +132,13 @@ TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {
 
     auto view = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 40, 40));
     int done = 0;
+    const std::size_t idle = platform::InFlight::count();
     ui::ImageLoader::shared().setImage(view, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     EXPECT_EQ(view->image().size(), (gfx::Size{2, 2}));  // the placeholder at once
+    EXPECT_GT(platform::InFlight::count(), idle);          // the load is in flight
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done == 1; }, 10.0));
     EXPECT_EQ(view->image().size(), (gfx::Size{4, 4}));
+    EXPECT_EQ(platform::InFlight::count(), idle);
 
     // Second time from memory; a broken picture keeps the placeholder.
     auto other = std::make_shared<ui::ImageView>();

@@ -11,6 +11,7 @@
 #include "core/util/NSDateUtils.h"
 #include "core/util/StringUtils.h"
 #include "platform/Device.h"
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 
 namespace strido {
@@ -97,7 +98,9 @@ struct VNBaseHandle::Impl {
         return request;
     }
 
+    // The request is work in flight until its callback has run on the main loop.
     void send(HttpRequest request, Callback callback) {
+        auto inFlight = platform::InFlight::beginShared();
         bool isRefused;
         {
             std::lock_guard<std::mutex> lock(mu);
@@ -106,11 +109,11 @@ struct VNBaseHandle::Impl {
         if (isRefused) {
             HttpResult outcome;
             outcome.transportError = net::kInsecureConnection;
-            platform::dispatchMain([outcome, callback] { handleResponseerrorcallback(outcome, callback); });
+            platform::dispatchMain([outcome, callback, inFlight] { handleResponseerrorcallback(outcome, callback); });
             return;
         }
-        transport.send(std::move(request), [callback = std::move(callback)](HttpResult outcome) mutable {
-            platform::dispatchMain([outcome = std::move(outcome), callback = std::move(callback)] {
+        transport.send(std::move(request), [callback = std::move(callback), inFlight](HttpResult outcome) mutable {
+            platform::dispatchMain([outcome = std::move(outcome), callback = std::move(callback), inFlight] {
                 handleResponseerrorcallback(outcome, callback);
             });
         });

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
 
@@ -175,12 +176,15 @@ URLResponse URLLoader::loadNow(const URLRequest& request) {
 }
 
 void URLLoader::load(URLRequest request, Completion completion) {
-    platform::WorkerQueue::global().async([request = std::move(request), completion = std::move(completion)]() mutable {
-        auto response = std::make_shared<URLResponse>(loadNow(request));
-        platform::RunLoop::main().post([response, completion = std::move(completion)] {
-            if (completion) completion(*response);
+    // In flight from the request until its completion has run on the main loop.
+    auto inFlight = platform::InFlight::beginShared();
+    platform::WorkerQueue::global().async(
+        [request = std::move(request), completion = std::move(completion), inFlight]() mutable {
+            auto response = std::make_shared<URLResponse>(loadNow(request));
+            platform::RunLoop::main().post([response, completion = std::move(completion), inFlight] {
+                if (completion) completion(*response);
+            });
         });
-    });
 }
 
 }  // namespace ui

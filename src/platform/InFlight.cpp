@@ -1,0 +1,43 @@
+#include "platform/InFlight.h"
+
+#include <atomic>
+
+#include "platform/RunLoop.h"
+
+namespace platform {
+namespace {
+std::atomic<std::size_t> gCount{0};
+}  // namespace
+
+InFlight::Token& InFlight::Token::operator=(Token&& other) noexcept {
+    if (this != &other) {
+        end();
+        active_ = other.active_;
+        other.active_ = false;
+    }
+    return *this;
+}
+
+void InFlight::Token::end() {
+    if (!active_) return;
+    active_ = false;
+    // A waiter on the main thread checks the count under the loop's lock; the
+    // wake-up takes that lock, so it is never lost.
+    if (gCount.fetch_sub(1, std::memory_order_acq_rel) == 1) RunLoop::main().wake();
+}
+
+InFlight::Token InFlight::begin() {
+    gCount.fetch_add(1, std::memory_order_acq_rel);
+    return Token(true);
+}
+
+std::shared_ptr<InFlight::Token> InFlight::beginShared() { return std::make_shared<Token>(begin()); }
+
+std::size_t InFlight::count() { return gCount.load(std::memory_order_acquire); }
+
+bool InFlight::waitUntilIdleOrPost(double realTimeout) {
+    RunLoop::main().waitForPost([] { return count() == 0; }, realTimeout);
+    return count() == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// A process-wide count of work in flight: worker-queue jobs, URL and image
+// loads, service requests. Each piece of work holds a token from begin() until
+// its completion has run; the simulator and tests settle when nothing is in
+// flight and the main loop is idle.
+//
+//   auto token = platform::InFlight::begin();        // move-only; ends when destroyed
+//   auto shared = platform::InFlight::beginShared(); // for a completion kept in a std::function
+
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+class InFlight {
+public:
+    class Token {
+    public:
+        Token() = default;  // holds nothing
+        Token(Token&& other) noexcept : active_(other.active_) { other.active_ = false; }
+        Token& operator=(Token&& other) noexcept;
+        Token(const Token&) = delete;
+        Token& operator=(const Token&) = delete;
+        ~Token() { end(); }
+
+        // Ends the work now (once; later calls and the destructor do nothing).
+        void end();
+        bool active() const { return active_; }
+
+    private:
+        friend class InFlight;
+        explicit Token(bool active) : active_(active) {}
+        bool active_ = false;
+    };
+
+    // Counts one more piece of work until the token ends.
+    [[nodiscard]] static Token begin();
+    // The same, shared: a std::function must be copyable, so a completion keeps
+    // this; the work ends when the last copy goes.
+    [[nodiscard]] static std::shared_ptr<Token> beginShared();
+    // Work in flight now (any thread).
+    static std::size_t count();
+    // Main thread: blocks, running nothing, until nothing is in flight or a task
+    // is posted to the main loop, at most realTimeout seconds of real time. True
+    // when nothing is in flight on return.
+    static bool waitUntilIdleOrPost(double realTimeout);
+};
+
+}  // namespace platform
