@@ -112,10 +112,13 @@ struct VNBaseHandle::Impl {
             platform::dispatchMain([outcome, callback, inFlight] { handleResponseerrorcallback(outcome, callback); });
             return;
         }
+        // The token moves on with the answer, so the count drops on the main
+        // loop once the callback has run, never later on the transport's thread.
         transport.send(std::move(request), [callback = std::move(callback), inFlight](HttpResult outcome) mutable {
-            platform::dispatchMain([outcome = std::move(outcome), callback = std::move(callback), inFlight] {
-                handleResponseerrorcallback(outcome, callback);
-            });
+            platform::dispatchMain(
+                [outcome = std::move(outcome), callback = std::move(callback), inFlight = std::move(inFlight)] {
+                    handleResponseerrorcallback(outcome, callback);
+                });
         });
     }
 };

@@ -176,12 +176,13 @@ URLResponse URLLoader::loadNow(const URLRequest& request) {
 }
 
 void URLLoader::load(URLRequest request, Completion completion) {
-    // In flight from the request until its completion has run on the main loop.
+    // In flight from the request until its completion has run on the main loop
+    // (the token moves on with the answer).
     auto inFlight = platform::InFlight::beginShared();
     platform::WorkerQueue::global().async(
         [request = std::move(request), completion = std::move(completion), inFlight]() mutable {
             auto response = std::make_shared<URLResponse>(loadNow(request));
-            platform::RunLoop::main().post([response, completion = std::move(completion), inFlight] {
+            platform::RunLoop::main().post([response, completion = std::move(completion), inFlight = std::move(inFlight)] {
                 if (completion) completion(*response);
             });
         });
