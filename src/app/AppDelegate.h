@@ -25,9 +25,10 @@ class AppDelegate : public ui::ApplicationDelegate,
                     public VNCustomAlertViewDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
-    // What the lock has done so far in this run. The gesture and fingerprint
-    // views come with the account screens; until then the lock is recorded here.
-    struct LockRecord {
+    // A stand-in for the gesture and fingerprint lock views, which come with
+    // the account screens: until they exist, what the lock would show is
+    // recorded here, and tests read it. It goes when the lock views land.
+    struct LockStandIn {
         int applied = 0;              // times the lock took effect
         bool gestureShown = false;    // the gesture lock is over the window
         bool touchIDShown = false;    // the fingerprint lock is over the navigation view
@@ -89,7 +90,8 @@ public:
     void alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) override;
     void unreadMessageStep();
 
-    const LockRecord& lockRecord() const { return lock_; }
+    // The lock views' stand-in (see LockStandIn).
+    const LockStandIn& lockStandIn() const { return lock_; }
     std::shared_ptr<LaunchView> launchImageView() const { return launchImageView_; }
     ui::BackgroundTaskIdentifier bgTask() const { return bgTask_.load(); }
 
@@ -110,7 +112,7 @@ private:
     std::atomic<ui::BackgroundTaskIdentifier> bgTask_{ui::kBackgroundTaskInvalid};
     std::shared_ptr<std::atomic<bool>> backgroundTicking_;
     platform::TimerPtr bgTimer_;
-    LockRecord lock_;
+    LockStandIn lock_;
     bool hasRoot_ = false;
 };
 

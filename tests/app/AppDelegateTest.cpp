@@ -1,3 +1,8 @@
+// The shell's start-up, lifecycle and lock rules.
+//
+// The gesture and fingerprint lock views do not exist yet: the lock tests read
+// AppDelegate::lockStandIn(), which stands in for them. When the lock views
+// land, these tests drive the views instead.
 #include "AppTestSupport.h"
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
@@ -8,7 +13,6 @@
 #include "platform/ui/controls/AlertController.h"
 
 using namespace strido;
-
 using namespace apptest;
 using nlohmann::json;
 
@@ -33,7 +37,7 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(std::dynamic_pointer_cast<strido::VNWelcomeViewController>(window->rootViewController()));
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("ISFIRSTJOIN"));
-    EXPECT_EQ(delegate->lockRecord().applied, 0);
+    EXPECT_EQ(delegate->lockStandIn().applied, 0);
     // Launch order: analytics with its channel and logging off, the share kit, the push client.
     auto& analytics = platform::AnalyticsClient::shared();
     EXPECT_TRUE(analytics.isStarted());
@@ -56,8 +60,8 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     welcome->startEnjoyBTNPress();
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("EXITS"));
     EXPECT_TRUE(std::dynamic_pointer_cast<strido::LeftSlideViewController>(window->rootViewController()));
-    EXPECT_EQ(delegate->lockRecord().applied, 1);
-    EXPECT_TRUE(delegate->lockRecord().gestureShown);
+    EXPECT_EQ(delegate->lockStandIn().applied, 1);
+    EXPECT_TRUE(delegate->lockStandIn().gestureShown);
 }
 
 TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
@@ -70,11 +74,11 @@ TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
     ASSERT_TRUE(delegate->navigationVC());
     auto home = delegate->navigationVC()->viewControllers().front();
     EXPECT_EQ(home->title(), "Strido");
-    EXPECT_EQ(delegate->lockRecord().applied, 1);
-    EXPECT_FALSE(delegate->lockRecord().touchIDShown);  // the fingerprint view comes 2.1 s later
+    EXPECT_EQ(delegate->lockStandIn().applied, 1);
+    EXPECT_FALSE(delegate->lockStandIn().touchIDShown);  // the fingerprint view comes 2.1 s later
     advance(2.1);
-    EXPECT_TRUE(delegate->lockRecord().touchIDShown);
-    EXPECT_EQ(delegate->lockRecord().touchIDPrompts, 1);
+    EXPECT_TRUE(delegate->lockStandIn().touchIDShown);
+    EXPECT_EQ(delegate->lockStandIn().touchIDPrompts, 1);
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey("ISFIRSTJOIN"));
 }
 
@@ -82,10 +86,10 @@ TEST_F(ShellTest, NoLockWithoutGestureOrFingerprint) {
     notFirstStart();
     storeRecord(true);
     launch();
-    EXPECT_EQ(delegate->lockRecord().applied, 0);
+    EXPECT_EQ(delegate->lockStandIn().applied, 0);
     ui::Application::shared().enterBackground();
     ui::Application::shared().enterForeground();
-    EXPECT_EQ(delegate->lockRecord().applied, 0);
+    EXPECT_EQ(delegate->lockStandIn().applied, 0);
 }
 
 TEST_F(ShellTest, GraceRuleOnComingBack) {
@@ -99,17 +103,17 @@ TEST_F(ShellTest, GraceRuleOnComingBack) {
     VNUserModel::shareInstance().setTimeInterval(0);  // after a failed or missing rate reply: 1800 s
     auto& defaults = platform::UserDefaults::standard();
     for (const auto& c : cases) {
-        const int before = delegate->lockRecord().applied;
+        const int before = delegate->lockStandIn().applied;
         ui::Application::shared().enterBackground();
         if (c.away)
             defaults.setDate("EnterBackgroundDate", platform::RunLoop::main().wallTime() - *c.away);
         else
             defaults.removeObject("EnterBackgroundDate");
         ui::Application::shared().enterForeground();
-        EXPECT_EQ(delegate->lockRecord().applied - before, c.locks ? 1 : 0) << (c.away ? *c.away : -1);
+        EXPECT_EQ(delegate->lockStandIn().applied - before, c.locks ? 1 : 0) << (c.away ? *c.away : -1);
         EXPECT_EQ(delegate->bgTask(), ui::kBackgroundTaskInvalid);
         if (c.locks) {
-            EXPECT_EQ(delegate->lockRecord().gestureAttemptsLeft, 5);
+            EXPECT_EQ(delegate->lockStandIn().gestureAttemptsLeft, 5);
         }
     }
 }
@@ -254,7 +258,7 @@ TEST_F(ShellTest, FifthFailedGestureLogsOutLocallyEvenWhenTheRequestFails) {
     storeRecord(true, /*gesture*/ true, false, "2099-01-01 00:00:00");
     launch();
     advance(4);
-    ASSERT_TRUE(delegate->lockRecord().gestureShown);
+    ASSERT_TRUE(delegate->lockStandIn().gestureShown);
     delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
     posted.clear();
     server->script("/hadrixApp/user/api/logout", Reply::envelope(5001, "退出失败"));
@@ -264,7 +268,7 @@ TEST_F(ShellTest, FifthFailedGestureLogsOutLocallyEvenWhenTheRequestFails) {
     EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 2u);
     advance(0.3);
     EXPECT_FALSE(VNUserModel::shareInstance().isLogined());
-    EXPECT_FALSE(delegate->lockRecord().gestureShown);
+    EXPECT_FALSE(delegate->lockStandIn().gestureShown);
     EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
     EXPECT_EQ(count("kNotificationLoginOut"), 1);
     EXPECT_TRUE(contains(texts(*delegate->window()), "退出失败"));
@@ -279,7 +283,7 @@ TEST_F(ShellTest, OtherAccountLogsOutAndRemovesOnlyItsLockView) {
         storeRecord(true, /*gesture*/ !c.fingerprint, /*touchID*/ c.fingerprint, "2099-01-01 00:00:00");
         launch();
         advance(4);
-        ASSERT_TRUE(c.fingerprint ? delegate->lockRecord().touchIDShown : delegate->lockRecord().gestureShown);
+        ASSERT_TRUE(c.fingerprint ? delegate->lockStandIn().touchIDShown : delegate->lockStandIn().gestureShown);
         delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
         posted.clear();
         if (c.fingerprint)
@@ -292,8 +296,8 @@ TEST_F(ShellTest, OtherAccountLogsOutAndRemovesOnlyItsLockView) {
         EXPECT_EQ(count("kNotificationLoginOut"), 1);
         EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);  // the home screen posts one too
         advance(0.3);
-        EXPECT_FALSE(delegate->lockRecord().touchIDShown);
-        EXPECT_FALSE(delegate->lockRecord().gestureShown);
+        EXPECT_FALSE(delegate->lockStandIn().touchIDShown);
+        EXPECT_FALSE(delegate->lockStandIn().gestureShown);
         ui::Application::resetShared();
     }
 }

@@ -97,17 +97,27 @@ TEST(DrawingTest, SmallSceneMatchesSnapshot) {
     testenv::expectSnapshot(img, "tests/snapshots/gfx_small_scene.png");
 }
 
-// A picture that differs from its reference fails and leaves the picture and a difference
-// image behind; a missing reference is written.
+// A missing reference fails and writes nothing into the source tree unless
+// STRIDO_UPDATE_SNAPSHOTS=1 asks for it; a picture that differs from its
+// reference fails and leaves the picture and a difference image behind.
 TEST(DrawingTest, SnapshotMismatchWritesDifference) {
     std::string root = testing::TempDir() + "snapshot-root";
     std::filesystem::remove_all(root);
     const char* old = std::getenv("STRIDO_SOURCE_DIR");
     std::string saved = old ? old : "";
+    const char* oldUpdate = std::getenv("STRIDO_UPDATE_SNAPSHOTS");
+    std::string savedUpdate = oldUpdate ? oldUpdate : "";
     setenv("STRIDO_SOURCE_DIR", root.c_str(), 1);
+    unsetenv("STRIDO_UPDATE_SNAPSHOTS");
     auto fill = [](Color c) { return render({8, 8}, 1, [&](GraphicsContext& g) { g.setFillColor(c); g.fillRect(Rect::make(0, 0, 8, 8)); }); };
 
+    auto missing = testenv::matchesSnapshot(fill(Color::blue()), "shots/square.png");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(std::string(missing.message()).find("STRIDO_UPDATE_SNAPSHOTS=1"), std::string::npos) << missing.message();
+    EXPECT_FALSE(std::filesystem::exists(root + "/shots/square.png"));
+    setenv("STRIDO_UPDATE_SNAPSHOTS", "1", 1);
     EXPECT_TRUE(testenv::matchesSnapshot(fill(Color::blue()), "shots/square.png"));  // written
+    unsetenv("STRIDO_UPDATE_SNAPSHOTS");
     EXPECT_TRUE(std::filesystem::exists(root + "/shots/square.png"));
     EXPECT_TRUE(testenv::matchesSnapshot(fill(Color::blue()), "shots/square.png"));
     auto result = testenv::matchesSnapshot(fill(Color::red()), "shots/square.png");
@@ -120,6 +130,7 @@ TEST(DrawingTest, SnapshotMismatchWritesDifference) {
 
     if (old) setenv("STRIDO_SOURCE_DIR", saved.c_str(), 1);
     else unsetenv("STRIDO_SOURCE_DIR");
+    if (oldUpdate) setenv("STRIDO_UPDATE_SNAPSHOTS", savedUpdate.c_str(), 1);
     std::filesystem::remove_all(root);
 }
 

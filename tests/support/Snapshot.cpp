@@ -22,19 +22,26 @@ bool updating() {
                                            const gfx::CompareOptions& options) {
     if (image.isNull()) return ::testing::AssertionFailure() << "nothing was rendered for " << relPath;
     std::string refPath = sourceRoot() + "/" + relPath;
-    if (updating() || !std::filesystem::exists(refPath)) {
+    std::filesystem::path stem = std::filesystem::path(relPath).stem();
+    std::string outDir = std::string(STRIDO_SNAPSHOT_OUT_DIR);
+    std::string actualPath = outDir + "/" + stem.string() + ".actual.png";
+    if (updating()) {
         if (!image.writePNG(refPath)) return ::testing::AssertionFailure() << "cannot write the reference " << refPath;
         std::printf("snapshot: wrote the reference %s\n", refPath.c_str());
         return ::testing::AssertionSuccess();
+    }
+    // Nothing is ever written into the source tree unasked: a missing
+    // reference fails, with the picture left in the build folder to look at.
+    if (!std::filesystem::exists(refPath)) {
+        image.writePNG(actualPath);
+        return ::testing::AssertionFailure() << "the reference " << refPath << " is missing; picture " << actualPath
+                                             << " (STRIDO_UPDATE_SNAPSHOTS=1 writes it)";
     }
     gfx::Image expected = gfx::Image::fromFile(refPath);
     if (expected.isNull()) return ::testing::AssertionFailure() << "the reference " << refPath << " is not a PNG";
     gfx::ImageDifference d = gfx::compareImages(image, expected, options);
     if (d.match) return ::testing::AssertionSuccess();
 
-    std::filesystem::path stem = std::filesystem::path(relPath).stem();
-    std::string outDir = std::string(STRIDO_SNAPSHOT_OUT_DIR);
-    std::string actualPath = outDir + "/" + stem.string() + ".actual.png";
     std::string diffPath = outDir + "/" + stem.string() + ".diff.png";
     image.writePNG(actualPath);
     if (!d.diff.isNull()) d.diff.writePNG(diffPath);

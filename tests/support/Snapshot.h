@@ -1,7 +1,7 @@
 #pragma once
 // Snapshot checks: compare a rendered picture with a reference PNG kept under tests/snapshots/.
-// A missing reference (or STRIDO_UPDATE_SNAPSHOTS=1) writes it; a mismatch writes the
-// picture and a difference image next to each other in the build folder.
+// A missing reference fails (STRIDO_UPDATE_SNAPSHOTS=1 writes or rewrites references instead);
+// a mismatch writes the picture and a difference image next to each other in the build folder.
 
 #include <string>
 
