@@ -26,6 +26,7 @@
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -108,9 +109,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
         if (auto self = weak.lock()) self->getrejistrationID();
     });
     nc.addObserver(this, platform::kPushNetworkDidReceiveMessageNotification,
-                   [weak](const platform::Notification& n) {
-                       if (auto self = weak.lock()) self->networkDidReceiveMessage(n);
-                   });
+                   platform::weakBind(weak, &AppDelegate::networkDidReceiveMessage));
     // 13. The pop-up advertisement.
     showNotifiCationView();
     return true;
@@ -213,12 +212,7 @@ void AppDelegate::removeLockView(LockView which, double fade, bool thenPopHome) 
 }
 
 void AppDelegate::didReturnSucceedForTouchID() {
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    platform::dispatchMain([weak] {
-        if (auto self = weak.lock()) {
-            self->removeLockView(LockView::TouchID, kLockFade, false);
-        }
-    });
+    platform::dispatchMain(platform::weakBind(this, &AppDelegate::removeLockView, LockView::TouchID, kLockFade, false));
 }
 
 void AppDelegate::gestureCheckSucceeded() {
@@ -271,9 +265,8 @@ void AppDelegate::didEnterBackground(ui::Application&) {
 void AppDelegate::setBackgroundTask() {
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     endBackgroundTask();
-    bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler([weak] {
-        if (auto self = weak.lock()) self->endBackgroundTask();
-    });
+    bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler(
+        platform::weakBind(weak, &AppDelegate::endBackgroundTask));
     if (auto& upload = shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
     // The task ends after at most 60 one-second ticks, or earlier when it is
     // ended (expiry, coming back).

@@ -10,6 +10,7 @@
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
 #include "platform/ui/controls/URLLoader.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -116,13 +117,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
 }
 
 void LaunchView::removeLaunchImageAutomationlyAfterDuration(double seconds) {
-    std::weak_ptr<ui::View> weak = weak_from_this();
-    platform::RunLoop::main().postDelayed(
-        seconds,
-        [weak] {
-            if (auto self = std::static_pointer_cast<LaunchView>(weak.lock())) self->removeLun();
-        },
-        this);
+    platform::RunLoop::main().postDelayed(seconds, platform::weakBind(this, &LaunchView::removeLun), this);
 }
 
 void LaunchView::removeLun() {

@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -18,15 +19,13 @@ std::shared_ptr<LeftSlideViewController> slide() {
 void VNHomePlaceholderViewController::viewDidLoad() {
     VNViewController::viewDidLoad();
     setTitle(kTitle);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
     auto image = ui::Image::named("home_me");
     auto menu = std::make_shared<ui::Button>(ui::ButtonType::Custom,
                                              ui::Rect::make(0, 0, image.size().width, image.size().height));
     menu->setImage(image);
     menu->setAccessibilityIdentifier("homeMenu");
-    menu->addAction(ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto self = std::static_pointer_cast<VNHomePlaceholderViewController>(weak.lock())) self->openMenuAction();
-    });
+    menu->addAction(ui::ControlEvent::TouchUpInside,
+                    platform::weakBind(this, &VNHomePlaceholderViewController::openMenuAction));
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(menu));
     auto b = view()->bounds();
     auto label = std::make_shared<ui::Label>(ui::Rect::make(20, b.size.height / 2 - 20, b.size.width - 40, 40));

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -37,10 +38,7 @@ void VNWelcomeViewController::viewDidLoad() {
         page->setImage(ui::Image::named(pages[i]));
         scroll_->addSubview(page);
     }
-    std::weak_ptr<VNWelcomeViewController> weak = self;
-    auto start = [weak] {
-        if (auto s = weak.lock()) s->startEnjoyBTNPress();
-    };
+    auto start = platform::weakBind(self, &VNWelcomeViewController::startEnjoyBTNPress);
     startButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, H - 65, 100, 30));
     startButton_->setTitle(kStartTitle);
     startButton_->setBackgroundColor(ui::Color::white(1, 0.2));

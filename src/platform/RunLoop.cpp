@@ -4,12 +4,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "MainThread.h"
 
 namespace platform {
 
@@ -44,7 +48,7 @@ struct RunLoop::Impl {
     double virtualWallStart = 0;
     double realBase = steadySeconds();
 
-    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     std::atomic<bool> quitFlag{false};
     std::atomic<std::uint64_t> scheduled{0};  // tasks ever scheduled, read without the lock
 
@@ -286,9 +290,17 @@ void RunLoop::wake() {
     d->cv.notify_all();
 }
 
-bool RunLoop::isMainThread() const { return std::this_thread::get_id() == d->mainThread; }
+bool RunLoop::isMainThread() const { return std::this_thread::get_id() == d->mainThread.load(std::memory_order_relaxed); }
 
-void RunLoop::bindToCurrentThread() { d->mainThread = std::this_thread::get_id(); }
+void RunLoop::bindToCurrentThread() { d->mainThread.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+
+namespace detail {
+void mainThreadViolation(const char* function, const char* file, int line) {
+    std::fprintf(stderr, "strido: %s (%s:%d) runs on the main loop only, and was called from another thread\n",
+                 function, file, line);
+    std::abort();
+}
+}  // namespace detail
 
 void RunLoop::reset() {
     std::map<Impl::Key, Impl::Entry> doomed;

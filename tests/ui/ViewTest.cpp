@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "UiTestEnv.h"
 
@@ -168,6 +169,21 @@ TEST_F(UiTest, DescribesTheVisibleTreeInWindowCoordinates) {
     EXPECT_EQ("登录", b["text"]);
     EXPECT_FALSE(b["enabled"].get<bool>());
     EXPECT_EQ(3u, panel->describe(true)["subviews"].size());
+}
+
+// Views belong to the main loop's thread: in a debug build a mutation from
+// another thread stops the program, saying where.
+TEST_F(UiTest, ViewMutationOffTheMainThreadStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the main-thread check is compiled out with NDEBUG";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto view = std::make_shared<View>(Rect::make(0, 0, 10, 10));
+    view->setFrame(Rect::make(1, 1, 10, 10));  // the main thread: fine
+    EXPECT_DEATH(std::thread([&] { view->setFrame(Rect::make(2, 2, 10, 10)); }).join(),
+                 "setFrame .* runs on the main loop only");
+    EXPECT_DEATH(std::thread([&] { window->addSubview(view); }).join(), "runs on the main loop only");
+#endif
 }
 
 }  // namespace

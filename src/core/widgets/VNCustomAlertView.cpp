@@ -9,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -155,10 +156,7 @@ void VNCustomAlertView::creatAlertView() {
         b->setTitleColor(kButtonBlue);
         b->titleLabel().setFont(ui::Font::systemFont(17));
         b->setTag(tag);
-        std::weak_ptr<VNCustomAlertView> weak = std::static_pointer_cast<VNCustomAlertView>(shared_from_this());
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak, tag] {
-            if (auto self = weak.lock()) self->buttonClick(tag);
-        });
+        b->addAction(ui::ControlEvent::TouchUpInside, platform::weakBind(this, &VNCustomAlertView::buttonClick, tag));
         titleView_->addSubview(b);
         buttons_.push_back(b);
     };
@@ -212,13 +210,8 @@ void VNCustomAlertView::exChangeOutdurup(const ui::ViewPtr& b, double duration, 
 void VNCustomAlertView::animationDidStopfinished(bool finished) {
     (void)finished;
     if (isDismissAlertAutomatic && isShowAlert) {
-        std::weak_ptr<VNCustomAlertView> weak = std::static_pointer_cast<VNCustomAlertView>(shared_from_this());
-        platform::RunLoop::main().postDelayed(
-            alertDuration,
-            [weak] {
-                if (auto self = weak.lock()) self->dismissAlertView();
-            },
-            this);
+        platform::RunLoop::main().postDelayed(alertDuration, platform::weakBind(this, &VNCustomAlertView::dismissAlertView),
+                                              this);
     } else if (viewType == kPayPassword && !textFields_.empty()) {
         fieldTapped(0);
     }

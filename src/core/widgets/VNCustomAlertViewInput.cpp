@@ -10,6 +10,7 @@
 #include "platform/gfx/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/WeakBind.h"
 
 namespace strido {
 
@@ -62,10 +63,7 @@ void VNCustomAlertView::creatInputView() {
     for (int i = 0; i < PayPasswordEntry::kFields; ++i) {
         const double x = 40 + i * (21 + gap);
         auto field = std::make_shared<PayPasswordField>(ui::Rect::make(x, t.height + 45, 21, 15));
-        std::weak_ptr<VNCustomAlertView> weak = std::static_pointer_cast<VNCustomAlertView>(shared_from_this());
-        field->onDeleteWhenEmpty = [weak, i] {
-            if (auto self = weak.lock()) self->fieldEdited(i, std::string());
-        };
+        field->onDeleteWhenEmpty = platform::weakBind(this, &VNCustomAlertView::fieldEdited, i, std::string());
         field->setSecureTextEntry(true);
         field->setFont(ui::Font::systemFont(18));
         field->setTextColor(ui::Color::rgb(55, 170, 243));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Device.h"
+#include "platform/MainThread.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/RunLoop.h"
 
@@ -197,6 +198,7 @@ void NavigationController::updateBar() {
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     (void)animated;
     barHidden_ = hidden;
     if (bar_) bar_->setHidden(hidden);
@@ -269,6 +271,7 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
 }
 
 void NavigationController::pushViewController(const ViewControllerPtr& vc, bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (!vc || std::find(stack_.begin(), stack_.end(), vc) != stack_.end()) return;
     finishPendingTransition();
     if (vc->parent_ && vc->parent_ != this) vc->removeFromParentViewController();
@@ -286,12 +289,14 @@ void NavigationController::pushViewController(const ViewControllerPtr& vc, bool 
 }
 
 ViewControllerPtr NavigationController::popViewControllerAnimated(bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (stack_.size() <= 1) return nullptr;
     auto popped = popToViewController(stack_[stack_.size() - 2].get(), animated);
     return popped.empty() ? nullptr : popped.back();
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewController* vc, bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     finishPendingTransition();
     auto it = std::find_if(stack_.begin(), stack_.end(), [&](auto& x) { return x.get() == vc; });
     if (it == stack_.end() || it + 1 == stack_.end()) return {};
@@ -315,11 +320,13 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(const V
 }
 
 std::vector<ViewControllerPtr> NavigationController::popToRootViewControllerAnimated(bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (stack_.empty()) return {};
     return popToViewController(stack_.front().get(), animated);
 }
 
 void NavigationController::setViewControllers(const std::vector<ViewControllerPtr>& vcs, bool animated) {
+    STRIDO_ASSERT_MAIN_THREAD();
     finishPendingTransition();
     ViewControllerPtr from = topViewController();
     std::vector<ViewControllerPtr> leaving;

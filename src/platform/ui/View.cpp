@@ -8,6 +8,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "platform/MainThread.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
@@ -55,6 +56,7 @@ View::~View() {
 Rect View::frame() const { return state_.frame(); }
 
 void View::setFrame(const Rect& frame) {
+    STRIDO_ASSERT_MAIN_THREAD();
     Rect f = frame.standardized();
     LayerState next = state_;
     next.position = {f.origin.x + state_.anchorPoint.x * f.size.width,
@@ -68,18 +70,21 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    STRIDO_ASSERT_MAIN_THREAD();
     LayerState next = state_;
     next.bounds = bounds.standardized();
     changeState(Property::Bounds, next);
 }
 
 void View::setCenter(Point center) {
+    STRIDO_ASSERT_MAIN_THREAD();
     LayerState next = state_;
     next.position = center;
     changeState(Property::Position, next);
 }
 
 void View::setTransform(const AffineTransform& t) {
+    STRIDO_ASSERT_MAIN_THREAD();
     LayerState next = state_;
     next.transform = t;
     changeState(Property::Transform, next);
@@ -178,6 +183,7 @@ void View::insertSubviewAboveSubview(const ViewPtr& view, const View* sibling) {
 }
 
 void View::bringSubviewToFront(const View* view) {
+    STRIDO_ASSERT_MAIN_THREAD();
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     ViewPtr keep = *it;
@@ -187,6 +193,7 @@ void View::bringSubviewToFront(const View* view) {
 }
 
 void View::sendSubviewToBack(const View* view) {
+    STRIDO_ASSERT_MAIN_THREAD();
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& v) { return v.get() == view; });
     if (it == subviews_.end()) return;
     ViewPtr keep = *it;
@@ -196,12 +203,14 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::exchangeSubviewAtIndex(std::size_t a, std::size_t b) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (a >= subviews_.size() || b >= subviews_.size()) return;
     std::swap(subviews_[a], subviews_[b]);
     setNeedsDisplay();
 }
 
 void View::insertChild(const ViewPtr& view, std::size_t index) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (view.get() == this || isDescendantOfView(view.get())) return;  // no cycles
     ViewPtr keep = view;
     View* old = view->superview_;
@@ -229,6 +238,7 @@ void View::insertChild(const ViewPtr& view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+    STRIDO_ASSERT_MAIN_THREAD();
     View* parent = superview_;
     if (!parent) return;
     ViewPtr keep;
@@ -364,11 +374,13 @@ int g_layoutDepth = 0;  // inside a layout pass, flags are picked up by the pass
 }
 
 void View::setNeedsLayout() {
+    STRIDO_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     if (window_ && g_layoutDepth == 0) window_->scheduleLayout();
 }
 
 void View::layoutIfNeeded() {
+    STRIDO_ASSERT_MAIN_THREAD();
     ++g_layoutDepth;
     if (needsLayout_) {
         needsLayout_ = false;

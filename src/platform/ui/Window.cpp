@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Device.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/Animation.h"
@@ -45,6 +46,7 @@ Window::~Window() {
 }
 
 void Window::setRootViewController(const ViewControllerPtr& vc) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (root_ == vc) return;
     if (root_ && root_->view_ && root_->view_->superview() == this) root_->view_->removeFromSuperview();
     root_ = vc;
@@ -55,6 +57,7 @@ void Window::setRootViewController(const ViewControllerPtr& vc) {
 }
 
 void Window::makeKeyAndVisible() {
+    STRIDO_ASSERT_MAIN_THREAD();
     makeKeyWindow();
     if (visible_) return;
     visible_ = true;
@@ -133,6 +136,7 @@ void Window::viewLeaving(View* view) {
 }
 
 bool Window::typeText(const std::string& text) {
+    STRIDO_ASSERT_MAIN_THREAD();
     View* fr = firstResponder_;
     if (!fr) return false;
     auto keep = fr->shared_from_this();
@@ -141,6 +145,7 @@ bool Window::typeText(const std::string& text) {
 }
 
 bool Window::pressDeleteBackward() {
+    STRIDO_ASSERT_MAIN_THREAD();
     View* fr = firstResponder_;
     if (!fr) return false;
     auto keep = fr->shared_from_this();
@@ -160,6 +165,7 @@ bool isInsideControl(const View* v) {
 }  // namespace
 
 void Window::deliver(TouchPhase phase, const TouchSet& set) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (!active_) return;
     auto& a = *active_;
     Event event;
@@ -272,6 +278,7 @@ ViewPtr Window::tap(Point point) {
 }
 
 bool Window::tapView(const View& view) {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (view.window() != this) return false;
     for (const View* v = &view; v; v = v->superview()) {
         if (v->isHidden() || v->alpha() <= 0.0) return false;
@@ -283,6 +290,7 @@ bool Window::tapView(const View& view) {
 }
 
 void Window::drag(Point from, Point to, int steps, double duration) {
+    STRIDO_ASSERT_MAIN_THREAD();
     steps = std::max(1, steps);
     auto& loop = platform::RunLoop::main();
     sendTouch(TouchPhase::Began, from);

@@ -6,6 +6,7 @@
 #include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Text.h"
+#include "platform/WeakBind.h"
 
 namespace ui {
 namespace {
@@ -94,10 +95,7 @@ void ProgressHUD::hide(bool animated) {
 }
 
 void ProgressHUD::hideAfterDelay(bool animated, double delay) {
-    std::weak_ptr<View> weakSelf = weak_from_this();
-    platform::RunLoop::main().postDelayed(delay, [weakSelf, animated] {
-        if (auto self = std::static_pointer_cast<ProgressHUD>(weakSelf.lock())) self->hide(animated);
-    }, this);
+    platform::RunLoop::main().postDelayed(delay, platform::weakBind(this, &ProgressHUD::hide, animated), this);
 }
 
 Rect ProgressHUD::boxRect() const {

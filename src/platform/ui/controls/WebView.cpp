@@ -1,6 +1,7 @@
 #include "platform/ui/controls/WebView.h"
 
 #include "platform/ui/controls/HtmlText.h"
+#include "platform/WeakBind.h"
 
 namespace ui {
 namespace {
@@ -55,10 +56,7 @@ void WebView::start(const URLRequest& request, WebViewNavigationType type) {
     loading_ = true;
     if (auto d = webDelegate()) d->webViewDidStartLoad(*this);
     if (generation != generation_) return;  // the delegate started another load
-    std::weak_ptr<View> weakSelf = weak_from_this();
-    URLLoader::load(request, [weakSelf, generation](const URLResponse& response) {
-        if (auto self = std::static_pointer_cast<WebView>(weakSelf.lock())) self->finish(generation, response);
-    });
+    URLLoader::load(request, platform::weakBind(this, &WebView::finish, generation));
 }
 
 void WebView::finish(std::uint64_t generation, const URLResponse& response) {
