@@ -49,6 +49,13 @@ bool parseCount(const std::string& s, long* out) {
 
 }  // namespace
 
+bool isScriptPhoneOption(const std::string& key) {
+    static const char* const keys[] = {"screen", "scale", "system", "tz", "steps", "fingerprint", "fingerprint-answer"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
 bool isSafeShotName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name[0] == '.') return false;
     for (unsigned char c : name)
@@ -81,6 +88,19 @@ ParseResult parseScript(const std::string& text) {
         size_t sp = line.find_first_of(" \t");
         std::string word = line.substr(0, sp);
         std::string arg = sp == std::string::npos ? std::string() : trim(line.substr(sp));
+        if (word == "phone") {
+            if (!script.steps.empty()) return fail("phone options come before the first action");
+            size_t gap = arg.find_first_of(" \t");
+            PhoneOption option;
+            option.line = lineNo;
+            option.key = arg.substr(0, gap);
+            option.value = gap == std::string::npos ? std::string() : unquote(trim(arg.substr(gap)));
+            if (!isScriptPhoneOption(option.key))
+                return fail("phone takes screen, scale, system, tz, steps, fingerprint or fingerprint-answer");
+            if (option.value.empty()) return fail("phone " + option.key + " needs a value");
+            script.phoneOptions.push_back(std::move(option));
+            continue;
+        }
         auto it = kinds.find(word);
         if (it == kinds.end()) return fail("unknown action \"" + word + "\"");
         Step step;

@@ -14,6 +14,12 @@
 //   expect TEXT         fail unless a visible view shows TEXT
 //   # ...               a comment; blank lines are skipped
 //
+// A script may begin with phone options, before its first action, one a line:
+//
+//   phone KEY VALUE     as strido-sim's --KEY VALUE, for KEY one of screen, scale,
+//                       system, tz, steps, fingerprint, fingerprint-answer
+//                       (options given on the command line win)
+//
 // A text may be written in double quotes to keep spaces at its ends.
 #pragma once
 
@@ -43,9 +49,19 @@ struct ParseError {
     std::string message;
 };
 
+struct PhoneOption {
+    int line = 0;
+    std::string key;    // without the leading "--"
+    std::string value;
+};
+
 struct Script {
+    std::vector<PhoneOption> phoneOptions;
     std::vector<Step> steps;
 };
+
+// The keys a script's "phone" lines may set.
+bool isScriptPhoneOption(const std::string& key);
 
 // Parses a whole script; the first bad line is an error naming the line.
 struct ParseResult {

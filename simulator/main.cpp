@@ -1,16 +1,25 @@
 // strido-sim: starts the app on a simulated phone and plays a script of user actions,
 // writing a picture and a view-tree dump for every shot.
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <malloc.h>
-#include <unistd.h>
-#include <iostream>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "DemoChapters.h"
 #include "Gallery.h"
 #include "Phone.h"
 #include "Runner.h"
@@ -37,15 +46,20 @@ void phase(const char* what) {
 
 const char* kUsage =
     "usage: strido-sim [--demo] [--script FILE|-] [--out DIR] [options]\n"
-    "  --demo                 play the app's demo (with --gallery: the toolkit gallery's)\n"
+    "  --demo                 play the app's demo: its chapters in order, each on a fresh\n"
+    "                         phone, shots in DIR/CHAPTER under --out (with --gallery: the\n"
+    "                         toolkit gallery's demo)\n"
     "  --script FILE          play the script in FILE ('-': standard input); one action a line:\n"
     "                         tap TEXT | tap #ID | tap @X,Y | drag @X,Y @X,Y [S] | type TEXT |\n"
     "                         delete [N] | wait S |\n"
     "                         background S | steps N | fingerprint ok|fail|cancel|fallback |\n"
     "                         shot NAME | expect TEXT\n"
+    "                         and first, optionally, phone options: phone KEY VALUE (as --KEY\n"
+    "                         VALUE below for screen, scale, system, tz, steps, fingerprint,\n"
+    "                         fingerprint-answer; the command line wins)\n"
     "  --out DIR              where shots go (default out/sim)\n"
-    "  --data DIR             the phone's data folder (default DIR/phone under --out,\n"
-    "                         emptied first for --demo)\n"
+    "  --data DIR             the phone's data folder (default DIR/phone under --out; for\n"
+    "                         --demo, DIR/CHAPTER/phone, emptied first; a --data folder is kept)\n"
     "  --screen WxH           screen size in points (default 375x667)\n"
     "  --scale S              pixels per point (default 2)\n"
     "  --system VERSION       system version (default 9.3)\n"
@@ -74,6 +88,105 @@ int usage(const std::string& problem) {
     return 64;
 }
 
+// Applies one valued option to the phone or the run; false with *problem set.
+bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions& phone, sim::RunOptions& run,
+                 std::string* problem) {
+    if (key == "--out") {
+        run.outDir = v;
+    } else if (key == "--data") {
+        phone.dataDir = v;
+    } else if (key == "--screen") {
+        if (!sim::parseScreenSize(v, &phone.screenWidth, &phone.screenHeight))
+            return *problem = "--screen takes WIDTHxHEIGHT in points, e.g. 375x667", false;
+    } else if (key == "--scale") {
+        phone.scale = std::atof(v.c_str());
+        if (!(phone.scale >= 1 && phone.scale <= 3)) return *problem = "--scale takes 1 to 3", false;
+    } else if (key == "--system") {
+        phone.systemVersion = v;
+    } else if (key == "--tz") {
+        // An unknown zone would silently become UTC: only zones the system knows are taken.
+        if (v.empty() || v.find("..") != std::string::npos || v[0] == '/' ||
+            access(("/usr/share/zoneinfo/" + v).c_str(), R_OK) != 0)
+            return *problem = "--tz takes a time zone such as Asia/Shanghai", false;
+        phone.timeZone = v;
+    } else if (key == "--steps") {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < 0) return *problem = "--steps takes a whole number", false;
+        phone.steps = n;
+    } else if (key == "--fingerprint") {
+        if (v != "enrolled" && v != "not-enrolled" && v != "none")
+            return *problem = "--fingerprint takes enrolled, not-enrolled or none", false;
+        phone.fingerprint = v;
+    } else if (key == "--fingerprint-answer") {
+        phone.fingerprintAnswers.push_back(v);
+    } else if (key == "--app-url") {
+        phone.appServiceURL = v;
+    } else if (key == "--account-url") {
+        phone.accountServiceURL = v;
+    } else if (key == "--settle-ms") {
+        run.settleQuietSeconds = std::atof(v.c_str()) / 1000.0;
+        if (!(run.settleQuietSeconds >= 0 && run.settleQuietSeconds <= 10))
+            return *problem = "--settle-ms takes 0 to 10000", false;
+    } else {
+        return *problem = "unknown option " + key, false;
+    }
+    return true;
+}
+
+// Plays one chapter in a process of its own (a fresh phone: nothing of the
+// previous chapter's app, clock or stand-in carries over); its exit status.
+int playChapter(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = 0;
+    if (int err = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ); err != 0) {
+        std::fprintf(stderr, "strido-sim: cannot start a chapter: %s\n", std::strerror(err));
+        return 2;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 2;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    std::fprintf(stderr, "strido-sim: a chapter ended by signal %d\n", WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return 2;
+}
+
+// The demo: every chapter in order, each on a fresh phone, its shots in
+// <out>/<chapter>/. `forwarded` are the caller's options for every chapter.
+int playDemoChapters(const std::vector<std::string>& forwarded, const std::string& outDir,
+                     const std::string& dataDir, bool quiet) {
+    const std::size_t total = std::size(sim::kDemoChapters);
+    for (std::size_t i = 0; i < total; ++i) {
+        const auto& chapter = sim::kDemoChapters[i];
+        const std::string out = outDir + "/" + chapter.name;
+        // The demo's own phone starts empty each time; a folder named by --data is the caller's and is kept.
+        const std::string data = dataDir.empty() ? out + "/phone" : dataDir + "/" + chapter.name;
+        if (dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(data, ec);
+            if (ec) {
+                std::fprintf(stderr, "strido-sim: cannot empty the demo's phone folder %s: %s\n", data.c_str(),
+                             ec.message().c_str());
+                return 2;
+            }
+        }
+        if (!quiet) std::printf("demo chapter %zu of %zu: %s (%s)\n", i + 1, total, chapter.name, chapter.script);
+        std::vector<std::string> args = {"strido-sim", "--script", chapter.script, "--out", out, "--data", data};
+        args.insert(args.end(), forwarded.begin(), forwarded.end());
+        if (int code = playChapter(args); code != 0) {
+            std::fprintf(stderr, "strido-sim: the demo's chapter %s did not play through\n", chapter.name);
+            return code;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,77 +198,46 @@ int main(int argc, char** argv) {
     sim::PhoneOptions phone;
     sim::RunOptions run;
     run.outDir = "out/sim";
-    std::string scriptPath;
+    std::string scriptPath, outArg, dataArg;
     bool demo = false, quiet = false, gallery = false;
+    std::vector<std::pair<std::string, std::string>> options;  // valued options, in order
+    std::vector<std::string> forwarded;                        // what a demo chapter is given
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--demo") {
             demo = true;
         } else if (a == "--quiet") {
             quiet = true;
+            forwarded.push_back(a);
         } else if (a == "--gallery") {
             gallery = true;
         } else if (a == "--no-standin") {
             phone.standin = false;
+            forwarded.push_back(a);
         } else if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (!value(&v)) {
+        } else if (i + 1 >= argc) {
             return usage(a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a);
-        } else if (a == "--script") {
-            scriptPath = v;
-        } else if (a == "--out") {
-            run.outDir = v;
-        } else if (a == "--data") {
-            phone.dataDir = v;
-        } else if (a == "--screen") {
-            if (!sim::parseScreenSize(v, &phone.screenWidth, &phone.screenHeight))
-                return usage("--screen takes WIDTHxHEIGHT in points, e.g. 375x667");
-        } else if (a == "--scale") {
-            phone.scale = std::atof(v.c_str());
-            if (!(phone.scale >= 1 && phone.scale <= 3)) return usage("--scale takes 1 to 3");
-        } else if (a == "--system") {
-            phone.systemVersion = v;
-        } else if (a == "--tz") {
-            // An unknown zone would silently become UTC: only zones the system knows are taken.
-            if (v.empty() || v.find("..") != std::string::npos || v[0] == '/' ||
-                access(("/usr/share/zoneinfo/" + v).c_str(), R_OK) != 0)
-                return usage("--tz takes a time zone such as Asia/Shanghai");
-            phone.timeZone = v;
-        } else if (a == "--steps") {
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0) return usage("--steps takes a whole number");
-            phone.steps = n;
-        } else if (a == "--fingerprint") {
-            if (v != "enrolled" && v != "not-enrolled" && v != "none")
-                return usage("--fingerprint takes enrolled, not-enrolled or none");
-            phone.fingerprint = v;
-        } else if (a == "--fingerprint-answer") {
-            phone.fingerprintAnswers.push_back(v);
-        } else if (a == "--app-url") {
-            phone.appServiceURL = v;
-        } else if (a == "--account-url") {
-            phone.accountServiceURL = v;
-        } else if (a == "--settle-ms") {
-            run.settleQuietSeconds = std::atof(v.c_str()) / 1000.0;
-            if (!(run.settleQuietSeconds >= 0 && run.settleQuietSeconds <= 10)) return usage("--settle-ms takes 0 to 10000");
         } else {
-            return usage("unknown option " + a);
+            std::string v = argv[++i];
+            if (a == "--script") {
+                scriptPath = v;
+            } else {
+                sim::PhoneOptions probePhone;
+                sim::RunOptions probeRun;
+                std::string problem;
+                if (!applyOption(a, v, probePhone, probeRun, &problem)) return usage(problem);
+                options.emplace_back(a, v);
+                if (a == "--out") outArg = v;
+                else if (a == "--data") dataArg = v;
+                else forwarded.insert(forwarded.end(), {a, v});
+            }
         }
     }
-    // The demo is a first start: its own phone under --out starts empty each
-    // time. A folder named by --data is the caller's and is kept.
-    const bool freshDemoPhone = demo && phone.dataDir.empty();
-    if (phone.dataDir.empty()) phone.dataDir = run.outDir + "/phone";
-    if (!quiet) run.log = &std::cout;
+    if (demo && !gallery && scriptPath.empty())
+        return playDemoChapters(forwarded, outArg.empty() ? run.outDir : outArg, dataArg, quiet);
 
     // The script first, so that a bad script fails before anything starts.
     std::string scriptText;
@@ -170,11 +252,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else if (demo) {
-        if (withApp && !readFile(STRIDO_SIM_APP_DEMO_SCRIPT, &scriptText)) {
-            std::fprintf(stderr, "strido-sim: cannot read the app's demo script %s\n", STRIDO_SIM_APP_DEMO_SCRIPT);
-            return 2;
-        }
-        if (!withApp) scriptText = sim::galleryDemoScript();
+        scriptText = sim::galleryDemoScript();
     } else {
         scriptText = "shot start\n";
     }
@@ -183,6 +261,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strido-sim: script line %d: %s\n", parsed.error->line, parsed.error->message.c_str());
         return 1;
     }
+    // The script's phone options first, then the command line's, which win.
+    for (const auto& o : parsed.script->phoneOptions) {
+        std::string problem;
+        if (!applyOption("--" + o.key, o.value, phone, run, &problem)) {
+            std::fprintf(stderr, "strido-sim: script line %d: %s\n", o.line, problem.c_str());
+            return 1;
+        }
+    }
+    for (const auto& [key, value] : options) {
+        std::string problem;
+        applyOption(key, value, phone, run, &problem);  // checked while reading the arguments
+    }
+    // The gallery's demo is a first start too: its phone under --out starts empty each time.
+    const bool freshDemoPhone = demo && phone.dataDir.empty();
+    if (phone.dataDir.empty()) phone.dataDir = run.outDir + "/phone";
+    if (!quiet) run.log = &std::cout;
 
     phase("script read");
     if (freshDemoPhone) {

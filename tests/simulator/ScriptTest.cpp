@@ -66,6 +66,9 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"\n\ntype\n", 3, "type needs"},
         {"drag @1,2\n", 1, "drag needs"},
         {"drag @1,2 @3,4 forever\n", 1, "drag needs"},
+        {"shot a\nphone steps 1200\n", 2, "before the first action"},
+        {"phone battery 80\n", 1, "phone takes"},
+        {"phone steps\n", 1, "needs a value"},
     };
     for (const auto& c : cases) {
         auto r = sim::parseScript(c.script);
@@ -73,6 +76,24 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         EXPECT_EQ(r.error->line, c.line) << c.script;
         EXPECT_NE(r.error->message.find(c.words), std::string::npos) << r.error->message;
     }
+}
+
+// A chapter may set up its phone first: options in order, then the actions.
+TEST(ScriptTest, PhoneOptionsComeFirst) {
+    auto r = sim::parseScript(
+        "# the steps chapter\n"
+        "phone steps 1200\n"
+        "phone fingerprint \"not-enrolled\"\n"
+        "\n"
+        "shot home\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    ASSERT_EQ(r.script->phoneOptions.size(), 2u);
+    EXPECT_EQ(r.script->phoneOptions[0].key, "steps");
+    EXPECT_EQ(r.script->phoneOptions[0].value, "1200");
+    EXPECT_EQ(r.script->phoneOptions[0].line, 2);
+    EXPECT_EQ(r.script->phoneOptions[1].value, "not-enrolled");
+    ASSERT_EQ(r.script->steps.size(), 1u);
+    EXPECT_EQ(r.script->steps[0].line, 5);
 }
 
 TEST(ScriptTest, ScreenSizes) {
