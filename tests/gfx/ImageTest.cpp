@@ -106,6 +106,11 @@ TEST(ImageTest, RegisteredNamesAndPlaceholders) {
     auto missingNames = Image::missingNames();
     EXPECT_EQ(std::count(missingNames.begin(), missingNames.end(), "no_such_picture"), 1);
 
+    // A ready picture keeps its own size and scale.
+    ImageRegistry::addImage("test_ready", cornered());
+    EXPECT_EQ(Image::named("test_ready").size(), (Size{10, 10}));
+    EXPECT_EQ(Image::named("test_ready").pixelAt(1, 1), cornered().pixelAt(1, 1));
+
     // A picture registered later replaces the placeholder kept for its name.
     ImageRegistry::addDrawn("no_such_picture", {12, 8}, [](GraphicsContext&) {});
     EXPECT_FALSE(Image::named("no_such_picture").isPlaceholder());

@@ -39,6 +39,11 @@ void ImageRegistry::addDrawn(const std::string& name, Size size, std::function<v
     add(name, {size, [size, painter = std::move(painter)](double scale) { return Image::draw(size, scale, painter); }});
 }
 
+void ImageRegistry::addImage(const std::string& name, Image image) {
+    const Size size = image.size();
+    add(name, {size, [image = std::move(image)](double) { return image; }});
+}
+
 void ImageRegistry::addResolver(Resolver resolver) {
     {
         auto& r = registry();

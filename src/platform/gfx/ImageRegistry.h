@@ -29,6 +29,8 @@ public:
     static void add(const std::string& name, ImageSource source);
     // Convenience: a picture drawn by code at the scale asked for.
     static void addDrawn(const std::string& name, Size size, std::function<void(GraphicsContext&)> painter);
+    // Convenience: a ready picture (e.g. decoded from the app's own data), at its own scale.
+    static void addImage(const std::string& name, Image image);
     // Names a function recognises, asked after the exact names (for numbered
     // families such as "bank_icon_<n>"); it answers nullopt for other names.
     using Resolver = std::function<std::optional<ImageSource>(const std::string& name)>;
