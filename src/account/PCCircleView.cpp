@@ -56,6 +56,8 @@ void PCCircleView::lockViewPrepare() {
         auto circle = std::make_shared<PCCircle>();
         circle->setType(CircleTypeGesture);
         circle->setArrow(arrow_);
+        // The grid follows the finger itself, over the circles too.
+        circle->setUserInteractionEnabled(false);
         circle->setTag(i + 1);
         circles_.push_back(circle);
         addSubview(circle);
