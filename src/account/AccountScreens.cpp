@@ -29,32 +29,33 @@ void registerAccountScreens() {
 
 namespace {
 
-// The fingerprint of the fingerprint lock: ridges as nested arches around a
-// whorl, open at the bottom, in the lock's green.
+// The fingerprint of the fingerprint lock: ridges as nested ovals around a
+// small core, each open near the bottom where the gap drifts from ridge to
+// ridge, in the lock's green.
 void drawFingerprint(gfx::GraphicsContext& g) {
-    const double w = 108, h = 110;
-    const gfx::Color green = gfx::Color::rgb(153, 204, 0);
-    g.setStrokeColor(green);
+    const double cx = 54, cy = 58;
+    g.setStrokeColor(gfx::Color::rgb(153, 204, 0));
     g.setLineCap(gfx::LineCap::Round);
-    g.setLineWidth(3.2);
-    const double cx = w / 2, cy = h * 0.52;
-    for (int i = 0; i < 8; ++i) {
-        const double r = 6 + i * 6.4;
-        // Each ridge leaves a gap that drifts round, so they read as ridges, not rings.
-        const double gapAt = M_PI / 2 + (i % 3 - 1) * 0.35;
-        const double gap = 0.55 + 0.05 * i;
+    g.setLineJoin(gfx::LineJoin::Round);
+    g.setLineWidth(3);
+    for (int i = 0; i < 6; ++i) {
+        const double rx = 6 + i * 7.2, ry = 8 + i * 9;
+        const double gapAt = M_PI / 2 + (i % 3 - 1) * 0.45;  // the bottom, drifting
+        const double gap = 0.7 - 0.06 * i;
         g.beginPath();
-        g.addArc(cx, cy, r, gapAt + gap / 2, gapAt + 2 * M_PI - gap / 2, false);
+        const double from = gapAt + gap / 2, to = gapAt + 2 * M_PI - gap / 2;
+        for (double t = from; t <= to + 1e-9; t += 0.04) {
+            const double x = cx + rx * std::cos(t), y = cy + ry * std::sin(t);
+            if (t == from) g.moveTo(x, y);
+            else g.addLineTo(x, y);
+        }
         g.strokePath();
     }
-    // The lowest ridges run out to the sides.
-    g.setLineWidth(2.6);
-    for (int i = 0; i < 2; ++i) {
-        g.beginPath();
-        g.moveTo(6 + i * 9, h - 4 - i * 5);
-        g.addQuadCurveTo(cx, h - 24 - i * 8, w - 6 - i * 9, h - 4 - i * 5);
-        g.strokePath();
-    }
+    // The core: a short upright stroke.
+    g.beginPath();
+    g.moveTo(cx, cy - 3);
+    g.addLineTo(cx, cy + 5);
+    g.strokePath();
 }
 
 }  // namespace
