@@ -19,6 +19,7 @@
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/Device.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/kits/AnalyticsClient.h"
@@ -116,17 +117,16 @@ protected:
     // Clears the toasts (they leave by themselves after about 2 s).
     void letToastsGo() { advance(2.5); }
 
-    // Pumps until the server has answered what was sent and the main loop is idle.
+    // Pumps until every request sent has been answered and its completion
+    // has run (nothing in flight) and the main loop is idle; virtual time stands still.
     void settle() {
-        auto& loop = platform::RunLoop::main();
-        int quiet = 0;
-        for (int i = 0; i < 200 && quiet < 3; ++i) {
+        for (int i = 0; i < 400; ++i) {
             runUntilIdle();
-            const auto posts = loop.postCount();
-            const auto requests = server->requestCount();
-            loop.runUntil([] { return false; }, 0.02);
-            runUntilIdle();
-            quiet = (loop.postCount() == posts && server->requestCount() == requests) ? quiet + 1 : 0;
+            if (platform::InFlight::count() == 0) {
+                runUntilIdle();
+                if (platform::InFlight::count() == 0) return;
+            }
+            platform::InFlight::waitUntilIdleOrPost(0.05);
         }
     }
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
