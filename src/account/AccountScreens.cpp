@@ -58,11 +58,26 @@ void drawFingerprint(gfx::GraphicsContext& g) {
     g.strokePath();
 }
 
+// The gesture lock's backdrop: a dark blue-grey fall with two faint rings.
+// Drawn at the screen's full scale, so that the lock, redrawn on every move
+// of the finger, copies it without scaling.
+void drawGestureBackground(gfx::GraphicsContext& g) {
+    const double w = 375, h = 667;
+    g.drawLinearGradient({gfx::Color::rgb(25, 30, 37), gfx::Color::rgb(14, 17, 21)}, {}, {0, 0}, {0, h});
+    g.setStrokeColor(gfx::Color::white(1, 0.04));
+    g.setLineWidth(2);
+    for (int i = 1; i <= 2; ++i)
+        g.strokeEllipseInRect(gfx::Rect::make(w / 2 - i * w * 0.3, h * 0.3 - i * w * 0.3, i * w * 0.6, i * w * 0.6));
+}
+
 }  // namespace
 
 void registerAccountImages() {
     static std::once_flag once;
-    std::call_once(once, [] { gfx::ImageRegistry::addDrawn("zhiwen", {108, 110}, drawFingerprint); });
+    std::call_once(once, [] {
+        gfx::ImageRegistry::addDrawn("zhiwen", {108, 110}, drawFingerprint);
+        gfx::ImageRegistry::addDrawn("gesture_background", {375, 667}, drawGestureBackground);
+    });
 }
 
 }  // namespace strido
