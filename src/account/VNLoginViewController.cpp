@@ -64,9 +64,10 @@ void VNLoginViewController::loginActionWithUserModel(const VNUserModel& model) {
                 if (!self) return;
                 self->hideProgress();
                 // Logged in either way: without its profile the user still
-                // chooses the lock now, so the app never sits unlocked.
-                if (!info.isSuccess) self->showToastAlertWithMessage(std::optional<std::string>(info.responseContent));
+                // chooses the lock now, so the app never sits unlocked (the
+                // service's text shows over the lock's view).
                 self->showLockChoice();
+                if (!info.isSuccess) self->showToastAlertWithMessage(std::optional<std::string>(info.responseContent));
             });
         });
 }

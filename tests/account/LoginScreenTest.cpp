@@ -127,7 +127,14 @@ TEST_F(LoginScreenTest, AFailedBaseInformationStillOffersTheLock) {
     server->script("/hadrixApp/user/api/login", Reply::envelope(0, "", kLoginReply));
     server->script("/stridoApp/strido/userInfo/baseInfo", Reply::envelope(5000, "服务繁忙"));
     logIn();
-    EXPECT_EQ(lastToast(), "服务繁忙");
+    // The service's text shows above the lock's view, which stays for the choice.
+    auto& subs = nav->view()->subviews();
+    ASSERT_GE(subs.size(), 2u);
+    auto toast = std::dynamic_pointer_cast<VNCustomAlertView>(subs.back());
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->messageString, "服务繁忙");
+    EXPECT_TRUE(std::dynamic_pointer_cast<VNGestureView>(subs[subs.size() - 2]));
+    letToastsGo();
     ASSERT_TRUE(gestureOnTop());
     EXPECT_TRUE(VNUserModel::shareInstance().isLogined());
 }
