@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
@@ -80,6 +81,11 @@ void Runner::settle() {
     while (true) {
         loop.runUntilIdle();
         platform::WorkerQueue::global().waitIdle();
+        // A request on its way is waited for, however slow the build.
+        if (platform::InFlight::count() > 0 && realNow() - start < options_.settleMaxSeconds) {
+            platform::InFlight::waitUntilIdleOrPost(options_.settleMaxSeconds - (realNow() - start));
+            continue;
+        }
         std::uint64_t seen = loop.postCount();
         // Wait a little for posts from other threads (replies on their way); settled when none come.
         bool arrived = loop.runUntil([&] { return loop.postCount() != seen; }, options_.settleQuietSeconds);
