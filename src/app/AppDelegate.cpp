@@ -28,6 +28,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
 #include "platform/WeakBind.h"
+#include "wallet/SecurityScreens.h"
 
 namespace strido {
 
@@ -47,6 +48,8 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerAppImages();
     registerAccountImages();
     registerAccountScreens();
+    registerSecurityImages();
+    registerSecurityScreens();
     return std::make_shared<AppDelegate>();
 }
 
