@@ -110,6 +110,7 @@ void PieChartView::drawRect(GraphicsContext& ctx, const Rect&) {
         Point at;
     };
     std::vector<Placed> labels;
+    int thin = 0;
     double angle = startAngle_;
     ctx.saveGState();
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -133,8 +134,21 @@ void PieChartView::drawRect(GraphicsContext& ctx, const Rect&) {
         ctx.closePath();
         ctx.fillPath();
         if (parts[i] >= kMinLabelledShare && !texts[i].empty()) {
-            double r = hole > 0 ? (hole + radius) / 2 : radius * 0.62;
-            labels.push_back({texts[i], {o.x + r * std::cos(mid), o.y + r * std::sin(mid)}});
+            // The text goes where the slice is wide enough for it: the whole
+            // text, else the figure alone, else the figure alone nearer the rim
+            // or the centre, alternately, so that thin neighbours do not collide.
+            const double r0 = hole > 0 ? (hole + radius) / 2 : radius * 0.62;
+            const double room = parts[i] * 2 * std::numbers::pi * r0;
+            std::string shown = texts[i];
+            double r = r0;
+            if (gfx::measureText(shown, descriptionFont_).width > room) {
+                auto cut = shown.find('\n');
+                if (cut != std::string::npos) shown = shown.substr(cut + 1);
+                if (gfx::measureText(shown, descriptionFont_).width > room) {
+                    r = (thin++ % 2 == 0) ? radius * 0.82 : std::max(hole, radius * 0.42);
+                }
+            }
+            labels.push_back({shown, {o.x + r * std::cos(mid), o.y + r * std::sin(mid)}});
         }
         angle = end;
     }
