@@ -37,6 +37,8 @@ public:
     // The titles chosen for rows 1 to 3 (empty until chosen).
     std::string qustion1, qustion2, qustion3;
     std::shared_ptr<ui::Button> nextStepButton;
+    // Unused: the screen owns the question picker.
+    std::shared_ptr<ui::View> pickView;
 
     std::shared_ptr<setSafeQuestionViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<setSafeQuestionViewDelegate> d) { delegate_ = std::move(d); }

@@ -4,6 +4,9 @@
 // questions, reaches the identity step and binds a card with it; then changes
 // the pay password, is refused a reset before answering the questions, and
 // resets it through them.
+#include <filesystem>
+#include <fstream>
+
 #include "../app/AppTestSupport.h"
 #include "SecurityTestSupport.h"
 #include "Server.h"
@@ -228,6 +231,31 @@ TEST_F(SecurityRoad, SetUpChainToABoundCardThenChangeThenResetThroughTheQuestion
     VNUserModel::shareInstance().reset();
     VNUserModel::loadLoginUserInfo();
     EXPECT_TRUE(VNUserModel::shareInstance().isEasyPassword());
+
+    // Fingerprint unlock in place of the gesture; the return from the system
+    // prompt is not taken for a return to the app.
+    tap(manage->pwdManage()->gestureSwitch);
+    tap(manage->pwdManage()->fingerPrintSwitch);
+    platform::LocalAuthentication::scriptPromptAnswer(std::nullopt);
+    settle();
+    advance(0.5);
+    EXPECT_TRUE(manage->pwdManage()->fingerPrintSwitch->isOn());
+    EXPECT_FALSE(manage->pwdManage()->gestureSwitch->isEnabled());
+    EXPECT_TRUE(VNUserModel::shareInstance().isOpenTouchID());
+    EXPECT_FALSE(VNUserModel::shareInstance().isSetGesturePwd());
+    EXPECT_TRUE(delegate->ignoreNextApplicationDidBecomeActive());
+
+    // No pay password and no answer was kept on the phone, in any file.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* secret : {"135790", "246802", "802468", "实验小学", "跑步"})
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << entry.path();
+    }
+    EXPECT_GT(files, 1);  // the record and the user defaults at least
 
     // The service now knows the new password only.
     auto cipherOf = [&](const std::string& p) { return cipher(p); };
