@@ -27,12 +27,26 @@ std::string callOf(const std::string& path) {
     return {};
 }
 
-// A refusal before or while the body is read: the rest of the body is not
-// read, so the connection cannot carry another request.
+// A refusal that answers and keeps the connection: the request was read
+// whole, so the next one on the connection is read as it should be.
 void refuse(httplib::Response& res, int status, int replyCode, const char* desc) {
     res.status = status;
-    res.set_header("Connection", "close");
     res.set_content(envelope(fail(replyCode, desc), std::nullopt), kJson);
+}
+
+// A refusal that answers and then closes the connection: the rest of the
+// request is never read. The packaged server decides whether a connection
+// goes on before its handlers run, but ends one whose reply it could not
+// write whole; this reply writes itself whole and then says it could not.
+void refuseAndClose(httplib::Response& res, int status, int replyCode, const char* desc) {
+    res.status = status;
+    res.set_header("Connection", "close");
+    std::string body = envelope(fail(replyCode, desc), std::nullopt);
+    const size_t size = body.size();
+    res.set_content_provider(size, kJson, [body = std::move(body)](size_t offset, size_t length, httplib::DataSink& sink) {
+        sink.write(body.data() + offset, length);
+        return false;
+    });
 }
 
 }  // namespace
@@ -45,6 +59,10 @@ size_t HttpFront::bodyLimit(const std::string& call) const {
     if (call == kUploadCall) return opts_.maxUploadBody;
     if (call == kReportCall) return opts_.maxReportBody;
     return opts_.maxJsonBody;
+}
+
+size_t HttpFront::drainLimit(const std::string& call) const {
+    return std::max(bodyLimit(call) * 4, opts_.maxUploadBody);
 }
 
 void HttpFront::routes() {
@@ -66,33 +84,35 @@ void HttpFront::routes() {
     http_.set_keep_alive_timeout(std::max(1, opts_.keepAliveSeconds));
     http_.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
     http_.set_read_timeout(10, 0);
-    // Bodies are read by the handlers below, each within its call's limit.
-    http_.set_payload_max_length(std::max({opts_.maxJsonBody, opts_.maxUploadBody, opts_.maxReportBody}));
+    // Bodies are read by the handlers below, each within its call's limit;
+    // the server's own bound only needs to let them.
+    http_.set_payload_max_length(
+        std::max({drainLimit(kUploadCall), drainLimit(kReportCall), drainLimit("")}));
     http_.set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listenSocket_ = sock;
     });
 
-    // Refused before anything of the body is read: other methods, and a
-    // declared length over the call's limit.
+    // Refused before anything of the body is read, and the connection closed:
+    // other methods, a body on a GET, and a declared length so far over the
+    // call's limit that it is not worth reading on.
     http_.set_pre_routing_handler([this](const Request& req, Response& res) {
         const bool get = req.method == "GET" || req.method == "HEAD";
         if (!get && req.method != "POST") {
-            refuse(res, 405, code::kBadRequest, "不支持的请求方法");
+            refuseAndClose(res, 405, code::kBadRequest, "不支持的请求方法");
             return httplib::Server::HandlerResponse::Handled;
         }
         const bool hasBody = req.has_header("Transfer-Encoding") ||
                              (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
         if (get && hasBody) {
-            refuse(res, 400, code::kBadRequest, "GET请求不能带有内容");
+            refuseAndClose(res, 400, code::kBadRequest, "GET请求不能带有内容");
             return httplib::Server::HandlerResponse::Handled;
         }
         if (!get && req.has_header("Content-Length")) {
             const std::string declared = req.get_header_value("Content-Length");
-            const size_t limit = bodyLimit(callOf(req.path));
-            if (declared.size() > 18 || !allDigits(declared) || std::stoull(declared) > limit) {
-                refuse(res, 413, code::kTooLarge, "请求内容过大");
+            if (declared.size() > 18 || !allDigits(declared) || std::stoull(declared) > drainLimit(callOf(req.path))) {
+                refuseAndClose(res, 413, code::kTooLarge, "请求内容过大");
                 return httplib::Server::HandlerResponse::Handled;
             }
         }
@@ -133,17 +153,17 @@ void HttpFront::routes() {
     http_.Get(R"(/hadrixApp/(user/api/.+))", get);
     http_.Get(R"(/stridoApp/(strido/.+))", get);
 
-    // Every POST: the body is read as it arrives and given up at the call's
-    // limit, chunked or not, so memory stays bounded.
+    // Every POST: the body is read as it arrives, chunked or not, and kept up
+    // to the call's limit, so memory stays bounded. Past the limit it is read
+    // on without being kept, up to a few times the limit, so that the refusal
+    // leaves the connection usable; past that the connection is closed.
     http_.Post(".*", [this](const Request& req, Response& res, const ContentReader& reader) {
         const std::string call = callOf(req.path);
-        const size_t limit = bodyLimit(call);
+        const size_t limit = bodyLimit(call), drain = drainLimit(call);
         size_t total = 0;
-        bool over = false;
         auto take = [&](size_t n) {
             total += n;
-            over = total > limit;
-            return !over;
+            return total <= limit;
         };
         std::string body;
         std::map<std::string, std::string> files;
@@ -157,19 +177,18 @@ void HttpFront::routes() {
                     return true;
                 },
                 [&](const char* data, size_t n) {
-                    if (!take(n)) return false;
-                    files[part].append(data, n);
-                    return true;
+                    if (take(n)) files[part].append(data, n);
+                    return total <= drain;
                 });
         } else {
             read = reader([&](const char* data, size_t n) {
-                if (!take(n)) return false;
-                body.append(data, n);
-                return true;
+                if (take(n)) body.append(data, n);
+                return total <= drain;
             });
         }
-        if (over) return refuse(res, 413, code::kTooLarge, "请求内容过大");
-        if (!read) return refuse(res, 400, code::kBadRequest, "请求内容不完整");
+        if (total > drain) return refuseAndClose(res, 413, code::kTooLarge, "请求内容过大");
+        if (!read) return refuseAndClose(res, 400, code::kBadRequest, "请求内容不完整");
+        if (total > limit) return refuse(res, 413, code::kTooLarge, "请求内容过大");
         if (call.empty()) {
             res.status = 404;
             res.set_content(envelope(fail(code::kNotFound, "接口不存在"), std::nullopt), kJson);
@@ -179,7 +198,8 @@ void HttpFront::routes() {
     });
 
     http_.set_error_handler([](const Request&, Response& res) {
-        if (!res.body.empty()) return;
+        // Only the server's own refusals are filled in; ours carry their reply.
+        if (!res.body.empty() || res.has_header("Content-Type")) return;
         Reply r = res.status == 413 || res.status == 414 ? fail(code::kTooLarge, "请求内容过大")
                   : res.status == 404                    ? fail(code::kNotFound, "接口不存在")
                                                          : fail(code::kBadRequest, "请求无法处理");

@@ -28,8 +28,10 @@ public:
     void serve();
     void stop();
 
-    // The body limit of a call ("strido/sport/dailyReport").
+    // The body limit of a call ("strido/sport/dailyReport"), and how much of
+    // a body over it is read on (and dropped) before the connection is closed.
     size_t bodyLimit(const std::string& call) const;
+    size_t drainLimit(const std::string& call) const;
 
 private:
     void routes();

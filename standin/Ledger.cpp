@@ -35,7 +35,7 @@ bool Service::settle(Db& db, int64_t uid, int64_t t, int64_t maxDays) {
     if (settled >= today - 1) return true;
     // A user away for years earns for the last ten years at most.
     if (today - 1 - settled > 3650) settled = today - 1 - 3650;
-    const int64_t last = std::min(today - 1, settled + std::max<int64_t>(1, maxDays));
+    const int64_t last = maxDays >= today - 1 - settled ? today - 1 : settled + std::max<int64_t>(1, maxDays);
     const int64_t trialUntil = db.scalar("SELECT trial_until_day FROM users WHERE id = ?", uid).value_or(0);
     int64_t share = 0;
     for (int64_t d = settled + 1; d <= last; ++d) {
