@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
+#include <tuple>
 #include <thread>
 
 #include "Crypto.h"
@@ -73,16 +75,19 @@ TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
     json records = json::array();
     for (int i = 0; i < 3650; ++i) records.push_back(stepRecord(phone, 3000 + i % 9000, standin::rules::dayText(today - i)));
 
-    // Calls answered while the report is half written: its first days are in
-    // and its answer has not come.
-    const std::string newest = server.today();
+    // What other calls see while the report is written: with its work done in
+    // pieces, each committed with other calls in between, they see it half
+    // written and half settled, many states; done as one piece they would see
+    // only before and after.
+    const std::string newest = server.today(), oldest = standin::rules::dayText(today - 3649);
     std::atomic<bool> reporting{true};
-    int midway = 0;
+    std::set<std::tuple<int64_t, int64_t, int64_t>> seen;
     std::thread poller([&] {
         Client c(server.port());
         while (reporting) {
-            bool good = c.get("strido/security/income/getRate").code() == 0;
-            if (good && reporting && server.stepsOn(phone, newest) > 0) ++midway;
+            if (c.get("strido/security/income/getRate").code() != 0) continue;
+            auto state = std::make_tuple(server.stepsOn(phone, newest), server.stepsOn(phone, oldest), server.balanceFen(phone));
+            if (reporting) seen.insert(state);
         }
     });
     auto a = reporter.post("strido/sport/dailyReport", {{"content", records}});
@@ -90,9 +95,7 @@ TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
     poller.join();
     ASSERT_EQ(a.code(), 0) << a.body.dump();
     EXPECT_EQ(a.content()["accepted"], 3650);
-    // The report's work is done in pieces with other calls in between; in one
-    // piece nothing is seen half written.
-    EXPECT_GE(midway, 10);
+    EXPECT_GE(seen.size(), 5u);
     // And all of it is there: every day's steps and the income of every
     // finished day, each a bill.
     EXPECT_EQ(server.stepsOn(phone, standin::rules::dayText(today - 3649)), 3000 + 3649 % 9000);
