@@ -3,6 +3,7 @@
 // and the route table the handlers of each service fill.
 
 #include <any>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -47,6 +48,9 @@ struct Call {
     std::string issuedTicket{};                  // set by login and registration: the first ticket
     std::any state{};                            // a handler's progress across pieces
     bool settled = false;                        // the user's finished days are settled
+    // Work a handler leaves for the caller's own thread before its next
+    // piece (set with a `more` reply): checks that need no database.
+    std::function<void()> offThread{};
     HashWork* hashing = nullptr;
 
     // A required text parameter (BadInput when missing or not a text).

@@ -197,7 +197,14 @@ Reply Service::execute(const Route& route, const httplib::Request& req, const st
             work.toMake.clear();
             continue;
         }
-        if (t.reply.more) continue;
+        if (t.reply.more) {
+            if (call.offThread) {
+                auto work = std::move(call.offThread);
+                call.offThread = nullptr;
+                work();
+            }
+            continue;
+        }
         nextTicket = ticket;
         return t.reply;
     }

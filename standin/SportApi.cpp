@@ -20,38 +20,32 @@ std::string headImage(Service& svc, const std::string& url) {
     return url.empty() ? svc.baseURL() + "/stridoApp/strido/img/head/default.png" : url;
 }
 
-// A report's checked records, written a piece at a time.
+// A report's records: checked on the caller's thread, then written a piece at
+// a time.
 struct ReportWork {
     struct Rec {
         int64_t day, steps;
     };
+    std::string part;  // digits 4-7 of the user's number
+    int64_t today = 0, regDay = 0;
+    std::optional<Reply> refusal;
     std::vector<Rec> recs;
     size_t written = 0;
 };
 
-Reply dailyReport(Call& c) {
-    if (!c.state.has_value()) {
-        auto it = c.params.find("content");
-        if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
-        // The app reports every day it missed in one go, so a long absence
-        // makes a long report.
-        if (it->empty() || it->size() > rules::kMaxReportDays)
-            return fail(code::kBadRequest, "一次只能上报1至" + std::to_string(rules::kMaxReportDays) + "天的步数");
-        const std::string phone = c.svc.phoneOf(c.db, c.userId);
-        const std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
-        const std::string& filler = c.svc.opts().stepCheckFiller;
-        const int64_t today = c.svc.dayOf(c.now);
-        const int64_t regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(today);
-        ReportWork work;
-        // Every record is checked before any is written: a report is taken
-        // whole or not at all.
-        for (const auto& rec : *it) {
+// Every record is checked before any is written: a report is taken whole or
+// not at all.
+void checkRecords(const json& content, const std::string& filler, ReportWork& work) {
+    try {
+        for (const auto& rec : content) {
             if (!rec.is_object()) throw BadInput("步数记录应为对象");
             for (const char* k : {"steps", "date", "mac"})
                 if (!rec.contains(k) || !rec[k].is_string()) throw BadInput(std::string("步数记录缺少文本 ") + k);
             std::string stepsText = rec["steps"], date = rec["date"], mac = rec["mac"];
-            if (!crypto::sameText(crypto::md5Hex(part + filler + stepsText), mac))
-                return fail(code::kStepCheck, "步数校验失败");
+            if (!crypto::sameText(crypto::md5Hex(work.part + filler + stepsText), mac)) {
+                work.refusal = fail(code::kStepCheck, "步数校验失败");
+                return;
+            }
             int64_t steps = 0;
             try {
                 size_t used = 0;
@@ -61,17 +55,49 @@ Reply dailyReport(Call& c) {
                 throw BadInput("步数应为整数");
             }
             auto day = rules::parseDay(date);
-            if (!day || *day > today + 1) return fail(code::kStepDate, "步数日期不正确");
+            if (!day || *day > work.today + 1) {
+                work.refusal = fail(code::kStepDate, "步数日期不正确");
+                return;
+            }
             // Days before the account existed earn nothing and are not kept.
-            if (*day < regDay - 1) continue;
+            if (*day < work.regDay - 1) continue;
             work.recs.push_back({*day, std::clamp<int64_t>(steps, 0, 1000000)});
         }
+    } catch (const BadInput& e) {
+        work.refusal = fail(code::kBadRequest, e.what());
+    }
+}
+
+Reply dailyReport(Call& c) {
+    if (!c.state.has_value()) {
+        auto it = c.params.find("content");
+        if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
+        // The app reports every day it missed in one go, so a long absence
+        // makes a long report.
+        if (it->empty() || it->size() > rules::kMaxReportDays)
+            return fail(code::kBadRequest, "一次只能上报1至" + std::to_string(rules::kMaxReportDays) + "天的步数");
+        ReportWork work;
+        const std::string phone = c.svc.phoneOf(c.db, c.userId);
+        work.part = phone.size() >= 7 ? phone.substr(3, 4) : "";
+        work.today = c.svc.dayOf(c.now);
+        work.regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(work.today);
         c.state = std::move(work);
+        auto check = [&c] {
+            checkRecords(c.params["content"], c.svc.opts().stepCheckFiller, std::any_cast<ReportWork&>(c.state));
+        };
+        // A long report's records are checked on the caller's own thread, not
+        // this one; a day or a few here at once.
+        if (it->size() > 64) {
+            c.offThread = check;
+            return morePieces();
+        }
+        check();
     }
     // The days are written a piece at a time, each piece committed, with the
     // other callers' work in between; then the finished days are settled the
     // same way. A report answered with success is wholly written.
     auto& work = std::any_cast<ReportWork&>(c.state);
+    if (work.refusal) return *work.refusal;
     const size_t piece = static_cast<size_t>(std::max(1, c.svc.opts().reportDaysPerPiece));
     if (work.written < work.recs.size()) {
         const size_t end = std::min(work.recs.size(), work.written + piece);
@@ -83,7 +109,7 @@ Reply dailyReport(Call& c) {
         if (end < work.recs.size()) return morePieces();
     }
     if (!c.svc.settle(c.db, c.userId, c.now, c.svc.opts().settleDaysPerPiece)) return morePieces();
-    return ok({{"accepted", work.recs.size()}, {"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, c.svc.dayOf(c.now)))}},
+    return ok({{"accepted", work.recs.size()}, {"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, work.today))}},
               "上报成功");
 }
 
