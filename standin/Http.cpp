@@ -242,8 +242,9 @@ void HttpFront::serve() {
 void HttpFront::endIdleConnections(int port) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const std::string name = entry.path().filename().string();
         char* end = nullptr;
-        const long fd = std::strtol(entry.path().filename().c_str(), &end, 10);
+        const long fd = std::strtol(name.c_str(), &end, 10);
         if (*end || fd < 0 || fd == listenSocket_) continue;
         sockaddr_storage local{};
         socklen_t len = sizeof local;
