@@ -3,6 +3,8 @@
 // the balance column of a user is the sum of their rows (withdrawals count
 // negative) and each row carries the balance after it, in time order.
 
+#include <unordered_map>
+
 #include "Service.h"
 
 namespace standin {
@@ -31,30 +33,44 @@ void Service::post(Db& db, int64_t uid, BillKind kind, int64_t fen, int64_t t) {
 
 bool Service::settle(Db& db, int64_t uid, int64_t t, int64_t maxDays) {
     const int64_t today = dayOf(t);
-    int64_t settled = db.scalar("SELECT settled_day FROM users WHERE id = ?", uid).value_or(today - 1);
+    int64_t settled = today - 1, trialFen = 0, trialUntil = 0, balanceFen = 0;
+    db.each("SELECT settled_day, trial_fen, trial_until_day, balance FROM users WHERE id = ?",
+            [&](const Row& r) {
+                settled = r.i(0);
+                trialFen = r.i(1);
+                trialUntil = r.i(2);
+                balanceFen = r.i(3);
+            },
+            uid);
     if (settled >= today - 1) return true;
     // A user away for years earns for the last ten years at most.
     if (today - 1 - settled > 3650) settled = today - 1 - 3650;
     const int64_t last = maxDays >= today - 1 - settled ? today - 1 : settled + std::max<int64_t>(1, maxDays);
-    const int64_t trialUntil = db.scalar("SELECT trial_until_day FROM users WHERE id = ?", uid).value_or(0);
+    std::unordered_map<int64_t, int64_t> steps;
+    db.each("SELECT day, steps FROM days WHERE user_id = ? AND day > ? AND day <= ?",
+            [&](const Row& r) { steps[r.i(0)] = r.i(1); }, uid, settled, last);
+    // Each day earns on the balance it starts with; its income row carries
+    // the balance after it.
     int64_t share = 0;
     for (int64_t d = settled + 1; d <= last; ++d) {
-        int64_t steps = db.scalar("SELECT steps FROM days WHERE user_id = ? AND day = ?", uid, d).value_or(0);
-        int rate = rules::rateForSteps(steps);
-        int64_t principal = balance(db, uid) + trialFen(db, uid, d);
-        int64_t income = rules::dailyIncome(principal, rate);
+        auto it = steps.find(d);
+        const int rate = rules::rateForSteps(it == steps.end() ? 0 : it->second);
+        const int64_t principal = balanceFen + (d < trialUntil ? trialFen : 0);
+        const int64_t income = rules::dailyIncome(principal, rate);
         db.run("INSERT INTO days(user_id, day, steps, principal, rate, income) VALUES(?, ?, 0, ?, ?, ?) "
                "ON CONFLICT(user_id, day) DO UPDATE SET principal = excluded.principal, rate = excluded.rate, "
                "income = excluded.income",
                uid, d, principal, rate, income);
         if (income > 0) {
+            balanceFen += income;
             const int64_t endOfDay = (d + 1) * 86400 - opts_.utcOffsetSeconds - 1;
-            record(db, uid, kIncome, income, endOfDay);
+            db.run("INSERT INTO bills(user_id, action, amt, balance, created, day) VALUES(?, ?, ?, ?, ?, ?)", uid,
+                   static_cast<int>(kIncome), income, balanceFen, endOfDay, d);
             share += income * rules::kInviteIncomeSharePercent / 100;
         }
         if (d + 1 == trialUntil) db.run("UPDATE users SET trial_notice = 1 WHERE id = ? AND trial_fen > 0", uid);
     }
-    db.run("UPDATE users SET settled_day = ? WHERE id = ?", last, uid);
+    db.run("UPDATE users SET settled_day = ?, balance = ? WHERE id = ?", last, balanceFen, uid);
     // The friend who invited this user gets their share when it is credited.
     if (share > 0) {
         if (auto inviter = db.scalar("SELECT inviter_id FROM invitations WHERE invitee_id = ?", uid)) {
