@@ -226,20 +226,25 @@ Service::Turn Service::turn(const Route& route, Call& c, bool first, std::string
             c.sessionId = *session;
         }
     }
-    if (route.settlesFirst && !c.settled) {
-        // After a long absence every finished day is settled first, a piece
-        // at a time, each piece committed.
-        Transaction tx(db);
-        c.settled = settle(db, c.userId, c.now, opts_.settleDaysPerPiece);
-        tx.commit();
-        if (!c.settled) return {morePieces()};
-    }
     Transaction tx(db);
+    bool settledNow = false;
+    if (route.settlesFirst && !c.settled) {
+        // The finished days are settled first; after a long absence a piece
+        // at a time, each piece committed.
+        c.settled = settledNow = settle(db, c.userId, c.now, opts_.settleDaysPerPiece);
+        if (!c.settled) {
+            tx.commit();
+            return {morePieces()};
+        }
+    }
     Reply r;
     try {
         r = route.fn(c);
     } catch (const NeedsHashing&) {
-        return {Reply{}, true};  // the transaction is undone; the handler runs again
+        // The transaction is undone (the settlement with it); the handler
+        // runs again.
+        if (settledNow) c.settled = false;
+        return {Reply{}, true};
     } catch (const BadInput& e) {
         r = fail(code::kBadRequest, e.what());
     } catch (const DbError& e) {
