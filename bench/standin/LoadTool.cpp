@@ -1,15 +1,16 @@
-// standin_load [--clients N] [--seconds S] [--think MS] [--long-reports N]
+// standin_load [--clients N] [--seconds S] [--think MS] [--long-reports R]
 //
 // Starts the stand-in in-process on a loopback port with a database file in
 // a temporary folder and its shipped options, logs N users in at once, and
 // lets N keep-alive clients alternate signed step reports and income queries
-// for S seconds, each pausing MS milliseconds between requests. Meanwhile a
-// separate client sends N ten-year step reports (3650 days each, every day
-// then settled) one after another, spread over the run. Prints failed and
-// timed-out requests, lost reports (a report answered with success that the
-// database does not hold), the latency percentiles of the polling clients,
-// the same while a ten-year report was being written, and the ten-year
-// reports' own times. Bounded: at most 1000 clients and 300 seconds.
+// for S seconds, each pausing MS milliseconds between requests (their first
+// requests spread over the first pause). Meanwhile a separate client sends R
+// ten-year step reports (3650 days each, every day then settled) one after
+// another, spread over the run. Prints failed and timed-out requests, lost
+// reports (a report answered with success that the database does not hold),
+// the latency percentiles of the polling clients, the same while a ten-year
+// report was being written, and the ten-year reports' own times. Bounded: at
+// most 1000 clients and 300 seconds.
 
 #include <unistd.h>
 
@@ -106,14 +107,18 @@ int main(int argc, char** argv) {
     std::atomic<bool> go{false};
     Clock::time_point deadline;
     std::vector<std::thread> threads;
-    for (auto& worker : workers) {
-        threads.emplace_back([&, wp = &worker] {
+    for (size_t i = 0; i < workers.size(); ++i) {
+        // Phones poll at their own moments: each client's first request comes
+        // at its own point of the first pause.
+        const auto phase = std::chrono::microseconds(int64_t(thinkMs) * 1000 * int64_t(i) / clients);
+        threads.emplace_back([&, wp = &workers[i], phase] {
             Worker& w = *wp;
             standin::Client c(server.port());
             // "load1234" in Base64, as the app sends login passwords.
             if (c.post("user/api/login", {{"phone", w.phone}, {"password", "bG9hZDEyMzQ="}}).code() != 0) ++w.loginFailed;
             ++ready;
             while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(phase);
             long steps = 0;
             for (int n = 0; Clock::now() < deadline; ++n) {
                 auto t0 = Clock::now();
