@@ -143,7 +143,7 @@ TEST_F(StandinTest, CardBindingRechargeWithdrawalAndUnbinding) {
     ASSERT_EQ(client->post("strido/security/trading/checkPwd", {{"pwd", payCipher(*client, "135790")}}).code(), 0);
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 8122);  // 15.00 left
     EXPECT_EQ(withdraw("14.50"), 0);
-    EXPECT_EQ(withdraw("0.01"), 8133);  // three a day
+    EXPECT_EQ(withdraw("1"), 8133);  // three a day
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 0);
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], -1);
     // A released card is never bound again.
@@ -187,7 +187,9 @@ TEST_F(StandinTest, CardBindingChecksIdentityAndTheCode) {
     auto ok = client->post("strido/security/cash/bindBank", bind);
     ASSERT_EQ(ok.code(), 0);
     EXPECT_EQ(ok.content()["prizeType"], -1);
-    EXPECT_EQ(ok.content()["cardNo"], "6222020200112233445");
+    // The numbers come back masked, as the app shows them.
+    EXPECT_EQ(ok.content()["cardNo"], "***************3445");
+    EXPECT_EQ(ok.content()["idNo"], "110***********002X");
     EXPECT_EQ(client->post("strido/security/cash/bindBank", bind).code(), 8121);
     auto id = client->get("strido/userInfo/idCardInfo").content();
     EXPECT_EQ(id["name"], "张三");
@@ -247,7 +249,7 @@ TEST_F(StandinTest, ACardOnFileIsConfirmedByItsHolderAndCanBeReleased) {
     EXPECT_EQ(bind("张三").code(), 8124);
     auto bound = bind("李四");
     ASSERT_EQ(bound.code(), 0) << bound.body.dump();
-    EXPECT_EQ(bound.content(), json({{"cardNo", "6217000010012345678"}, {"idNo", "110101199003071233"},
+    EXPECT_EQ(bound.content(), json({{"cardNo", "***************5678"}, {"idNo", "110***********1233"},
                                      {"bankName", "中国建设银行"}, {"issueBank", 2}, {"prizeType", -1}}));
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], 1);
 
