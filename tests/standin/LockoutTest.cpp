@@ -114,7 +114,7 @@ TEST_F(StandinLockTest, TwoSessionsOfOneUserPayAtOnce) {
     tablet.uuid = "DEVICE-0002";
     login(phone, kPhone);
     login(tablet, kPhone);
-    const std::string& iv = core::AppSettings::current().desInitVector;
+    const std::string& iv = strido::AppSettings::current().desInitVector;
     std::string k1 = phone.get("user/api/getPwdKey").content(), k2 = tablet.get("user/api/getPwdKey").content();
     EXPECT_EQ(phone.post("strido/security/trading/checkPwd", {{"pwd", standin::crypto::payCipher("135790", k1, iv)}}).code(), 0);
     EXPECT_EQ(tablet.post("strido/security/trading/checkPwd", {{"pwd", standin::crypto::payCipher("135790", k2, iv)}}).code(), 0);

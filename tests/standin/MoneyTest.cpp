@@ -16,7 +16,7 @@ TEST_F(StandinTest, PayPasswordStatusSetAndTheSingleUseKey) {
 
     auto key = client->get("user/api/getPwdKey").content().get<std::string>();
     EXPECT_GE(key.size(), 8u);
-    const std::string& iv = core::AppSettings::current().desInitVector;
+    const std::string& iv = strido::AppSettings::current().desInitVector;
     std::string cipher = standin::crypto::payCipher("135790", key, iv);
     auto set = [&](const std::string& a, const std::string& b) {
         return client->post("strido/security/trading/setPassword", {{"password", a}, {"confirmPwd", b}}).code();
@@ -51,7 +51,7 @@ TEST_F(StandinTest, ChangingThePayPasswordNeedsTheOldOne) {
     registerUser(*client, kPhone);
     std::string c = payCipher(*client, "135790");
     ASSERT_EQ(client->post("strido/security/trading/setPassword", {{"password", c}, {"confirmPwd", c}}).code(), 0);
-    const std::string& iv = core::AppSettings::current().desInitVector;
+    const std::string& iv = strido::AppSettings::current().desInitVector;
     auto modify = [&](const char* old, const char* fresh) {
         std::string k = client->get("user/api/getPwdKey").content();
         std::string n = standin::crypto::payCipher(fresh, k, iv);

@@ -13,7 +13,7 @@ using namespace standintest;
 TEST(StandinPeer, BuiltInSettingsAreTheAppsDefaults) {
     // The app reads config/settings.json with its own code; so does the
     // stand-in.
-    const auto& app = core::AppSettings::current();
+    const auto& app = strido::AppSettings::current();
     const auto& mine = standin::builtInSettings();
     EXPECT_EQ(mine.signaturePrefix, app.signaturePrefix);
     EXPECT_EQ(mine.desInitVector, app.desInitVector);
