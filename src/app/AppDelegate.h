@@ -13,6 +13,7 @@
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 
 namespace strido {
@@ -23,6 +24,9 @@ class LeftSlideViewController;
 class AppDelegate : public ui::ApplicationDelegate,
                     public AppShell,
                     public VNCustomAlertViewDelegate,
+                    // The share kit's WeChat delegate for URLs handed back; it
+                    // answers nothing (the defaults).
+                    public platform::ShareKit::ReturnDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     // A stand-in for the gesture and fingerprint lock views, which come with

@@ -1,5 +1,7 @@
 #include "core/widgets/AppShell.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "core/widgets/VNHtml5ViewController.h"
@@ -24,6 +26,16 @@ void registerScreen(const std::string& className, ScreenFactory factory) {
 ShellHooks& shellHooks() {
     static ShellHooks hooks;
     return hooks;
+}
+
+void unsetShellHook(const char* name) {
+#ifndef NDEBUG
+    std::fprintf(stderr, "strido: the shell hook %s is not set; the part of the app that does this work must set it\n",
+                 name);
+    std::abort();
+#else
+    std::fprintf(stderr, "strido: the shell hook %s is not set; skipped\n", name);
+#endif
 }
 
 std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className) {
