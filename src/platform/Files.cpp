@@ -196,6 +196,26 @@ bool setAsideSpoiled(const std::string& path, const std::string& what, const std
     return true;
 }
 
+std::optional<nlohmann::json> parseStoreObject(const std::string& bytes) {
+    bool tooDeep = false;
+    // Values nested too deep are dropped as they are met, so they are never built.
+    auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth > kMaxStoreNesting && (event == nlohmann::json::parse_event_t::object_start ||
+                                         event == nlohmann::json::parse_event_t::array_start)) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    auto parsed = nlohmann::json::parse(bytes, guard, /*allow_exceptions*/ false);
+    if (tooDeep || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+std::string storeBytes(const nlohmann::json& values) {
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 namespace testing {
 void setReadError(const std::string& path, int error) {
     std::lock_guard<std::mutex> lock(g_faultMu);

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include <nlohmann/json.hpp>
+
 namespace platform::files {
 
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode = 0600);
@@ -65,6 +67,15 @@ StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std
 // A store file whose bytes do not decode: moved aside and reported. False
 // when it could not be moved, and then the store must not write over it.
 bool setAsideSpoiled(const std::string& path, const std::string& what, const std::string& reason);
+
+// The JSON object a store file holds; none when the bytes are not a JSON
+// object, or nest deeper than kMaxStoreNesting (copying or writing such a
+// value would exhaust the stack).
+inline constexpr int kMaxStoreNesting = 64;
+std::optional<nlohmann::json> parseStoreObject(const std::string& bytes);
+// A store's values as the bytes of its file. Text that is not valid UTF-8 is
+// written with replacement characters rather than failing the write.
+std::string storeBytes(const nlohmann::json& values);
 
 // ---- tests ----------------------------------------------------------------
 namespace testing {

@@ -13,6 +13,10 @@ namespace platform {
 namespace {
 std::mutex g_mu;
 std::atomic<bool> g_writesFail{false};
+// A spoiled file was moved aside in this data folder (Sandbox generation) and
+// nothing has been written since: lookups still say the keychain is damaged.
+constexpr unsigned kNone = ~0u;
+unsigned g_spoiledGeneration = kNone;
 const char* kWhat = "keychain";
 
 std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
@@ -35,17 +39,23 @@ Items loadItems() {
             items.writable = false;
             break;
         case files::StoreRead::Kind::Bytes: {
-            auto parsed = nlohmann::json::parse(read.bytes, nullptr, false);
-            if (parsed.is_object()) {
-                items.groups = std::move(parsed);
+            if (auto parsed = files::parseStoreObject(read.bytes)) {
+                items.groups = std::move(*parsed);
             } else {
                 items.damaged = true;
-                items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object");
+                g_spoiledGeneration = Sandbox::generation();
+                items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
             }
             break;
         }
     }
     return items;
+}
+
+bool write(const nlohmann::json& groups) {
+    if (!files::atomicWrite(itemsPath(), files::storeBytes(groups), 0600)) return false;
+    g_spoiledGeneration = kNone;
+    return true;
 }
 
 nlohmann::json& groupOf(nlohmann::json& groups, const std::string& accessGroup) {
@@ -62,14 +72,14 @@ bool Keychain::setGenericPassword(const std::string& identifier, const std::stri
     auto items = loadItems();
     if (!items.writable) return false;
     groupOf(items.groups, accessGroup)[identifier] = value;
-    return files::atomicWrite(itemsPath(), items.groups.dump(), 0600);
+    return write(items.groups);
 }
 
 Keychain::Lookup Keychain::lookupGenericPassword(const std::string& identifier, const std::string& accessGroup) {
     std::lock_guard<std::mutex> lock(g_mu);
     auto items = loadItems();
     Lookup out;
-    out.keychainDamaged = items.damaged;
+    out.keychainDamaged = items.damaged || g_spoiledGeneration == Sandbox::generation();
     auto group = items.groups.find(accessGroup);
     if (group == items.groups.end() || !group->is_object()) return out;
     auto it = group->find(identifier);
@@ -88,7 +98,7 @@ bool Keychain::deleteItem(const std::string& identifier, const std::string& acce
     if (!items.writable) return false;
     auto group = items.groups.find(accessGroup);
     if (group == items.groups.end() || !group->is_object() || group->erase(identifier) == 0) return true;
-    return files::atomicWrite(itemsPath(), items.groups.dump(), 0600);
+    return write(items.groups);
 }
 
 void Keychain::setWritesFail(bool fail) { g_writesFail = fail; }

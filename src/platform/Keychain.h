@@ -20,8 +20,8 @@ public:
     static constexpr std::size_t kMaxFileBytes = 256u << 10;
 
     // An item looked up, and whether the keychain's file was sound: when it
-    // could not be read, or was spoiled and has just been moved aside, an
-    // absent item may have been lost rather than never set.
+    // cannot be read, or was spoiled and moved aside with nothing written
+    // since, an absent item may have been lost rather than never set.
     struct Lookup {
         std::optional<std::string> value;
         bool keychainDamaged = false;

@@ -10,6 +10,7 @@ using nlohmann::json;
 namespace {
 const char* kDateTag = "$date";
 const char* kWhat = "user defaults";
+const char* kSpoiled = "not a JSON object (or nested too deep)";
 }
 
 UserDefaults& UserDefaults::standard() {
@@ -45,10 +46,9 @@ void UserDefaults::load() {
         return;
     }
     if (read.kind == files::StoreRead::Kind::Missing) return;
-    json parsed = json::parse(read.bytes, nullptr, false);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
-    } else if (!files::setAsideSpoiled(path(), kWhat, "not a JSON object")) {
+    if (auto parsed = files::parseStoreObject(read.bytes)) {
+        values_ = std::move(*parsed);
+    } else if (!files::setAsideSpoiled(path(), kWhat, kSpoiled)) {
         held_ = true;
     }
 }
@@ -58,10 +58,9 @@ bool UserDefaults::tryToReadHeldFile() {
     if (read.kind == files::StoreRead::Kind::Unreadable) return false;
     json base = json::object();
     if (read.kind == files::StoreRead::Kind::Bytes) {
-        json parsed = json::parse(read.bytes, nullptr, false);
-        if (parsed.is_object())
-            base = std::move(parsed);
-        else if (!files::setAsideSpoiled(path(), kWhat, "not a JSON object"))
+        if (auto parsed = files::parseStoreObject(read.bytes))
+            base = std::move(*parsed);
+        else if (!files::setAsideSpoiled(path(), kWhat, kSpoiled))
             return false;
     }
     for (const auto& [key, value] : heldChanges_) {
@@ -78,7 +77,7 @@ bool UserDefaults::tryToReadHeldFile() {
 
 bool UserDefaults::flush() {
     if (held_ && !tryToReadHeldFile()) return false;
-    return files::atomicWrite(path(), values_.dump(), 0600);
+    return files::atomicWrite(path(), files::storeBytes(values_), 0600);
 }
 
 void UserDefaults::change(const std::string& key, const std::optional<json>& value) {

@@ -105,14 +105,16 @@ TEST_F(StoresTest, SpoiledStoreFilesAreKeptAsideBeforeAFreshOneIsWritten) {
          [] { return platform::Keychain::setGenericPassword("UUID", "NEW") && platform::Keychain::genericPassword("UUID") == "NEW"; }},
     };
     for (const auto& store : stores) {
-        for (const char* spoil : {"truncated", "not an object", "too large"}) {
+        for (const char* spoil : {"truncated", "not an object", "nested too deep", "too large"}) {
             SCOPED_TRACE(std::string(store.what) + ", " + spoil);
             platform::files::removeFile(store.path());
             for (const auto& old : asideCopies(store.path())) platform::files::removeFile(old);
             d.setBool("EXITS", true);
             ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "ABC"));
             const std::string path = store.path();
-            std::string bytes = std::string(spoil) == "truncated" ? bytesOf(path).substr(0, 5) : "[1,2]";
+            std::string bytes = std::string(spoil) == "truncated"         ? bytesOf(path).substr(0, 5)
+                                : std::string(spoil) == "nested too deep" ? "{\"a\":" + std::string(65, '[') + std::string(65, ']') + "}"
+                                                                          : "[1,2]";
             ASSERT_TRUE(platform::files::atomicWrite(path, bytes));
             if (std::string(spoil) == "too large") {
                 ASSERT_EQ(::truncate(path.c_str(), store.limit + 1), 0);
@@ -189,6 +191,19 @@ TEST_F(StoresTest, UnreadableStoreFilesAreNeverWrittenOver) {
     d.setBool("EXITS", true);
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::filesystem::is_directory(d.path()));
+}
+
+// Text that is not UTF-8 (a pasted name, say) is stored with replacement
+// characters instead of failing the write; nesting up to the limit is fine.
+TEST_F(StoresTest, DefaultsWriteTextThatIsNotUtf8WithReplacements) {
+    auto& d = UserDefaults::standard();
+    d.setString("name", "a\xff\xfe b");
+    d.setObject("deep", nlohmann::json::parse(std::string(63, '[') + std::string(63, ']')));
+    d.reload();
+    EXPECT_EQ(d.stringForKey("name"), "a\uFFFD\uFFFD b");
+    EXPECT_TRUE(d.hasKey("deep"));
+    EXPECT_TRUE(platform::Keychain::setGenericPassword("UUID", "\xc3"));
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), "\uFFFD");
 }
 
 TEST_F(StoresTest, KeychainItemsSurviveAndAreOwnerOnly) {

@@ -65,7 +65,7 @@ std::string VNPublicStorage::getCacheDirectory() const {
 }
 
 bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
-    const std::string bytes = record.encodeWithCoder().dump();
+    const std::string bytes = platform::files::storeBytes(record.encodeWithCoder());
     const std::string path = stateFile();
     std::lock_guard<std::mutex> lock(recordFileMu_);
     if (recordFileHeld_ && recordFileHeldGeneration_ == platform::Sandbox::generation()) {
@@ -89,9 +89,9 @@ bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
 }
 
 std::optional<VNUserModel> VNPublicStorage::recordFromArchiveBytes(const std::string& bytes) {
-    auto archive = nlohmann::json::parse(bytes, nullptr, false);
-    if (!archive.is_object()) return std::nullopt;
-    return VNUserModel::initWithCoder(archive);
+    auto archive = platform::files::parseStoreObject(bytes);
+    if (!archive) return std::nullopt;
+    return VNUserModel::initWithCoder(*archive);
 }
 
 std::optional<VNUserModel> VNPublicStorage::unArchiverDataWithKey() {

@@ -112,7 +112,8 @@ void decodeValue(const json& in, Text& out) {
 }
 
 void decodeValue(const json& in, json& out) {
-    out = (in.is_string() || in.is_number()) ? in : json(nullptr);
+    const bool finite = !in.is_number_float() || std::isfinite(in.get<double>());
+    out = (in.is_string() || in.is_number()) && finite ? in : json(nullptr);
 }
 
 // Serialises saves so that the file always ends up with the last snapshot.
