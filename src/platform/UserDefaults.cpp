@@ -28,7 +28,8 @@ void UserDefaults::ensureLoaded() {
 void UserDefaults::reload() {
     std::lock_guard<std::recursive_mutex> lock(mu_);
     if (held_ && loadedGeneration_ == Sandbox::generation()) {
-        if (tryToReadHeldFile()) flush();
+        const bool changed = !heldChanges_.empty();
+        if (tryToReadHeldFile() && changed) flush();
         return;
     }
     load();

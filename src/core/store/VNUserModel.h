@@ -104,17 +104,21 @@ public:
     // ---- the shared record and its file ---------------------------------
     static VNUserModel& shareInstance();
     // Archives the shared record whole to the record's file (the result of
-    // the write is not looked at; a failed write leaves the old file).
+    // the write is not looked at; a failed write leaves the old file, and a
+    // file that could not be read is not written over: VNPublicStorage).
     static void saveLoginUserInfo();
     // Reads the record's file into a separate record and copies it into the
-    // shared one; the device id comes from the keychain, never from the
-    // file, and the push registration id keeps its value. A missing or
-    // unreadable file loads as the empty record (logged out).
+    // shared one as the field table says: the device id comes from the
+    // keychain, never from the file (unless the keychain is spoiled or
+    // cannot be read: then the file's id is kept), and the push registration
+    // id keeps its value. A missing, unreadable or spoiled file loads as the
+    // empty record (logged out).
     static void loadLoginUserInfo();
-    // The logout clearing: clears the login-bound fields of the shared
-    // record (legal name, card verification state, rate bounds, activity
-    // number, easy-password flag, device id and recommendation status stay),
-    // saves it and removes the user default "kHistoryStepData".
+    // The logout clearing, as the field table says: clears the login-bound
+    // fields of the shared record (legal name, card verification state, rate
+    // bounds, activity number, easy-password flag, device id and
+    // recommendation status stay), saves it and removes the user default
+    // "kHistoryStepData".
     static void clearForLogout();
 
     // ---- keyed coding ------------------------------------------------------
