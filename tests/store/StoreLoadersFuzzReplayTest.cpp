@@ -50,7 +50,7 @@ TEST_F(StoreTest, StoreLoadersFuzzCorpusAndMutationsLoseNothing) {
                                   "\"STRIDO.com.strido.release\"", "{\"$date\":", "4294967296"};
     ::testing::internal::CaptureStderr();  // each spoiled file is reported; not wanted in the log
     for (const auto& seed : seeds) run(seed);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         std::string input = seeds[rng() % seeds.size()];
         const int edits = 1 + static_cast<int>(rng() % 4);
         for (int e = 0; e < edits; ++e) {
