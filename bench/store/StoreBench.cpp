@@ -1,7 +1,8 @@
 // The user record's save (archive, atomic write with fsync) plus load (read,
 // parse, copy, device id from the keychain). Goal: under 200 microseconds.
 // A launch on a spoiled phone whose three store files are 2 GB each: each is
-// set aside unread. Goal: under 1 millisecond.
+// set aside unread (and a fresh device id written). Goal: under 10
+// milliseconds, whatever the files' size.
 // The data folder is made under $TMPDIR (default /tmp); the write's fsync
 // makes the figure depend on the file system there.
 
