@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "core/widgets/VNHtml5ViewController.h"
 #include "core/widgets/VNViewController.h"
@@ -30,12 +31,17 @@ ShellHooks& shellHooks() {
 
 void unsetShellHook(const char* name) {
 #ifndef NDEBUG
-    std::fprintf(stderr, "strido: the shell hook %s is not set; the part of the app that does this work must set it\n",
-                 name);
-    std::abort();
-#else
-    std::fprintf(stderr, "strido: the shell hook %s is not set; skipped\n", name);
+    // A run that plays the whole app before every part exists (the demo's
+    // test) may ask for the release behaviour by name.
+    const char* mode = std::getenv("STRIDO_UNSET_SHELL_HOOKS");
+    if (!mode || std::string(mode) != "report") {
+        std::fprintf(stderr,
+                     "strido: the shell hook %s is not set; the part of the app that does this work must set it\n",
+                     name);
+        std::abort();
+    }
 #endif
+    std::fprintf(stderr, "strido: the shell hook %s is not set; skipped\n", name);
 }
 
 std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className) {

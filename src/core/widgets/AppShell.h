@@ -41,7 +41,8 @@ ShellHooks& shellHooks();
 
 // A hook the shell needs is still unset: a debug build stops here with a
 // message naming it; a release build reports it in one line on stderr, and
-// the shell skips that work.
+// the shell skips that work. STRIDO_UNSET_SHELL_HOOKS=report gives a debug
+// build the release behaviour (for the demo's test until those parts land).
 void unsetShellHook(const char* name);
 
 // Screens built by later parts of the app register here under their class
