@@ -103,3 +103,25 @@ TEST_F(UiTest, LabelSizesItsTextAndShrinksToFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page served in GBK shows its bytes through a label: it draws (with
+// replacement characters) and the view dump stays a JSON document.
+TEST_F(UiTest, LabelWithGbkBytesDrawsAndDumps) {
+    window->makeKeyAndVisible();
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(10, 100, 200, 30));
+    const std::string gbk = "\xB2\xBD\xCA\xFD ok";  // 步数 in GBK
+    label->setText(gbk);
+    window->addSubview(label);
+
+    gfx::Image shown = ui::renderToImage(*label, 2);
+    EXPECT_FALSE(shown.isNull());
+    std::string dump = window->describe().dump();
+    nlohmann::json parsed = nlohmann::json::parse(dump);
+    ASSERT_FALSE(parsed["subviews"].empty());
+    EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD ok", parsed["subviews"].back()["text"]);
+    EXPECT_EQ(gbk, label->text());  // the label keeps what it was given
+}
+
+}  // namespace

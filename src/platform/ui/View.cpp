@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/MainThread.h"
+#include "platform/gfx/Utf8.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
@@ -538,10 +539,11 @@ void View::describeInto(nlohmann::json& out, bool includeHidden) const {
                     {"y", round2(f.origin.y)},
                     {"width", round2(f.size.width)},
                     {"height", round2(f.size.height)}};
-    out["text"] = displayedText();
+    // Text from outside may hold broken UTF-8, which a JSON document cannot carry.
+    out["text"] = gfx::validUtf8(displayedText());
     out["enabled"] = displayedEnabled();
     out["hidden"] = hidden_ || state_.opacity <= 0.0;
-    out["id"] = accessibilityIdentifier_;
+    out["id"] = gfx::validUtf8(accessibilityIdentifier_);
     if (tag_ != 0) out["tag"] = tag_;
     nlohmann::json subs = nlohmann::json::array();
     for (auto& sub : subviews_) {
