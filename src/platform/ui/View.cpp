@@ -62,6 +62,10 @@ void View::setFrame(const Rect& frame) {
     LayerState next = state_;
     next.position = {f.origin.x + state_.anchorPoint.x * f.size.width,
                      f.origin.y + state_.anchorPoint.y * f.size.height};
+    // Position and size go together or not at all.
+    LayerState whole = next;
+    whole.bounds.size = f.size;
+    if (refuseNonFinite(whole, "frame")) return;
     changeState(Property::Position, next);
     if (!(f.size == state_.bounds.size)) {
         LayerState sized = state_;

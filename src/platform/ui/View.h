@@ -31,6 +31,8 @@ struct LayerState {
 
     // The frame as the superview sees it (bounding box under the transform).
     Rect frame() const;
+    // Every value (and the frame worked out from them) is a finite number.
+    bool isFinite() const;
 };
 
 // The layer-ish look of a view and its explicit (keyframe, basic, group) animations.
@@ -287,6 +289,9 @@ protected:
     // Applies a change of an animatable value, recording it when inside an animation block.
     enum class Property { Position, Bounds, Opacity, Transform, BackgroundColor };
     void changeState(Property p, const LayerState& next);
+    // True (and a note on stderr in a debug build) when next holds a value that is
+    // not a finite number: the view keeps its last finite geometry instead.
+    bool refuseNonFinite(const LayerState& next, const char* what) const;
 
 private:
     friend class Layer;
