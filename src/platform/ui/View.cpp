@@ -236,6 +236,10 @@ void View::insertChild(const ViewPtr& view, std::size_t index) {
     view->superview_ = this;
     view->setWindowRecursive(window_);
     view->needsLayout_ = true;
+    if (view->subtreeNeedsLayout_ || view->needsLayout_) {
+        subtreeNeedsLayout_ = true;
+        markAncestorsForLayout();
+    }
     view->didMoveToSuperview();
     didAddSubview(view.get());
     setNeedsLayout();
@@ -378,15 +382,24 @@ namespace {
 int g_layoutDepth = 0;  // inside a layout pass, flags are picked up by the pass itself
 }
 
+void View::markAncestorsForLayout() {
+    // Stops at the first ancestor already marked: its own ancestors are too.
+    for (View* p = superview_; p && !p->subtreeNeedsLayout_; p = p->superview_) p->subtreeNeedsLayout_ = true;
+}
+
 void View::setNeedsLayout() {
     STRIDO_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
+    markAncestorsForLayout();
     if (window_ && g_layoutDepth == 0) window_->scheduleLayout();
 }
 
 void View::layoutIfNeeded() {
     STRIDO_ASSERT_MAIN_THREAD();
+    // A pass goes only down the branches that hold a view to lay out.
+    if (!needsLayout_ && !subtreeNeedsLayout_) return;
     ++g_layoutDepth;
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         ViewController* vc = viewController_;
@@ -396,8 +409,12 @@ void View::layoutIfNeeded() {
         // What the view changed on itself while laying out is already laid out.
         needsLayout_ = false;
     }
-    auto subs = subviews_;
-    for (auto& sub : subs) sub->layoutIfNeeded();
+    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+        View& sub = *subviews_[i];
+        if (!sub.needsLayout_ && !sub.subtreeNeedsLayout_) continue;
+        ViewPtr keep = subviews_[i];  // a layout may take views away
+        keep->layoutIfNeeded();
+    }
     --g_layoutDepth;
 }
 

@@ -92,6 +92,7 @@ public:
 private:
     friend class View;
     friend class AnimationEngine;
+    friend class Renderer;
     View& view_;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
@@ -301,6 +302,7 @@ private:
     friend class Renderer;
 
     void setWindowRecursive(Window* w);
+    void markAncestorsForLayout();
     void removeChild(View* child);
     void insertChild(const ViewPtr& view, std::size_t index);
     void resizeSubviews(Size oldSize);
@@ -316,6 +318,7 @@ private:
     bool exclusiveTouch_ = false;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool subtreeNeedsLayout_ = false;  // a view below this one needs layout
     bool needsDisplay_ = true;
     bool hasTintColor_ = false;
     Color tintColor_ = Color::rgb(0, 122, 255);
