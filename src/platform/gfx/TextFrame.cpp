@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/TextLayout.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr std::size_t kBlockBytes = 4096;
 constexpr int kBlockParagraphs = 48;
 // Measured at once when the frame is made, whatever the machine: the rest waits for measureSome.
-constexpr std::size_t kMeasuredAtOnce = 32 * 1024;
+constexpr std::size_t kMeasuredAtOnce = 2 * 1024;
 // Laid-out blocks kept for drawing (a screen shows two or three).
 constexpr std::size_t kKeptLayouts = 8;
 
@@ -199,9 +200,9 @@ bool mayBreakIntoBlocks(const AttributedString& text, double width, int maxLines
 
 }  // namespace
 
-TextFrame::TextFrame(const AttributedString& source, double width, int maxLines) : d(std::make_unique<Impl>()) {
+TextFrame::TextFrame(AttributedString source, double width, int maxLines) : d(std::make_unique<Impl>()) {
     if (isValidUtf8(source.string())) {
-        d->text = source;
+        d->text = std::move(source);
     } else {
         AttributedString repaired(validUtf8(source.string()), source.defaultFont(), source.defaultColor());
         repaired.setParagraphStyle(source.paragraphStyle());
@@ -214,7 +215,24 @@ TextFrame::TextFrame(const AttributedString& source, double width, int maxLines)
     g_object_ref(d->context);
 
     const std::string& bytes = d->text.string();
-    if (mayBreakIntoBlocks(d->text, width, maxLines)) {
+    if (mayBreakIntoBlocks(d->text, width, maxLines) && d->text.spans().empty()) {
+        // No ranges to place: the blocks need only their bytes.
+        Block b;
+        int paragraphs = 0;
+        const char* base = bytes.data();
+        for (const char* nl = static_cast<const char*>(std::memchr(base, '\n', bytes.size())); nl;
+             nl = static_cast<const char*>(std::memchr(nl + 1, '\n', bytes.size() - (nl + 1 - base)))) {
+            auto i = static_cast<std::size_t>(nl - base);
+            if (++paragraphs < kBlockParagraphs && i - b.byteStart < kBlockBytes) continue;
+            b.byteEnd = i > b.byteStart && bytes[i - 1] == '\r' ? i - 1 : i;
+            d->blocks.push_back(b);
+            b = Block{};
+            b.byteStart = i + 1;
+            paragraphs = 0;
+        }
+        b.byteEnd = bytes.size();
+        d->blocks.push_back(b);
+    } else if (mayBreakIntoBlocks(d->text, width, maxLines)) {
         Block b;
         int paragraphs = 0;
         std::size_t units = 0;

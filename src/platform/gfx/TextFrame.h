@@ -18,7 +18,7 @@ class TextFrame {
 public:
     // width <= 0: no wrapping; maxLines 0: no limit (as boundingSize and GraphicsContext::drawText
     // take them). Text that is not UTF-8 is laid out with replacement characters, without its ranges.
-    TextFrame(const AttributedString& text, double width, int maxLines);
+    TextFrame(AttributedString text, double width, int maxLines);
     ~TextFrame();
     TextFrame(const TextFrame&) = delete;
     TextFrame& operator=(const TextFrame&) = delete;

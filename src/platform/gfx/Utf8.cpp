@@ -1,5 +1,7 @@
 #include "platform/gfx/Utf8.h"
 
+#include <glib.h>
+
 namespace gfx {
 namespace {
 
@@ -51,14 +53,14 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t n = utf8SequenceLength(bytes.substr(i));
-        if (n == 0) return false;
-        i += n;
+    // GLib's check is fast but stops at a NUL byte, which is text here: go on past it.
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const gchar* stop = nullptr;
+        if (g_utf8_validate(p, end - p, &stop)) return true;
+        if (stop >= end || *stop != '\0') return false;
+        p = stop + 1;
     }
     return true;
 }

@@ -10,6 +10,11 @@
 namespace ui {
 
 namespace {
+
+// A long text is measured for about this long (real time) once a frame.
+constexpr double kMeasuringInterval = 1.0 / 60;
+constexpr double kMeasuringBudget = 0.006;
+
 // A copy with every font scaled by the factor.
 AttributedString scaledFonts(const AttributedString& in, double factor) {
     AttributedString out(in.string(), in.defaultFont().withSize(in.defaultFont().pointSize() * factor),
@@ -136,7 +141,7 @@ std::shared_ptr<gfx::TextFrame> Label::textFrame(double width, int lines, double
     }
     AttributedString text = effectiveText();
     if (fontScale != 1) text = scaledFonts(text, fontScale);
-    auto frame = std::make_shared<gfx::TextFrame>(text, width, lines);
+    auto frame = std::make_shared<gfx::TextFrame>(std::move(text), width, lines);
     if (laid_.size() >= 2) laid_.erase(laid_.begin());
     laid_.push_back({width, lines, fontScale, frame});
     if (!frame->isComplete()) measureLater();
@@ -148,7 +153,8 @@ void Label::measureLater() const {
     std::weak_ptr<const View> weakSelf = weak_from_this();
     if (weakSelf.expired()) return;  // not shared: measured as it is drawn
     measuring_ = true;
-    platform::RunLoop::main().post([weakSelf] {
+    // A stretch a frame, so the main loop stays free to draw and take touches.
+    platform::RunLoop::main().postDelayed(kMeasuringInterval, [weakSelf] {
         auto self = std::const_pointer_cast<Label>(std::static_pointer_cast<const Label>(weakSelf.lock()));
         if (!self) return;
         self->measuring_ = false;
@@ -156,7 +162,7 @@ void Label::measureLater() const {
         for (auto laid : self->laid_) {  // a copy: the container may ask for another size meanwhile
             if (laid.frame->isComplete()) continue;
             Size before = laid.frame->extent();
-            more |= !laid.frame->measureSome(0.004);
+            more |= !laid.frame->measureSome(kMeasuringBudget);
             grew |= !(laid.frame->extent() == before);
         }
         if (grew) {
