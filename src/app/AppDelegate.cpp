@@ -8,6 +8,7 @@
 #include "app/VNHomePlaceholderViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "app/VNWelcomeViewController.h"
+#include "core/service/NetworkSettings.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUpLoadImageService.h"
 #include "core/service/VNUserService.h"
@@ -44,6 +45,8 @@ void post(const char* name) { platform::NotificationCenter::defaultCenter().post
 std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     // The pictures of every part of the app, before any screen is made.
     registerAppImages();
+    // The bounds of page and picture loads, from the settings.
+    applyNetworkSettings();
     return std::make_shared<AppDelegate>();
 }
 

@@ -241,14 +241,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
         if (done()) return true;
         double left = deadline - steadySeconds();
         if (left <= 0) return false;
-        // A worker's reply usually follows within microseconds: look for it
-        // a moment before going to sleep, which costs a wake-up.
-        const double spinUntil = steadySeconds() + std::min(left, 100e-6);
-        while (d->scheduled.load(std::memory_order_acquire) == seen && steadySeconds() < spinUntil) {
-            std::this_thread::yield();
-        }
-        if (d->scheduled.load(std::memory_order_acquire) != seen) continue;
         std::unique_lock<std::mutex> lock(d->mu);
+        // Something posted since this round began: run it rather than sleep.
+        if (d->scheduled.load(std::memory_order_acquire) != seen) continue;
         double wait = std::min(left, 0.005);
         if (!d->virtualClock && !d->queue.empty()) {
             double untilDue = d->queue.begin()->first.first - d->nowLocked();

@@ -168,12 +168,23 @@ TEST_F(ServiceTest, PlainHttpIsAllowedOnlyToLoopback) {
     EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
 }
 
-TEST_F(ServiceTest, UnknownMethodSendsNothingAndNeverAnswers) {
+// 0 is GET and 1 is POST; no other number makes a method (the compile check
+// in tests/service/CMakeLists.txt shows that 2, or a number known only at
+// run time, does not compile), so every call sends and answers once.
+TEST_F(ServiceTest, MethodZeroIsGetAndOneIsPost) {
+    static_assert(VNBaseHandle::kGET == 0 && VNBaseHandle::kPOST == 1);
     Capture capture;
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(2, "strido/common/getAd", nullptr, capture.block());
-    pumpFor(0.2);
-    EXPECT_EQ(server->requestCount(), 0u);
-    EXPECT_TRUE(capture.got->empty());
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", {{"a", "1"}}, capture.block());
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getAd", {{"a", "1"}}, capture.block());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 2; }, 10));
+    pumpFor(0.05);
+    EXPECT_EQ(capture.got->size(), 2u);
+    const auto r = server->requests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].method, "GET");
+    EXPECT_EQ(r[0].query, "a=1");
+    EXPECT_EQ(r[1].method, "POST");
+    EXPECT_EQ(r[1].jsonBody(), (nlohmann::json{{"a", "1"}}));
 }
 
 // A request is work in flight from the call until its callback has run.
@@ -196,7 +207,7 @@ TEST_F(ServiceTest, SequentialRequestsShareOneConnectionAndAnswerOnceOnTheMainLo
     Capture capture;
     auto& client = VNHttpsHandle::newInstance();
     for (int i = 0; i < 20; ++i) {
-        client.callURLStringparameterscallback(i % 2, "strido/sport/dailyReport", {{"i", i}}, capture.block());
+        client.callURLStringparameterscallback(i % 2 ? VNBaseHandle::kPOST : VNBaseHandle::kGET, "strido/sport/dailyReport", {{"i", i}}, capture.block());
     }
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 20; }, 10));
     pumpFor(0.05);
@@ -217,7 +228,7 @@ TEST_F(ServiceTest, RequestsFromManyThreadsNeverShareHeaders) {
                 if (t == 3)
                     VNHttpsHandle::newInstance().callURLStringImageDatacallback(urls[t], "jpeg", capture.block());
                 else
-                    VNHttpsHandle::newInstance().callURLStringparameterscallback(t % 2, urls[t], nullptr,
+                    VNHttpsHandle::newInstance().callURLStringparameterscallback(t % 2 ? VNBaseHandle::kPOST : VNBaseHandle::kGET, urls[t], nullptr,
                                                                                  capture.block());
             }
         });

@@ -66,12 +66,12 @@ TEST_F(ServiceTest, AccessTicketRollsOnlyWhileLoggedInAndOnlyForAText) {
         VNUserModel::shareInstance().reset();
         VNUserModel::shareInstance().setAccessToken(std::string("before"));
         VNUserModel::shareInstance().setIsLogined(c.loggedIn);
-        strido::net::HttpResult outcome;
-        outcome.status = 200;
+        platform::net::Response outcome;
+        outcome.statusCode = 200;
         outcome.contentType = "application/json;charset=UTF-8";
         outcome.body = std::string(R"({"code":1,"desc":"d")") + c.tokenPart + "}";
         int calls = 0;
-        VNBaseHandle::handleResponseerrorcallback(outcome, [&](const VNResponse&) { ++calls; });
+        VNHttpsHandle::newInstance().handleResponseerrorcallback(outcome, [&](const VNResponse&) { ++calls; });
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(VNUserModel::shareInstance().accessToken(), c.expected) << c.tokenPart;
     }

@@ -9,7 +9,8 @@
 #include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/controls/HtmlText.h"
-#include "platform/ui/controls/ImageLoader.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/controls/WebView.h"
 
 namespace {
@@ -54,8 +55,8 @@ class WebPageTest : public uictest::WindowTest {
 protected:
     void SetUp() override {
         uictest::WindowTest::SetUp();
-        ui::URLCache::shared().removeAll();
-        ui::ImageLoader::shared().clearMemory();
+        platform::net::URLCache::shared().removeAll();
+        platform::net::ImageLoader::shared().clearMemory();
         web = std::make_shared<ui::WebView>(ui::Rect::make(0, 54, 320, 426));
         recorder = std::make_shared<WebRecorder>();
         web->setDelegate(recorder);
@@ -133,7 +134,7 @@ TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {
     auto view = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 40, 40));
     int done = 0;
     const std::size_t idle = platform::InFlight::count();
-    ui::ImageLoader::shared().setImage(view, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(view, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     EXPECT_EQ(view->image().size(), (gfx::Size{2, 2}));  // the placeholder at once
     EXPECT_GT(platform::InFlight::count(), idle);          // the load is in flight
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done == 1; }, 10.0));
@@ -142,17 +143,17 @@ TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {
 
     // Second time from memory; a broken picture keeps the placeholder.
     auto other = std::make_shared<ui::ImageView>();
-    ui::ImageLoader::shared().setImage(other, server.baseURL("/head.png"), placeholder);
+    platform::net::ImageLoader::shared().setImage(other, server.baseURL("/head.png"), placeholder);
     EXPECT_EQ(other->image().size(), (gfx::Size{4, 4}));
     EXPECT_EQ(server.requestsTo("/head.png").size(), 1u);
-    ui::ImageLoader::shared().setImage(other, server.baseURL("/broken.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(other, server.baseURL("/broken.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done == 2; }, 10.0));
     EXPECT_EQ(other->image().size(), (gfx::Size{2, 2}));
 
     // A view freed before its reply: the reply does nothing.
-    ui::ImageLoader::shared().clearMemory();
+    platform::net::ImageLoader::shared().clearMemory();
     auto gone = std::make_shared<ui::ImageView>();
-    ui::ImageLoader::shared().setImage(gone, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(gone, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     gone.reset();
     platform::RunLoop::main().runUntil([&] { return server.requestsTo("/head.png").size() == 2; }, 10.0);
     platform::RunLoop::main().runUntilIdle();
