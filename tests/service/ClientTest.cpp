@@ -10,6 +10,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
 #include "platform/InFlight.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 
 using namespace strido;
@@ -113,8 +114,13 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         {"no code", Reply::json({{"desc", "ok"}, {"content", 1}}), -1017, "与服务器通讯失败，请稍候重试"},
         {"dropped", Reply::drop(), -1005, "与服务器通讯失败，请稍候重试"},
         {"too slow", Reply::envelope(0).after(2), 1020, "网络异常，请检查您的网络设置"},
+        {"a byte at a time", Reply::trickle(0.02), 1020, "网络异常，请检查您的网络设置"},
+        {"larger than the cap", Reply::raw(std::string(300 * 1024, ' ') + R"({"code":0})", "application/json"), -1103,
+         "与服务器通讯失败，请稍候重试"},
+        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试"},
     };
     VNBaseHandle::setTimeoutScale(0.02);
+    strido::AppSettings::current().serviceReplyMaxBytes = 256 * 1024;
     for (const auto& c : cases) {
         server->clear();
         server->setDefault(c.reply);
@@ -281,6 +287,77 @@ TEST_F(ServiceTest, RefusalIsReportedOnceAndTlsFailuresAreServerFailures) {
     ASSERT_TRUE(await(capture));
     EXPECT_EQ(capture.response().responseCode, -1200);
     EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
+}
+
+TEST_F(ServiceTest, WithTheNetworkOffCallsFailAtOnceAndTheMonitorSaysSo) {
+    auto& monitor = NetworkUtils::shareInstance();
+    std::vector<int> seen;
+    monitor.checkNetworkingStatus([&](int status) { seen.push_back(status); });
+    platform::Reachability::setReachable(false);
+    Capture offline;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, offline.block());
+    ASSERT_TRUE(await(offline));
+    EXPECT_EQ(offline.response().responseCode, 1020);
+    EXPECT_EQ(offline.response().responseContent, "网络异常，请检查您的网络设置");
+    EXPECT_EQ(server->requestCount(), 0u);
+
+    platform::Reachability::setReachable(true);
+    Capture online;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, online.block());
+    ASSERT_TRUE(await(online));
+    EXPECT_TRUE(online.response().isSuccess);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<int>{0, 2}));
+    monitor.checkNetworkingStatus(nullptr);
+}
+
+TEST_F(ServiceTest, TheTicketComesFromAndGoesBackToTheClientsTicketStore) {
+    struct Tickets : TicketStore {
+        std::vector<std::string> replaced;
+        std::string current() const override { return "store-ticket"; }
+        void replace(const std::string& ticket) override { replaced.push_back(ticket); }
+        std::string registrationID() const override { return "store-push-id"; }
+        std::string deviceID() const override { return "store-device"; }
+    };
+    auto tickets = std::make_shared<Tickets>();
+    auto& client = VNUserHandle::newInstance();
+    const auto recordTickets = client.ticketStore();
+    client.setTicketStore(tickets);
+    logIn("record-ticket");
+    server->setDefault(Reply::json({{"code", 0}, {"access_token", "next-ticket"}}));
+    Capture capture;
+    client.callURLStringparameterscallback(1, "user/api/getPwdKey", nullptr, capture.block());
+    const bool answered = await(capture);
+    client.setTicketStore(recordTickets);
+    ASSERT_TRUE(answered);
+    const auto r = server->requests().at(0);
+    expectSignedFor(r, "getPwdKey", "store-ticket");
+    EXPECT_EQ(r.header("registrationID"), "store-push-id");
+    EXPECT_EQ(tickets->replaced, std::vector<std::string>{"next-ticket"});
+    EXPECT_EQ(VNUserModel::shareInstance().accessToken(), "record-ticket");
+}
+
+TEST_F(ServiceTest, ReplyTextReachesTheAppAsUtf8) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* desc;
+    };
+    const Case cases[] = {
+        {"GBK, declared", Reply::raw("{\"code\":7,\"desc\":\"\xb4\xed\xce\xf3\"}", "application/json; charset=GBK"), "错误"},
+        {"invalid, nothing declared", Reply::raw("{\"code\":7,\"desc\":\"a\xff b\"}", "application/json"), "a\uFFFD b"},
+        {"UTF-8 under a wrong label", Reply::raw("{\"code\":7,\"desc\":\"错误\"}", "application/json;charset=ISO-8859-1"),
+         "错误"},
+    };
+    for (const auto& c : cases) {
+        server->clear();
+        server->setDefault(c.reply);
+        Capture capture;
+        VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, capture.block());
+        ASSERT_TRUE(await(capture)) << c.name;
+        EXPECT_EQ(capture.response().responseCode, 7) << c.name;
+        EXPECT_EQ(capture.response().responseContent, c.desc) << c.name;
+    }
 }
 
 class NetworkStatus : public testenv::PlatformTest {};

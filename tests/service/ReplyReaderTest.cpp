@@ -32,6 +32,11 @@ TEST(ReplyReader, EnvelopeRules) {
         {R"({"code":1e300})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {R"([{"code":0}])", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {"", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        // A negative code is the client's own: the service cannot send it.
+        {R"({"code":"-00000001672","desc":null,"content":[1,"x",null,{"a":[]}]})", false, -1017,
+         "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":-1009,"desc":"断网","content":{}})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":-1.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {"\xff\xfe", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,17 @@ TEST_F(WebPageTest, LoadsAPageAndShowsItsTitleAndText) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A page in GBK (here "用户协议" and "第一条") shows as the text it is.
+TEST_F(WebPageTest, APageInGbkShowsItsChinese) {
+    server.script("/gbk", Reply::raw("<html><title>\xd3\xc3\xbb\xa7\xd0\xad\xd2\xe9</title><p>\xb5\xda\xd2\xbb\xcc\xf5</p>",
+                                     "text/html; charset=gbk"));
+    web->loadRequest(ui::URLRequest::withURL(server.baseURL("/gbk")));
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_EQ(web->pageTitle(), "用户协议");
+    EXPECT_EQ(web->pageText(), "第一条");
+}
+
 TEST_F(WebPageTest, FailuresAndRefusals) {
     struct Case { std::string url; double timeout; std::vector<std::string> events; ui::URLError error; };
     server.script("/slow", Reply::raw("late", "text/html").after(2.0));
