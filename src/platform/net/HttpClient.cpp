@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 
 #include "platform/InFlight.h"
 #include "platform/Reachability.h"
@@ -15,14 +19,6 @@ namespace platform::net {
 namespace {
 
 using Token = std::shared_ptr<InFlight::Token>;
-
-void initCurlOnce() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
 
 // Hands the response to the completion on the main loop; the request stops
 // counting as in flight once the completion has run (the token goes with it).
@@ -41,41 +37,6 @@ bool isKnownMethod(Method method) {
         return true;
     }
     return false;
-}
-
-// What a transfer collects, and why it stopped early.
-struct Transfer {
-    std::string body;
-    std::size_t maxBodyBytes = 0;
-    const std::atomic<bool>* stopping = nullptr;
-    bool tooLarge = false;
-    bool cancelled = false;
-    bool offline = false;
-};
-
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (transfer->body.size() + n > transfer->maxBodyBytes) {
-        transfer->tooLarge = true;
-        return 0;  // anything short of n aborts the transfer
-    }
-    transfer->body.append(data, n);
-    return n;
-}
-
-// Called by libcurl at least once a second while a transfer runs.
-int checkTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<Transfer*>(user);
-    if (transfer->stopping->load(std::memory_order_relaxed)) {
-        transfer->cancelled = true;
-        return 1;
-    }
-    if (!Reachability::isReachable()) {
-        transfer->offline = true;
-        return 1;
-    }
-    return 0;
 }
 
 URLError errorFor(CURLcode code) {
@@ -117,6 +78,8 @@ long milliseconds(double seconds, double fallback) {
     return static_cast<long>(std::clamp(seconds * 1000.0, 1.0, 86400.0 * 1000.0));
 }
 
+bool onMainThread() { return RunLoop::main().isMainThread(); }
+
 }  // namespace
 
 Response Response::failure(URLError error, std::string description, std::string url) {
@@ -127,28 +90,298 @@ Response Response::failure(URLError error, std::string description, std::string 
     return response;
 }
 
-struct HttpClient::Job {
-    Request request;
-    Completion completion;
-    Token inFlight;
+// ---- the network as a source of the main loop -------------------------------
+
+namespace {
+
+// One multi handle for every client, driven on the main thread: when a
+// request is sent, and whenever the main loop waits (it waits in
+// curl_multi_poll, which also wakes for posted tasks).
+class NetworkLoop final : public RunLoop::IdleWaiter {
+public:
+    static NetworkLoop& shared() {
+        static NetworkLoop* loop = new NetworkLoop;  // lives as long as the main loop
+        return *loop;
+    }
+
+    CURLM* multi() const { return multi_; }
+    void add(CURL* easy, std::shared_ptr<HttpClient::Core> core);
+    void remove(CURL* easy);
+    // Moves every transfer on as far as it can go now, and finishes those done.
+    void drive();
+
+    void waitIdle(double seconds) override {
+        const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(ms, static_cast<double>(INT_MAX))), nullptr);
+        drive();
+    }
+    void wakeIdle() override { curl_multi_wakeup(multi_); }
+
+private:
+    NetworkLoop() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        RunLoop::main().setIdleWaiter(this);
+    }
+    CURLM* multi_ = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<HttpClient::Core>> transfers_;  // main thread only
 };
 
-HttpClient::HttpClient() = default;
+}  // namespace
 
-HttpClient::~HttpClient() {
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        stop_ = true;
+// One client's state. Main thread only, but for `pending`.
+struct HttpClient::Core : std::enable_shared_from_this<Core> {
+    struct Job {
+        Request request;
+        Completion completion;
+        Token inFlight;
+    };
+
+    CURL* easy = nullptr;
+    std::deque<std::shared_ptr<Job>> queue;
+    std::shared_ptr<Job> active;
+    bool closed = false;
+    std::atomic<std::size_t> pending{0};
+
+    // The transfer under way: what it collects and why it stopped early.
+    std::string body;
+    bool tooLarge = false;
+    bool offline = false;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    ~Core() {
+        if (easy) curl_easy_cleanup(easy);
     }
-    stopping_.store(true, std::memory_order_relaxed);
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    for (auto& job : jobs_) {
-        deliver(std::move(job->completion),
-                Response::failure(URLError::Cancelled, "the client went away", job->request.url),
-                std::move(job->inFlight));
+
+    void enqueue(std::shared_ptr<Job> job) {
+        if (closed) {
+            pending.fetch_sub(1, std::memory_order_acq_rel);
+            deliver(std::move(job->completion),
+                    Response::failure(URLError::Cancelled, "the client went away", job->request.url),
+                    std::move(job->inFlight));
+            return;
+        }
+        queue.push_back(std::move(job));
+        startNext();
+        NetworkLoop::shared().drive();  // out at once, not when the loop next waits
+    }
+
+    void startNext() {
+        if (active || queue.empty() || closed) return;
+        active = std::move(queue.front());
+        queue.pop_front();
+        if (!easy) easy = curl_easy_init();
+        if (!easy) {
+            finishWith(Response::failure(URLError::Unknown, "libcurl could not start", active->request.url));
+            return;
+        }
+        configure(active->request);
+        NetworkLoop::shared().add(easy, shared_from_this());
+    }
+
+    static size_t collectBody(char* data, size_t size, size_t count, void* user) {
+        auto* core = static_cast<Core*>(user);
+        const size_t n = size * count;
+        if (core->body.size() + n > core->active->request.maxBodyBytes) {
+            core->tooLarge = true;
+            return 0;  // anything short of n aborts the transfer
+        }
+        core->body.append(data, n);
+        return n;
+    }
+
+    // Called by libcurl at least once a second while the transfer runs.
+    static int checkTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* core = static_cast<Core*>(user);
+        if (Reachability::isReachable()) return 0;
+        core->offline = true;
+        return 1;
+    }
+
+    void configure(const Request& request) {
+        // Resetting drops every option of the previous request; the
+        // connections stay with the multi handle, so nothing of one request
+        // reaches the next.
+        curl_easy_reset(easy);
+        body.clear();
+        tooLarge = offline = false;
+        errorBuffer[0] = 0;
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        const long totalMs = milliseconds(request.timeoutSeconds, 60);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         std::min(totalMs, milliseconds(request.connectTimeoutSeconds, 10)));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkTransfer);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        if (request.followRedirects) {
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        }
+        if (request.acceptEncoding) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+
+        for (const auto& [name, raw] : request.headers) {
+            // A value that came from a reply (the access ticket) may not end
+            // the header line early and add headers of its own.
+            std::string value = raw;
+            value.erase(std::remove_if(value.begin(), value.end(),
+                                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; }),
+                        value.end());
+            // "Name;" is libcurl's way to send a header with an empty value.
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            headers = curl_slist_append(headers, line.c_str());
+        }
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+        switch (request.method) {
+        case Method::Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case Method::Post:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            break;
+        case Method::Upload: {
+            mime = curl_mime_init(easy);
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, request.file.field.c_str());
+            curl_mime_filename(part, request.file.fileName.c_str());
+            curl_mime_type(part, request.file.contentType.c_str());
+            curl_mime_data(part, request.file.data.data(), request.file.data.size());
+            curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+            break;
+        }
+        }
+    }
+
+    // libcurl is done with the transfer under way.
+    void transferDone(CURLcode code) {
+        const Request& request = active->request;
+        Response response;
+        response.url = request.url;
+        if (code == CURLE_OK) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+            char* type = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) response.contentType = type;
+            char* finalURL = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalURL) == CURLE_OK && finalURL)
+                response.url = finalURL;
+            response.body = std::move(body);
+            if (request.decodeText && (response.contentType.empty() || isTextualContentType(response.contentType)))
+                response.body = decodeText(response.body, response.contentType);
+        } else if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.error = URLError::DataLengthExceedsMaximum;
+            response.errorDescription = "the body passed its cap of " + std::to_string(request.maxBodyBytes) + " bytes";
+        } else if (offline) {
+            response.error = URLError::NotConnectedToInternet;
+            response.errorDescription = "the network went off";
+        } else {
+            response.error = errorFor(code);
+            response.errorDescription = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        }
+        release();
+        finishWith(std::move(response));
+    }
+
+    // Takes the handle off the network and frees what pointed into the request.
+    void release() {
+        NetworkLoop::shared().remove(easy);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        curl_slist_free_all(headers);
+        headers = nullptr;
+        if (mime) curl_mime_free(mime);
+        mime = nullptr;
+        body.clear();
+    }
+
+    void finishWith(Response response) {
+        auto job = std::move(active);
+        active.reset();
+        pending.fetch_sub(1, std::memory_order_acq_rel);
+        deliver(std::move(job->completion), std::move(response), std::move(job->inFlight));
+        startNext();
+    }
+
+    // The client went away: what is under way and what waits is cancelled.
+    void close() {
+        closed = true;
+        if (active) {
+            release();
+            finishWith(Response::failure(URLError::Cancelled, "the client went away", active->request.url));
+        }
+        while (!queue.empty()) {
+            auto job = std::move(queue.front());
+            queue.pop_front();
+            pending.fetch_sub(1, std::memory_order_acq_rel);
+            deliver(std::move(job->completion),
+                    Response::failure(URLError::Cancelled, "the client went away", job->request.url),
+                    std::move(job->inFlight));
+        }
+    }
+};
+
+namespace {
+
+void NetworkLoop::add(CURL* easy, std::shared_ptr<HttpClient::Core> core) {
+    transfers_[easy] = std::move(core);
+    curl_multi_add_handle(multi_, easy);
+}
+
+void NetworkLoop::remove(CURL* easy) {
+    if (transfers_.erase(easy)) curl_multi_remove_handle(multi_, easy);
+}
+
+void NetworkLoop::drive() {
+    // A finished transfer may start its client's next one: go round until
+    // nothing new has started.
+    for (bool again = true; again;) {
+        again = false;
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto it = transfers_.find(message->easy_handle);
+            if (it == transfers_.end()) continue;
+            auto core = it->second;
+            const CURLcode code = message->data.result;
+            core->transferDone(code);
+            again = again || core->active != nullptr;
+        }
     }
 }
+
+}  // namespace
+
+// ---- the client -------------------------------------------------------------
+
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {}
+
+HttpClient::~HttpClient() {
+    if (onMainThread()) {
+        core_->close();
+    } else {
+        RunLoop::main().post([core = core_] { core->close(); });
+    }
+}
+
+std::size_t HttpClient::pending() const { return core_->pending.load(std::memory_order_acquire); }
 
 void HttpClient::complete(Response response, Completion completion) {
     deliver(std::move(completion), std::move(response), InFlight::beginShared());
@@ -168,144 +401,14 @@ void HttpClient::send(Request request, Completion completion) {
                 std::move(inFlight));
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        if (stop_) {
-            deliver(std::move(completion),
-                    Response::failure(URLError::Cancelled, "the client went away", request.url),
-                    std::move(inFlight));
-            return;
-        }
-        jobs_.push_back(std::make_unique<Job>(Job{std::move(request), std::move(completion), std::move(inFlight)}));
-        pending_.fetch_add(1, std::memory_order_acq_rel);
-        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
-    }
-    cv_.notify_one();
-}
-
-void HttpClient::loop() {
-    initCurlOnce();
-    CURL* curl = curl_easy_init();
-    curl_ = curl;
-    while (true) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock<std::mutex> lock(mu_);
-            cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-            if (stop_) break;  // the destructor cancels what is left
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        Response response = curl ? perform(job->request)
-                                  : Response::failure(URLError::Unknown, "libcurl could not start", job->request.url);
-        pending_.fetch_sub(1, std::memory_order_acq_rel);
-        deliver(std::move(job->completion), std::move(response), std::move(job->inFlight));
-    }
-    if (curl) curl_easy_cleanup(curl);
-    curl_ = nullptr;
-}
-
-Response HttpClient::perform(const Request& request) {
-    CURL* curl = static_cast<CURL*>(curl_);
-    Response response;
-    response.url = request.url;
-    if (!isKnownMethod(request.method)) {
-        return Response::failure(URLError::UnsupportedURL, "no such request method", request.url);
-    }
-
-    // Resetting drops every option of the previous request but keeps the
-    // handle's live connections, so nothing of one request reaches the next.
-    curl_easy_reset(curl);
-    Transfer transfer;
-    transfer.maxBodyBytes = request.maxBodyBytes;
-    transfer.stopping = &stopping_;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-    const long totalMs = milliseconds(request.timeoutSeconds, 60);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(totalMs, milliseconds(request.connectTimeoutSeconds, 10)));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkTransfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    if (request.followRedirects) {
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    }
-    if (request.acceptEncoding) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-
-    curl_slist* headers = nullptr;
-    for (const auto& [name, raw] : request.headers) {
-        // A value that came from a reply (the access ticket) may not end the
-        // header line early and add headers of its own.
-        std::string value = raw;
-        value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }),
-                    value.end());
-        // "Name;" is libcurl's way to send a header with an empty value.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headers = curl_slist_append(headers, line.c_str());
-    }
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-
-    curl_mime* mime = nullptr;
-    switch (request.method) {
-    case Method::Get:
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        break;
-    case Method::Post:
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        break;
-    case Method::Upload: {
-        mime = curl_mime_init(curl);
-        curl_mimepart* part = curl_mime_addpart(mime);
-        curl_mime_name(part, request.file.field.c_str());
-        curl_mime_filename(part, request.file.fileName.c_str());
-        curl_mime_type(part, request.file.contentType.c_str());
-        curl_mime_data(part, request.file.data.data(), request.file.data.size());
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-        break;
-    }
-    }
-
-    const CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-        char* type = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) response.contentType = type;
-        char* finalURL = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &finalURL) == CURLE_OK && finalURL) response.url = finalURL;
-        response.body = std::move(transfer.body);
-        if (request.decodeText && (response.contentType.empty() || isTextualContentType(response.contentType)))
-            response.body = decodeText(response.body, response.contentType);
+    NetworkLoop::shared();  // the main loop waits on the network from now on
+    core_->pending.fetch_add(1, std::memory_order_acq_rel);
+    auto job = std::make_shared<Core::Job>(Core::Job{std::move(request), std::move(completion), std::move(inFlight)});
+    if (onMainThread()) {
+        core_->enqueue(std::move(job));
     } else {
-        response.error = transfer.tooLarge ? URLError::DataLengthExceedsMaximum
-                         : transfer.cancelled ? URLError::Cancelled
-                         : transfer.offline   ? URLError::NotConnectedToInternet
-                                              : errorFor(code);
-        response.errorDescription = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED
-                                        ? "the body passed its cap of " + std::to_string(request.maxBodyBytes) + " bytes"
-                                    : errorBuffer[0] ? errorBuffer
-                                                     : curl_easy_strerror(code);
+        RunLoop::main().post([core = core_, job = std::move(job)]() mutable { core->enqueue(std::move(job)); });
     }
-    // The options point into this request's buffers: drop them now.
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
-    curl_slist_free_all(headers);
-    if (mime) curl_mime_free(mime);
-    return response;
 }
 
 }  // namespace platform::net

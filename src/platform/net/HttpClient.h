@@ -1,14 +1,20 @@
 #pragma once
 // The one HTTP client under the service clients and the URL and image loaders.
 //
-// A client sends its requests one after another on its own thread over one
-// libcurl handle, so they share one keep-alive connection per host for the
-// whole run. The thread sleeps until a request arrives; nothing spins. TLS
-// is verified against the system's trust store. Every request is counted in
-// platform::InFlight from send() until its completion has run on the main
-// loop, and every completion runs there exactly once: with the answer, or with
-// the failure (refused before sending, time-out, size cap, no network, the
-// client destroyed with the request still queued).
+// Transfers run on the main loop as a source of it, the way a phone's run
+// loop serves its sockets: a request goes out as soon as it is sent, and the
+// main loop, while it waits for work, waits on the network's sockets too, so
+// an answer wakes it directly and nothing spins or hands work between
+// threads. A client sends its requests one after another over one libcurl
+// handle; connections are kept alive and reused. TLS is verified against the
+// system's trust store. Every request is counted in platform::InFlight from
+// send() until its completion has run on the main loop, and every completion
+// runs there exactly once: with the answer, or with the failure (refused
+// before sending, time-out, size cap, no network, the client destroyed with
+// the request still under way or queued).
+//
+// The network moves while the main loop waits (RunLoop::runUntil, run,
+// waitForPost, and so InFlight::waitUntilIdleOrPost).
 //
 //   platform::net::HttpClient client;
 //   platform::net::Request r;
@@ -17,15 +23,10 @@
 //   r.body = R"({"a":1})";
 //   client.send(std::move(r), [](const platform::net::Response& answer) { ... });
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,34 +80,25 @@ public:
     using Completion = std::function<void(const Response&)>;
 
     HttpClient();
-    // Requests still queued complete as Cancelled; a transfer under way is
-    // stopped and completes as Cancelled too.
+    // The request under way and those queued complete as Cancelled.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Queues the request (any thread). The completion may be empty.
+    // Queues the request (any thread; from another thread it goes out once
+    // the main loop has picked it up). The completion may be empty.
     void send(Request request, Completion completion);
     // Requests queued or under way.
-    std::size_t pending() const { return pending_.load(std::memory_order_acquire); }
+    std::size_t pending() const;
 
     // Completes without sending anything (a refusal, a cached answer) the way
     // a sent request completes: counted in flight, on the main loop, once.
     static void complete(Response response, Completion completion);
 
-private:
-    struct Job;
-    void loop();
-    Response perform(const Request& request);
+    struct Core;
 
-    mutable std::mutex mu_;
-    std::condition_variable cv_;
-    std::deque<std::unique_ptr<Job>> jobs_;
-    bool stop_ = false;
-    std::atomic<bool> stopping_{false};  // read by the transfer under way
-    std::atomic<std::size_t> pending_{0};
-    void* curl_ = nullptr;  // CURL*, used only on the client's thread
-    std::thread thread_;    // started by the first send()
+private:
+    std::shared_ptr<Core> core_;
 };
 
 }  // namespace platform::net

@@ -8,8 +8,8 @@
 namespace platform::net {
 namespace {
 
-// A few clients, each with its own keep-alive connections, so that one slow
-// picture does not hold up the page. They live for the whole run.
+// A few clients, each sending its loads in turn, so that one slow picture
+// does not hold up the page. They live for the whole run.
 constexpr int kClients = 4;
 
 HttpClient& leastBusyClient() {

@@ -1,7 +1,7 @@
 #pragma once
 // Loading web pages and pictures by address for the web view, the image
-// loader and the app: on the shared HTTP clients, the answer delivered on the
-// main loop. Only http and https addresses are fetched; every load is bounded
+// loader and the app: on a few shared HTTP clients, the answer delivered on
+// the main loop. Only http and https addresses are fetched; every load is bounded
 // by LoadLimits (size cap, total and connect time-outs), follows up to ten
 // redirects, and a page's text reaches the caller as UTF-8.
 
