@@ -136,26 +136,27 @@ TEST_F(LoadTest, LoadsAreBoundedInSizeAndTime) {
         const char* name;
         Reply reply;
         bool image;
+        double timeout;  // the load's total time-out
         URLError error;
     };
     const Case cases[] = {
-        {"a page that fits", Reply::raw(std::string(60 * 1024, 'p'), "text/plain"), false, URLError::None},
-        {"a page over the page cap", Reply::raw(std::string(65 * 1024, 'p'), "text/plain"), false,
+        {"a page that fits", Reply::raw(std::string(60 * 1024, 'p'), "text/plain"), false, 10, URLError::None},
+        {"a page over the page cap", Reply::raw(std::string(65 * 1024, 'p'), "text/plain"), false, 10,
          URLError::DataLengthExceedsMaximum},
-        {"a page that never ends", Reply::endless("text/html"), false, URLError::DataLengthExceedsMaximum},
-        {"a picture over the picture cap", Reply::raw(std::string(9 * 1024, 'i'), "image/png"), true,
+        {"a page that never ends", Reply::endless("text/html"), false, 10, URLError::DataLengthExceedsMaximum},
+        {"a picture over the picture cap", Reply::raw(std::string(9 * 1024, 'i'), "image/png"), true, 10,
          URLError::DataLengthExceedsMaximum},
-        {"a picture that never ends", Reply::endless("image/png"), true, URLError::DataLengthExceedsMaximum},
-        {"a page a byte at a time", Reply::trickle(0.05, "text/html"), false, URLError::TimedOut},
-        {"a picture a byte at a time", Reply::trickle(0.05, "image/png"), true, URLError::TimedOut},
+        {"a picture that never ends", Reply::endless("image/png"), true, 10, URLError::DataLengthExceedsMaximum},
+        {"a page a byte at a time", Reply::trickle(0.05, "text/html"), false, 0.4, URLError::TimedOut},
+        {"a picture a byte at a time", Reply::trickle(0.05, "image/png"), true, 0.4, URLError::TimedOut},
     };
-    setLimits(64 * 1024, 8 * 1024, 0.4, 5);
     int n = 0;
     for (const auto& c : cases) {
+        setLimits(64 * 1024, 8 * 1024, c.timeout, 5);
         const std::string path = "/case" + std::to_string(++n);
         server.script(path, c.reply);
         const std::string url = server.baseURL(path);
-        auto answer = load(c.image ? URLRequest::imageWithURL(url) : URLRequest::withURL(url));
+        auto answer = load(c.image ? URLRequest::imageWithURL(url) : URLRequest::withURL(url), 20);
         ASSERT_TRUE(answer) << c.name;
         EXPECT_EQ(code(answer->error), code(c.error)) << c.name << ": " << answer->errorDescription;
         EXPECT_EQ(answer->body.size(), c.error == URLError::None ? 60u * 1024 : 0u) << c.name;

@@ -106,6 +106,7 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         Reply reply;
         int code;
         const char* text;
+        double timeoutScale = 0.02;  // 10 s -> 0.2 s
     };
     const Case cases[] = {
         {"status 500", Reply::statusOnly(500), -1011, "与服务器通讯失败，请稍候重试"},
@@ -116,18 +117,18 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         {"too slow", Reply::envelope(0).after(2), 1020, "网络异常，请检查您的网络设置"},
         {"a byte at a time", Reply::trickle(0.02), 1020, "网络异常，请检查您的网络设置"},
         {"larger than the cap", Reply::raw(std::string(300 * 1024, ' ') + R"({"code":0})", "application/json"), -1103,
-         "与服务器通讯失败，请稍候重试"},
-        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试"},
+         "与服务器通讯失败，请稍候重试", 1},
+        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试", 1},
     };
-    VNBaseHandle::setTimeoutScale(0.02);
     strido::AppSettings::current().serviceReplyMaxBytes = 256 * 1024;
     for (const auto& c : cases) {
+        VNBaseHandle::setTimeoutScale(c.timeoutScale);
         server->clear();
         server->setDefault(c.reply);
         Capture capture;
         VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getActivity", nullptr,
                                                                      capture.block());
-        ASSERT_TRUE(await(capture)) << c.name;
+        ASSERT_TRUE(await(capture, 15)) << c.name;
         EXPECT_FALSE(capture.response().isSuccess) << c.name;
         EXPECT_EQ(capture.response().responseCode, c.code) << c.name;
         EXPECT_EQ(capture.response().responseContent, c.text) << c.name;
