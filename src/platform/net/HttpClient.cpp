@@ -107,10 +107,21 @@ public:
     CURLM* multi() const { return multi_; }
     void add(CURL* easy, std::shared_ptr<HttpClient::Core> core);
     void remove(CURL* easy);
-    // Moves every transfer on as far as it can go now, and finishes those done.
-    void drive();
+    // Moves every transfer on as far as it can go now (a new request goes out).
+    void kick() {
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+    }
+    // The same, and finishes the transfers that are done (true when one did).
+    // Only the main loop's waits do this, so a reply is delivered while the
+    // loop waits for work, never in the middle of a run of tasks or of a step
+    // of virtual time.
+    bool drive();
 
     void waitIdle(double seconds) override {
+        // A transfer that ended while a request was being sent has nothing
+        // left to poll for: finish it rather than wait.
+        if (drive()) return;
         const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
         curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(ms, static_cast<double>(INT_MAX))), nullptr);
         drive();
@@ -165,7 +176,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         }
         queue.push_back(std::move(job));
         startNext();
-        NetworkLoop::shared().drive();  // out at once, not when the loop next waits
+        NetworkLoop::shared().kick();  // out at once, not when the loop next waits
     }
 
     void startNext() {
@@ -347,9 +358,10 @@ void NetworkLoop::remove(CURL* easy) {
     if (transfers_.erase(easy)) curl_multi_remove_handle(multi_, easy);
 }
 
-void NetworkLoop::drive() {
+bool NetworkLoop::drive() {
     // A finished transfer may start its client's next one: go round until
     // nothing new has started.
+    bool finished = false;
     for (bool again = true; again;) {
         again = false;
         int running = 0;
@@ -362,9 +374,11 @@ void NetworkLoop::drive() {
             auto core = it->second;
             const CURLcode code = message->data.result;
             core->transferDone(code);
+            finished = true;
             again = again || core->active != nullptr;
         }
     }
+    return finished;
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 // before sending, time-out, size cap, no network, the client destroyed with
 // the request still under way or queued).
 //
-// The network moves while the main loop waits (RunLoop::runUntil, run,
-// waitForPost, and so InFlight::waitUntilIdleOrPost).
+// Answers are taken in while the main loop waits (RunLoop::runUntil, run,
+// waitForPost, and so InFlight::waitUntilIdleOrPost), never while it runs
+// tasks or steps virtual time: a script or test that waits for what is in
+// flight sees every reply at the same point, however fast the server is.
 //
 //   platform::net::HttpClient client;
 //   platform::net::Request r;
