@@ -97,7 +97,7 @@ public:
     // a sent request completes: counted in flight, on the main loop, once.
     static void complete(Response response, Completion completion);
 
-    struct Core;
+    struct Core;  // the client's state, shared with the transfers under way (HttpClient.cpp)
 
 private:
     std::shared_ptr<Core> core_;
