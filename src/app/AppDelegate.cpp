@@ -294,7 +294,10 @@ void AppDelegate::setBackgroundTask() {
     endBackgroundTask();
     bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler(
         platform::weakBind(weak, &AppDelegate::endBackgroundTask));
-    if (auto& upload = shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
+    if (auto& upload = shellHooks().uploadHistoryStepData)
+        platform::WorkerQueue::global().async(upload);
+    else
+        unsetShellHook("uploadHistoryStepData");
     // The task ends after at most 60 one-second ticks, or earlier when it is
     // ended (expiry, coming back).
     auto ticks = std::make_shared<int>(kBackgroundTicks);
@@ -417,7 +420,8 @@ void AppDelegate::getrejistrationID() {
 
 bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string& sourceApplication,
                           const nlohmann::json& annotation) {
-    return platform::ShareKit::shared().handleOpenURL(url, sourceApplication, annotation);
+    // Handed to the share kit with this delegate as its WeChat delegate; its answer unchanged.
+    return platform::ShareKit::shared().handleOpenURL(url, sourceApplication, annotation, weak_from_this());
 }
 
 void AppDelegate::showToastAlertWithMessage(const std::string& message) {

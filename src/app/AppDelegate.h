@@ -15,6 +15,7 @@
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 
 namespace strido {
@@ -27,6 +28,9 @@ class AppDelegate : public ui::ApplicationDelegate,
                     public VNCustomAlertViewDelegate,
                     public VNGestureViewDelegate,
                     public VNTouchIDViewDelegate,
+                    // The share kit's WeChat delegate for URLs handed back; it
+                    // answers nothing (the defaults).
+                    public platform::ShareKit::ReturnDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     AppDelegate();

@@ -76,6 +76,7 @@ protected:
     }
     // Away for the seconds given: the background, then back to the foreground.
     void away(double seconds) {
+        shellHooks().uploadHistoryStepData = [] {};  // the step work's past-day upload is no part of this road
         ui::Application::shared().enterBackground();
         settle();
         auto& defaults = platform::UserDefaults::standard();

@@ -7,6 +7,7 @@
 #include "app/LeftSlideViewController.h"
 #include "app/VNHomePlaceholderViewController.h"
 #include "app/VNWelcomeViewController.h"
+#include "core/util/AppSettings.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/controls/AlertController.h"
@@ -101,6 +102,7 @@ TEST_F(ShellTest, NoLockWithoutGestureOrFingerprint) {
     notFirstStart();
     storeRecord(true);
     launch();
+    shellHooks().uploadHistoryStepData = [] {};
     ui::Application::shared().enterBackground();
     ui::Application::shared().enterForeground();
     advance(3);
@@ -118,6 +120,7 @@ TEST_F(ShellTest, GraceRuleOnComingBack) {
     storeRecord(true, /*gesture*/ true);
     launch();
     advance(4);  // past the launch overlay
+    shellHooks().uploadHistoryStepData = [] {};
     VNUserModel::shareInstance().setTimeInterval(0);  // after a failed or missing rate reply: 1800 s
     auto& defaults = platform::UserDefaults::standard();
     for (const auto& c : cases) {
@@ -164,6 +167,24 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     EXPECT_EQ(ui::Application::shared().activeBackgroundTaskCount(), 0u);
     ui::Application::shared().terminate();
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey("EnterBackgroundDate"));
+}
+
+// The past-day upload belongs to the step work; until it is set, going to the
+// background stops a debug build and is reported in a release build.
+TEST_F(ShellTest, BackgroundWithoutThePastDayUploadFailsLoudly) {
+    notFirstStart();
+    storeRecord(false);
+    launch();
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    ui::Application::shared().enterBackground();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("the shell hook uploadHistoryStepData is not set"), std::string::npos) << report;
+    EXPECT_NE(delegate->bgTask(), ui::kBackgroundTaskInvalid);  // the rest of the background step goes on
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ui::Application::shared().enterBackground(), "the shell hook uploadHistoryStepData is not set");
+#endif
 }
 
 TEST_F(ShellTest, BecomingActivePostsLateFromSystemNine) {
@@ -419,8 +440,10 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
     EXPECT_TRUE(contains(texts(*window), "站内信"));
     ui::Application::shared().receiveRemoteNotification({{"aps", {{"alert", "远程"}}}});
     EXPECT_TRUE(contains(texts(*window), "远程"));
-    platform::ShareKit::shared().setOpenURLAnswer(true);
-    EXPECT_TRUE(ui::Application::shared().handleOpenURL("wx123://oauth"));
+    // A WeChat return URL is the share kit's (the app is its WeChat delegate); others are not.
+    EXPECT_TRUE(ui::Application::shared().handleOpenURL(AppSettings::current().wechatAppId + "://oauth?code=1"));
+    runUntilIdle();
+    EXPECT_FALSE(ui::Application::shared().handleOpenURL("wx123://oauth"));
     platform::PushClient::shared().simulateServerLogin("reg-1");
     runUntilIdle();
     EXPECT_EQ(VNUserModel::shareInstance().rejistrationID(), "reg-1");
