@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -66,6 +67,8 @@ struct RunLoop::Impl {
         cv.notify_all();
         return id;
     }
+
+    bool hasDueLocked() const { return !queue.empty() && queue.begin()->first.first <= nowLocked(); }
 
     // Pops the first entry due at or before limit; moves virtual time to it.
     bool popDue(double limit, Task& out) {
@@ -279,10 +282,34 @@ void RunLoop::quit() {
 }
 
 bool RunLoop::waitForPost(const std::function<bool()>& ready, double realTimeout) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, realTimeout)));
     std::unique_lock<std::mutex> lock(d->mu);
     const std::uint64_t seen = d->seq;
-    return d->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, realTimeout)),
-                          [&] { return d->seq != seen || (ready && ready()); });
+    auto woken = [&] { return d->seq != seen || d->hasDueLocked() || (ready && ready()); };
+    while (!woken()) {
+        auto until = deadline;
+        if (!d->virtualClock && !d->queue.empty()) {
+            // On the real clock a delayed task falls due by itself.
+            const double untilDue = std::max(0.0, d->queue.begin()->first.first - d->nowLocked());
+            until = std::min(until, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(untilDue)));
+        }
+        if (d->cv.wait_until(lock, until) == std::cv_status::timeout && Clock::now() >= deadline) return woken();
+    }
+    return true;
+}
+
+double RunLoop::nextTaskDelay() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    if (d->queue.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, d->queue.begin()->first.first - d->nowLocked());
+}
+
+bool RunLoop::hasDueTask() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->hasDueLocked();
 }
 
 void RunLoop::wake() {
