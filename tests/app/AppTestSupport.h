@@ -15,6 +15,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -83,21 +84,9 @@ protected:
         ui::Application::shared().launch(options);
         settle();
     }
-    // Pumps until the server has answered what was sent and the main loop is idle.
-    void settle() {
-        // Requests run on the clients' own thread: pump the main loop (virtual
-        // time stands still) until nothing new has arrived for a short while.
-        auto& loop = platform::RunLoop::main();
-        int quiet = 0;
-        for (int i = 0; i < 200 && quiet < 3; ++i) {
-            runUntilIdle();
-            const auto posts = loop.postCount();
-            const auto requests = server->requestCount();
-            loop.runUntil([] { return false; }, 0.02);
-            runUntilIdle();
-            quiet = (loop.postCount() == posts && server->requestCount() == requests) ? quiet + 1 : 0;
-        }
-    }
+    // Runs the main loop (virtual time standing still) until every request sent has had its
+    // answer handled and nothing is due: settled by state, as the simulator settles a step.
+    void settle() { ASSERT_TRUE(platform::InFlight::settle(30)) << platform::InFlight::count() << " still in flight"; }
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
 
     testsupport::ScriptedServer* server = nullptr;
