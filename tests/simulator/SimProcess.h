@@ -1,0 +1,24 @@
+// Runs the strido-sim program as a user does, for tests of what it prints and how it ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+struct SimRun {
+    int exitCode = -1;  // the exit status; 128 + the signal when a signal ended it
+    std::string out;    // standard output
+    std::string err;    // standard error
+};
+
+// Starts strido-sim with the arguments (and extra NAME=VALUE environment entries) and waits.
+SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
+// What a sanitizer writes when it finds a fault; empty when the text holds none.
+std::string sanitizerReport(const std::string& err);
+
+}  // namespace simtest
