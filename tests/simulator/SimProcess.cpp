@@ -1,6 +1,9 @@
 #include "SimProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +55,11 @@ SimRun runSim(const std::vector<std::string>& args, const std::vector<std::strin
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned == 0) {
+        // A run that hangs is ended, and reported as ended by its signal.
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        pollfd ended{pidfd, POLLIN, 0};
+        if (pidfd >= 0 && ::poll(&ended, 1, kTimeoutSeconds * 1000) == 0) ::kill(pid, SIGKILL);
+        if (pidfd >= 0) ::close(pidfd);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

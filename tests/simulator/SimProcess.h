@@ -12,6 +12,9 @@ struct SimRun {
     std::string err;    // standard error
 };
 
+// A run still going after this long is killed.
+inline constexpr int kTimeoutSeconds = 240;
+
 // Starts strido-sim with the arguments (and extra NAME=VALUE environment entries) and waits.
 SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
