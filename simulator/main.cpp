@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -47,7 +48,10 @@ void phase(const char* what) {
     if (!on) return;
     static const auto start = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "timing: %7.1f ms  %s\n", ms, what);
+    // The process's CPU time so far too (all threads, the dynamic loader's work included).
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "timing: %7.1f ms  cpu %7.1f ms  %s\n", ms, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, what);
 }
 
 const char* kUsage =

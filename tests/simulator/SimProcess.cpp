@@ -39,9 +39,15 @@ SimRun runSim(const std::vector<std::string>& args, const std::vector<std::strin
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.insert(envStore.end(), environment.begin(), environment.end());
+    // The caller's entries replace the inherited ones of the same name.
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> envStore = environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& own : environment) replaced = replaced || nameOf(own) == nameOf(entry);
+        if (!replaced) envStore.push_back(entry);
+    }
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -15,7 +15,8 @@ struct SimRun {
 // A run still going after this long is killed.
 inline constexpr int kTimeoutSeconds = 240;
 
-// Starts strido-sim with the arguments (and extra NAME=VALUE environment entries) and waits.
+// Starts strido-sim with the arguments (and NAME=VALUE environment entries that replace the
+// inherited ones) and waits.
 SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 std::string readFile(const std::string& path);
