@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "platform/InFlight.h"
 
 namespace ui {
 class View;
@@ -29,7 +30,7 @@ struct RunOptions {
     double scale = 0;                 // 0: the device's scale
     // A step is settled when nothing is in flight and the main loop is idle; a step still
     // unsettled after this long (real time) fails.
-    double settleTimeoutSeconds = 120;
+    double settleTimeoutSeconds = platform::InFlight::kSettleTimeout;
     std::ostream* log = nullptr;      // one line per step when set
 };
 

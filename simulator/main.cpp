@@ -198,7 +198,7 @@ bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions
     } else if (key == "--settle-timeout") {
         double seconds = 0;
         if (!parseWholeNumber(v, &seconds) || !(seconds > 0 && seconds <= 3600))
-            return *problem = "--settle-timeout takes a number of seconds from 0 to 3600", false;
+            return *problem = "--settle-timeout takes a number of seconds above 0, at most 3600", false;
         run.settleTimeoutSeconds = seconds;
     } else {
         return *problem = "unknown option " + key, false;

@@ -39,7 +39,9 @@ TEST(RandomPlayTest, SeededActionsRunCleanAndPlayAgainTheSame) {
     const std::string actions = fromEnvironment("STRIDO_RANDOM_ACTIONS", "300");
     const std::string seed = fromEnvironment("STRIDO_RANDOM_SEED", "20261212");
 
-    auto run = simtest::runSim({"--random", actions, "--seed", seed, "--out", dir + "/random", "--quiet"});
+    // A step still unsettled after 30 s of real time fails the run.
+    auto run = simtest::runSim(
+        {"--random", actions, "--seed", seed, "--out", dir + "/random", "--quiet", "--settle-timeout", "30"});
     const std::string record = dir + "/random/random.script";
     ASSERT_EQ(run.exitCode, 0) << run.err << "\nthe actions played are in " << record;
     ASSERT_EQ(simtest::sanitizerReport(run.err), "") << "the actions played are in " << record;
