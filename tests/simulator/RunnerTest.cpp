@@ -198,6 +198,24 @@ TEST_F(RunnerTest, AStepWaitsForSlowWorkItStarted) {
     EXPECT_TRUE(r.ok) << r.message;
 }
 
+// During a long wait, work a timer starts is answered at the moment it was started, not when the
+// wait ends: each stretch of the wait settles before the clock moves on.
+TEST_F(RunnerTest, ALongWaitLetsAnswersLandWhenTheirWorkStarted) {
+    platform::WorkerQueue::global().setInline(false);
+    auto& loop = platform::RunLoop::main();
+    const double start = loop.now();
+    loop.postDelayed(1800, [this, &loop, start] {
+        platform::WorkerQueue::global().async([this, &loop, start] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a slow answer
+            loop.post([this, &loop, start] { counter->setText(std::to_string(int(loop.now() - start))); });
+        });
+    });
+    auto r = play("wait 3600\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(counter->text(), "1800");
+    EXPECT_EQ(loop.now() - start, 3600);
+}
+
 // Work that never ends fails the step that started it, naming the line, instead of hanging.
 TEST_F(RunnerTest, AStepThatNeverSettlesFailsWithItsLine) {
     platform::InFlight::Token stuck;
