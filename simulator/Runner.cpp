@@ -96,6 +96,44 @@ bool Runner::advanceClock(double seconds, std::string* why) {
     return true;
 }
 
+bool Runner::drawGesture(const std::string& circles, std::string* why) {
+    ui::Window* w = window();
+    auto grid = findVisibleById(*w, kGestureGridId);
+    if (!grid) {
+        *why = "no gesture grid is on screen";
+        return false;
+    }
+    w->layoutTree();
+    std::vector<gfx::Point> points;
+    for (char c : circles) {
+        auto circle = grid->viewWithTag(c - '0');
+        if (!circle || circle == grid) {
+            *why = std::string("the gesture grid has no circle ") + c;
+            return false;
+        }
+        points.push_back(circle->convertPointToView(circle->bounds().center(), nullptr));
+    }
+    // One finger: down on the first circle, then a move every frame (60 Hz)
+    // in steps of about 12 points to each next one, then up.
+    auto& loop = platform::RunLoop::main();
+    const double frame = 1.0 / 60;
+    w->sendTouch(ui::TouchPhase::Began, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const gfx::Point a = points[i - 1], b = points[i];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 12));
+        for (int s = 1; s <= steps; ++s) {
+            loop.advance(frame);
+            if (!settle(why)) return false;
+            const double t = static_cast<double>(s) / steps;
+            w->sendTouch(ui::TouchPhase::Moved, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    loop.advance(frame);
+    if (!settle(why)) return false;
+    w->sendTouch(ui::TouchPhase::Ended, points.back());
+    return true;
+}
+
 bool Runner::shot(const std::string& name, std::string* why, std::string* pngPath) {
     ui::Window* w = window();
     if (!w) {
@@ -237,6 +275,36 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             break;
         case StepKind::Network:
             platform::Reachability::setReachable(step.text == "on");
+            break;
+        case StepKind::Gesture:
+            if (!needWindow()) return false;
+            if (!settle(why)) return false;
+            if (!drawGesture(step.text, why)) return false;
+            break;
+        case StepKind::TypeSmsCode: {
+            if (!needWindow()) return false;
+            if (!hooks_.smsCode) {
+                *why = "no service here keeps the SMS codes it sends";
+                return false;
+            }
+            if (!settle(why)) return false;
+            auto code = hooks_.smsCode(step.text);
+            if (!code) {
+                *why = "no SMS code was sent to " + step.text;
+                return false;
+            }
+            if (!w->typeText(*code)) {
+                *why = "no field has the focus";
+                return false;
+            }
+            break;
+        }
+        case StepKind::Open:
+            if (!hooks_.openScreen) {
+                *why = "screens cannot be opened by name here";
+                return false;
+            }
+            if (!hooks_.openScreen(step.text, why)) return false;
             break;
         case StepKind::Shot: {
             std::string png;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct PhoneHooks {
     std::function<void(double seconds)> enterBackground;  // default: the application's lifecycle
     std::function<bool(long steps, std::string* why)> setSteps;
     std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
+    // The SMS code the service last sent to a number (the in-process stand-in's).
+    std::function<std::optional<std::string>(const std::string& phone)> smsCode;
+    // Pushes the app's screen registered under a class name.
+    std::function<bool(const std::string& className, std::string* why)> openScreen;
 };
 
 struct RunOptions {
@@ -62,6 +67,7 @@ public:
 private:
     // Lets work in flight finish, then moves the clock on frame by frame, settling after each.
     bool advanceClock(double seconds, std::string* why);
+    bool drawGesture(const std::string& circles, std::string* why);
     RunOptions options_;
     PhoneHooks hooks_;
     bool unsettled_ = false;

@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/kits/AnalyticsClient.h"
 #include "platform/kits/HealthStore.h"
+#include "platform/kits/LocalAuthentication.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
@@ -40,6 +41,7 @@ protected:
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
         platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
+        platform::LocalAuthentication::reset();
         shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();

@@ -51,6 +51,26 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[13].text, "off");
 }
 
+TEST(ScriptTest, AccountRoadActions) {
+    auto r = sim::parseScript(
+        "open VNLoginViewController\n"
+        "type-sms-code 13912345678\n"
+        "gesture 1 2 3 6 9\n"
+        "gesture 14789\n"
+        "fingerprint system-cancel\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].kind, StepKind::Open);
+    EXPECT_EQ(s[0].text, "VNLoginViewController");
+    EXPECT_EQ(s[1].kind, StepKind::TypeSmsCode);
+    EXPECT_EQ(s[1].text, "13912345678");
+    EXPECT_EQ(s[2].kind, StepKind::Gesture);
+    EXPECT_EQ(s[2].text, "12369");
+    EXPECT_EQ(s[3].text, "14789");
+    EXPECT_EQ(s[4].text, "system-cancel");
+}
+
 TEST(ScriptTest, BadLinesNameTheLine) {
     struct Case {
         const char* script;
@@ -75,6 +95,10 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"network\n", 1, "network takes off or on"},
         {"network down\n", 1, "network takes off or on"},
         {"tap @nan,1\n", 1, "two finite numbers"},
+        {"gesture\n", 1, "gesture takes"},
+        {"gesture 1 0 2\n", 1, "gesture takes"},
+        {"type-sms-code me\n", 1, "type-sms-code takes"},
+        {"open\n", 1, "open takes"},
     };
     for (const auto& c : cases) {
         auto r = sim::parseScript(c.script);
