@@ -204,6 +204,10 @@ PhoneHooks Phone::hooks() {
         nav->pushViewController(screen, true);
         return true;
     };
+    h.screenNames = [] {
+        auto shell = strido::AppShell::current();
+        return shell && shell->navigationVC() ? strido::registeredScreenNames() : std::vector<std::string>();
+    };
     return h;
 }
 

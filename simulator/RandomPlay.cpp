@@ -55,13 +55,13 @@ private:
     std::mt19937_64 rng_;
 };
 
-enum class Action { TapView, TapPoint, Drag, Type, Delete, Wait, Background, Steps, Network, Fingerprint };
+enum class Action { TapView, TapPoint, Drag, Type, Delete, Wait, Background, Steps, Network, Fingerprint, Open };
 
 // How often each action comes, out of the sum.
 const std::vector<std::pair<Action, int>> kWeights = {
     {Action::TapView, 30}, {Action::TapPoint, 10}, {Action::Drag, 12},   {Action::Type, 10},
     {Action::Delete, 5},   {Action::Wait, 13},     {Action::Background, 4}, {Action::Steps, 6},
-    {Action::Network, 6},  {Action::Fingerprint, 4},
+    {Action::Network, 6},  {Action::Fingerprint, 4},   {Action::Open, 3},
 };
 
 Action pickAction(Chooser& c) {
@@ -76,13 +76,16 @@ Action pickAction(Chooser& c) {
 }
 
 // One action as a script line, chosen from what the window shows now.
-std::string nextLine(Chooser& c, ui::Window& window, const std::vector<std::string>& texts) {
+std::string nextLine(Chooser& c, ui::Window& window, const std::vector<std::string>& texts,
+                     const std::function<std::vector<std::string>()>& openable) {
     const gfx::Size screen = window.bounds().size;
     const double W = screen.width, H = screen.height;
     auto randomPoint = [&] { return point(halfPoint(c.between(0, W - 0.5)), halfPoint(c.between(0, H - 0.5))); };
     Action action = pickAction(c);
     // Keys only where a field has the focus, so every line written plays again as written.
     if ((action == Action::Type || action == Action::Delete) && !window.firstResponder()) action = Action::TapView;
+    const std::vector<std::string> screens = action == Action::Open && openable ? openable() : std::vector<std::string>();
+    if (action == Action::Open && screens.empty()) action = Action::TapView;
     switch (action) {
         case Action::TapView: {
             // What a finger aims at: controls, views that take gestures, and the innermost views
@@ -133,7 +136,9 @@ std::string nextLine(Chooser& c, ui::Window& window, const std::vector<std::stri
         case Action::Network:
             return platform::Reachability::isReachable() ? "network off" : "network on";
         case Action::Fingerprint:
-            return "fingerprint " + c.oneOf(std::vector<std::string>{"ok", "fail", "cancel", "fallback"});
+            return "fingerprint " + c.oneOf(std::vector<std::string>{"ok", "fail", "cancel", "fallback", "system-cancel"});
+        case Action::Open:
+            return "open " + c.oneOf(screens);
     }
     return "wait 1";
 }
@@ -177,7 +182,7 @@ RandomResult playRandom(Runner& runner, const RandomOptions& options) {
     for (int i = 1; i <= options.actions; ++i) {
         ui::Window* window = runner.window();
         if (!window) return fail(i, "", "no window on screen");
-        const std::string line = nextLine(chooser, *window, texts);
+        const std::string line = nextLine(chooser, *window, texts, options.screens);
         ParseResult parsed = parseScript(line);
         if (!parsed.script || parsed.script->steps.size() != 1)
             return fail(i, line, "the action is not a script line: " + (parsed.error ? parsed.error->message : ""));

@@ -1,12 +1,14 @@
 // Random play: a seeded stream of user actions chosen from what the screen shows (taps on
 // visible views and on points, drags, typing of plain, long and odd text, delete, going to the
-// background, steps, waits, the network going off and on, fingerprint answers), played through
-// the runner as script lines. Every action is written to a script that plays the same run again.
+// background, steps, waits, the network going off and on, fingerprint answers, now and then a
+// registered screen opened by name), played through the runner as script lines. Every action is written to a script that plays the same run again.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Runner.h"
 
@@ -17,6 +19,9 @@ struct RandomOptions {
     int actions = 300;
     int shotEvery = 50;               // a shot ("random-NNNN") every so many actions, and one at the end
     std::ostream* record = nullptr;   // each action played, as a script line
+    // The screens a line may open by class name now ("open CLASS"), so that every screen the
+    // app registers is reached, its own way in built or not.
+    std::function<std::vector<std::string>()> screens;
 };
 
 struct RandomResult {

@@ -28,6 +28,8 @@ struct PhoneHooks {
     std::function<std::optional<std::string>(const std::string& phone)> smsCode;
     // Pushes the app's screen registered under a class name.
     std::function<bool(const std::string& className, std::string* why)> openScreen;
+    // The class names of the screens openScreen can push now (none while it cannot push).
+    std::function<std::vector<std::string>()> screenNames;
 };
 
 struct RunOptions {

@@ -422,6 +422,7 @@ int main(int argc, char** argv) {
             random.actions = static_cast<int>(randomActions);
             random.seed = static_cast<std::uint64_t>(randomSeed);
             random.record = &record;
+            random.screens = hooks.screenNames;
             sim::RandomResult played = sim::playRandom(runner, random);
             result.shots.insert(result.shots.end(), played.shots.begin(), played.shots.end());
             if (!quiet)
