@@ -6,7 +6,6 @@
 #include "AppTestSupport.h"
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
-#include "app/VNHomePlaceholderViewController.h"
 #include "app/VNWelcomeViewController.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/ui/Button.h"
@@ -122,8 +121,8 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     notFirstStart();
     storeRecord(false);
     int uploads = 0;
-    strido::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
     launch();
+    strido::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
     delegate->setIgnoreNextApplicationDidBecomeActive(true);
     ui::Application::shared().enterBackground();
     runUntilIdle();
@@ -161,6 +160,9 @@ TEST_F(ShellTest, BecomingActivePostsLateFromSystemNine) {
 TEST_F(ShellTest, IgnoreFlagSkipsRefreshAndLoginButNotTheBadgeStep) {
     notFirstStart();
     storeRecord(true, false, false, "2099-01-01 00:00:00");
+    // The home screen asks the service about unread messages when told of them.
+    server->script("/stridoApp/strido/common/hasReadMessage",
+                   testsupport::Reply::envelope(0, "", {{"hasReadMessage", 1}}));
     launch();
     advance(2);
     posted.clear();
@@ -333,8 +335,8 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
 
 TEST_F(ShellTest, StepReadAccessAlertOnTheFirstRunOnly) {
     auto& health = platform::HealthStore::shared();
-    health.setHealthDataAvailable(true);
     health.setAuthorizationAnswer(true);
+    platform::UserDefaults::standard().removeObject("SET_READ_ACCESS");  // a first run
     notFirstStart();
     storeRecord(false);
     launch();

@@ -24,6 +24,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "steps/VNHealthKitStorage.h"
 
 namespace apptest {
 
@@ -38,7 +39,9 @@ protected:
         platform::PushClient::shared().reset();
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
-        platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
+        // Read access granted on an earlier run: no step alert unless a test asks.
+        platform::UserDefaults::standard().setBool("SET_READ_ACCESS", true);
+        VNHealthKitStorage::shareInstance().reset();
         shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
@@ -58,6 +61,7 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         ui::Application::resetShared();
         delegate.reset();
+        VNHealthKitStorage::shareInstance().reset();
         VNUserModel::shareInstance() = VNUserModel();
         PlatformTest::TearDown();
     }
