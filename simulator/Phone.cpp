@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/service/VNAccountService.h"
+#include "core/service/VNUserService.h"
+#include "core/store/VNSaveDataUtils.h"
 #include "core/util/AppSettings.h"
+#include "core/widgets/ShellNotifications.h"
+#include "platform/NotificationCenter.h"
+#include "steps/StepsSetup.h"
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
@@ -47,6 +53,19 @@ double startOfToday(double wallTime) {
     time_t t = static_cast<time_t>(std::floor(wallTime));
     struct tm local {};
     localtime_r(&t, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<double>(mktime(&local));
+}
+
+// The local midnight `days` days after the day holding wallTime.
+double dayStartAfter(double wallTime, int days) {
+    time_t t = static_cast<time_t>(std::floor(wallTime));
+    struct tm local {};
+    localtime_r(&t, &local);
+    local.tm_mday += days;
     local.tm_hour = 0;
     local.tm_min = 0;
     local.tm_sec = 0;
@@ -140,6 +159,67 @@ bool Phone::setSteps(long steps, std::string*) {
     return true;
 }
 
+bool Phone::addHandEnteredSteps(long steps, std::string*) {
+    double now = platform::RunLoop::main().wallTime();
+    double dayStart = startOfToday(now);
+    platform::HealthStore::Sample s;
+    s.value = static_cast<double>(steps);
+    s.start = std::max(dayStart, now - 60);
+    s.end = std::max(s.start + 1, now);
+    s.userEntered = true;
+    platform::HealthStore::shared().addSample(s);
+    return true;
+}
+
+bool Phone::setPastSteps(long days, long steps, std::string*) {
+    const double now = platform::RunLoop::main().wallTime();
+    std::vector<platform::HealthStore::Sample> samples;
+    for (long d = days; d >= 1; --d) {
+        const double start = dayStartAfter(now, static_cast<int>(-d));
+        platform::HealthStore::Sample s;
+        s.value = static_cast<double>(steps);
+        s.start = start + 9 * 3600;  // a morning walk
+        s.end = s.start + 3600;
+        samples.push_back(s);
+    }
+    platform::HealthStore::shared().addSamples(samples);
+    return true;
+}
+
+double Phone::secondsToMidnight() const {
+    const double now = platform::RunLoop::main().wallTime();
+    return std::max(0.0, dayStartAfter(now, 1) - now);
+}
+
+bool Phone::login(const std::string& mobile, const std::string& password, bool first, std::string* why) {
+    // The login screen's road: the login, then the profile, then the lock set up and the app told.
+    auto call = [why](const char* what, const std::function<void(strido::VNBaseService::ResponseBlock)>& start) {
+        auto answer = std::make_shared<std::optional<strido::VNResponse>>();
+        start([answer](const strido::VNResponse& r) { *answer = r; });
+        platform::RunLoop::main().runUntil([&] { return answer->has_value(); }, 15);
+        if (!answer->has_value()) {
+            *why = std::string("the ") + what + " got no answer";
+            return false;
+        }
+        if (!(*answer)->isSuccess) {
+            *why = std::string("the ") + what + " failed: " + (*answer)->responseContent;
+            return false;
+        }
+        return true;
+    };
+    if (!call("login", [&](auto block) {
+            strido::VNUserService::userLoginWithMobileNopasswordcallback(mobile, password, block);
+        }))
+        return false;
+    if (!call("profile query", [](auto block) { strido::VNUserService::getUserInforCallBack(block); })) return false;
+    // As a registration leaves it for the new user's first login.
+    if (first) strido::VNSaveDataUtils::saveToUserDefaultsWithBoolandKey(true, strido::firstLoginKey(mobile));
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(strido::kNotificationLogined);
+    center.post(strido::VNAccountService::kNotificationRefreshLeftMenu);
+    return true;
+}
+
 bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     using platform::AuthError;
     std::optional<AuthError> outcome;
@@ -161,6 +241,12 @@ PhoneHooks Phone::hooks() {
     PhoneHooks h;
     h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
     h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    h.addHandEnteredSteps = [this](long n, std::string* why) { return addHandEnteredSteps(n, why); };
+    h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
+    h.secondsToMidnight = [this] { return secondsToMidnight(); };
+    h.login = [this](const std::string& m, const std::string& p, bool first, std::string* why) {
+        return login(m, p, first, why);
+    };
     return h;
 }
 

@@ -41,6 +41,11 @@ public:
     // Hooks for the script runner: the health store's steps and the fingerprint reader's answers.
     PhoneHooks hooks();
     bool setSteps(long steps, std::string* why);
+    bool addHandEnteredSteps(long steps, std::string* why);
+    bool setPastSteps(long days, long steps, std::string* why);
+    double secondsToMidnight() const;
+    // Logs in through the app's service call and tells the app, as the login screen does.
+    bool login(const std::string& mobile, const std::string& password, bool first, std::string* why);
     bool answerFingerprint(const std::string& answer, std::string* why);
 
     // The stand-in's base address, when it was started.

@@ -69,6 +69,8 @@ ParseResult parseScript(const std::string& text) {
         {"wait", StepKind::Wait},       {"background", StepKind::Background},
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
+        {"hand-steps", StepKind::HandSteps}, {"past-steps", StepKind::PastSteps},
+        {"midnight", StepKind::Midnight}, {"login", StepKind::Login},
     };
     Script script;
     int lineNo = 0;
@@ -156,6 +158,34 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Steps:
                 if (!parseCount(arg, &step.count)) return fail("steps needs a whole number");
                 break;
+            case StepKind::HandSteps:
+                if (!parseCount(arg, &step.count)) return fail("hand-steps needs a whole number");
+                break;
+            case StepKind::PastSteps: {
+                size_t gap = arg.find_first_of(" \t");
+                std::string days = arg.substr(0, gap), steps = gap == std::string::npos ? "" : trim(arg.substr(gap));
+                if (!parseCount(days, &step.days) || step.days < 1 || step.days > 3700 || !parseCount(steps, &step.count))
+                    return fail("past-steps needs a number of days (1 to 3700) and a number of steps");
+                break;
+            }
+            case StepKind::Midnight:
+                if (!arg.empty()) return fail("midnight takes nothing");
+                break;
+            case StepKind::Login: {
+                std::vector<std::string> parts;
+                for (size_t i = 0; i < arg.size();) {
+                    size_t j = arg.find_first_of(" \t", i);
+                    if (j == std::string::npos) j = arg.size();
+                    if (j > i) parts.push_back(arg.substr(i, j - i));
+                    i = j + 1;
+                }
+                if (parts.size() < 2 || parts.size() > 3 || (parts.size() == 3 && parts[2] != "first"))
+                    return fail("login needs a mobile number and a password, and optionally \"first\"");
+                step.text = parts[0];
+                step.password = parts[1];
+                step.first = parts.size() == 3;
+                break;
+            }
             case StepKind::Fingerprint:
                 if (arg != "ok" && arg != "fail" && arg != "cancel" && arg != "fallback")
                     return fail("fingerprint takes ok, fail, cancel or fallback");

@@ -9,6 +9,13 @@
 //   wait SECONDS        let the (virtual) clock run
 //   background SECONDS  go to the background and come back after that long
 //   steps N             the health store counts N steps today
+//   hand-steps N        the user types N steps into the health store by hand today
+//   past-steps DAYS N   each of the DAYS days before today holds N steps
+//   midnight            the clock moves on to just past the next local midnight
+//   login MOBILE PASSWORD [first]
+//                       logs in through the app's login service call, as the login
+//                       screen does, and tells the app (kNotificationLogined); with
+//                       "first", as the first login after a registration
 //   fingerprint ok|fail|cancel|fallback   answer the fingerprint prompt
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
@@ -29,19 +36,22 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect };
+enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, HandSteps, PastSteps, Midnight, Login };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
-    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer
+    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer, login mobile
+    std::string password;     // login
+    bool first = false;       // login ... first
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, delete
+    long count = 0;           // steps, hand-steps, past-steps, delete
+    long days = 0;            // past-steps
 };
 
 struct ParseError {

@@ -88,6 +88,14 @@ void drawMenuButtonFace(GraphicsContext& c) {
     c.strokeEllipseInRect(Rect::make(0.75, 0.75, 45.5, 45.5));
 }
 
+// The trial-money tag under its text: a gold pill.
+void drawTrialMoneyTag(GraphicsContext& c) {
+    c.setFillColor(Color::rgb(245, 184, 0));
+    c.beginPath();
+    c.addRoundedRect(Rect::make(0, 0, 99, 15), 7.5);
+    c.fillPath();
+}
+
 // The pop-up's close button: a white disc with a cross.
 void drawClose(GraphicsContext& c) {
     c.setFillColor(Color::white());
@@ -103,55 +111,59 @@ void drawClose(GraphicsContext& c) {
     c.strokePath();
 }
 
-// A guide page: a strip with a speech bubble and a "next" button where the
-// guide's invisible button lies (relative to the strip's top left).
-void drawGuidePage(GraphicsContext& c, Size size, const std::string& headline, const std::string& body,
-                   const Rect& button, const std::string& buttonTitle, const std::string& art) {
+// A guide page: the part of the home screen being explained, a bubble with
+// the explanation, and a "next" button where the guide's invisible button
+// lies (all relative to the strip's top left).
+struct GuidePage {
+    Size size;
+    std::string headline, body, buttonTitle, art;
+    Rect artRect, bubble, button;
+};
+
+void drawGuidePage(GraphicsContext& c, const GuidePage& p) {
     c.setFillColor(Color::black().withAlpha(0.2));
-    c.fillRect(Rect::make(0, 0, size.width, size.height));
-    // The part of the home screen being explained.
-    if (art == "income") {
+    c.fillRect(Rect::make(0, 0, p.size.width, p.size.height));
+    const Rect a = p.artRect;
+    if (p.art == "income") {
         c.setStrokeColor(kGreen.withAlpha(0.9));
         c.setLineWidth(2);
         c.setLineDash(0, {6, 4});
-        c.strokeEllipseInRect(Rect::make(size.width / 2 - 95, 10, 190, 110));
+        c.strokeEllipseInRect(a);
         c.setLineDash(0, {});
-        centredText(c, "88.88元", Rect::make(size.width / 2 - 90, 30, 180, 60), Font::boldSystemFont(34), Color::white());
-    } else if (art == "rate") {
+        centredText(c, "88.88元", a.insetBy(10, 20), Font::boldSystemFont(34), Color::white());
+    } else if (p.art == "rate") {
+        const double cx = a.midX(), cy = a.midY() + 8, r0 = a.width() / 2 - 10, r1 = a.width() / 2;
         for (int i = 0; i < 23; ++i) {
-            const double a = kPi * (0.85 + i * 1.3 / 22);
-            const double cx = size.width / 2, cy = 95, r0 = 62, r1 = 72;
-            c.setStrokeColor(i < 12 ? kGreen : Color::rgb(169, 161, 148, 0.5));
-            c.setLineWidth(3);
+            const double angle = kPi * (0.8 + i * 1.4 / 22);
+            c.setStrokeColor(i < 12 ? kGreen : Color::rgb(169, 161, 148, 0.6));
+            c.setLineWidth(2.5);
             c.beginPath();
-            c.moveTo(cx + r0 * std::cos(a), cy + r0 * std::sin(a));
-            c.addLineTo(cx + r1 * std::cos(a), cy + r1 * std::sin(a));
+            c.moveTo(cx + r0 * std::cos(angle), cy + r0 * std::sin(angle));
+            c.addLineTo(cx + r1 * std::cos(angle), cy + r1 * std::sin(angle));
             c.strokePath();
         }
-        centredText(c, "8.00%", Rect::make(size.width / 2 - 50, 70, 100, 40), Font::boldSystemFont(20), kGreen);
+        centredText(c, "8.00%", Rect::make(cx - 40, cy - 14, 80, 28), Font::boldSystemFont(17), kGreen);
     } else {
         c.setFillColor(Color::rgb(245, 184, 0));
         c.beginPath();
-        c.addRoundedRect(Rect::make(size.width / 2 - 60, 18, 120, 28), 6);
+        c.addRoundedRect(a, 6);
         c.fillPath();
-        centredText(c, "体验金 10000元", Rect::make(size.width / 2 - 60, 18, 120, 28), Font::systemFont(13), Color::black());
+        centredText(c, "体验金 10000元", a, Font::systemFont(13), Color::black());
     }
-    // The bubble with the explanation.
-    const Rect bubble = Rect::make(20, art == "income" ? 130 : art == "rate" ? 10 : 56, size.width - 40, 66);
     c.setFillColor(Color::white().withAlpha(0.95));
     c.beginPath();
-    c.addRoundedRect(bubble, 10);
+    c.addRoundedRect(p.bubble, 10);
     c.fillPath();
-    centredText(c, headline, Rect::make(bubble.minX() + 10, bubble.minY() + 6, bubble.width() - 20, 22),
-                Font::boldSystemFont(15), kDarkGreen);
-    centredText(c, body, Rect::make(bubble.minX() + 10, bubble.minY() + 28, bubble.width() - 20, 34),
+    const Rect b = p.bubble;
+    centredText(c, p.headline, Rect::make(b.minX() + 10, b.minY() + 6, b.width() - 20, 22), Font::boldSystemFont(15),
+                kDarkGreen);
+    centredText(c, p.body, Rect::make(b.minX() + 10, b.minY() + 28, b.width() - 20, b.height() - 32),
                 Font::systemFont(12), Color::rgb(60, 60, 60));
-    // The button the guide's invisible button lies on.
     c.setFillColor(kGreen);
     c.beginPath();
-    c.addRoundedRect(button.insetBy(6, 5), 6);
+    c.addRoundedRect(p.button.insetBy(6, 5), 6);
     c.fillPath();
-    centredText(c, buttonTitle, button, Font::boldSystemFont(16), Color::white());
+    centredText(c, p.buttonTitle, p.button, Font::boldSystemFont(16), Color::white());
 }
 
 // A short clink: a decaying pair of tones as 16-bit mono PCM in a WAV file.
@@ -191,19 +203,19 @@ void registerStepsImages() {
         ImageRegistry::addDrawn("energy", {13, 17}, drawEnergy);
         ImageRegistry::addDrawn("btn", {47, 47}, drawMenuButtonFace);
         ImageRegistry::addDrawn("关闭", {30, 30}, drawClose);
+        ImageRegistry::addDrawn("tyj", {99, 15}, drawTrialMoneyTag);
         // The guide pages, each with its "next" button where the guide's own button lies.
-        ImageRegistry::addDrawn("step1_image", {375, 330}, [](GraphicsContext& c) {
-            drawGuidePage(c, {375, 330}, "今日收益", "中间的数字是您今天走路赚到的收益", Rect::make(140, 210, 120, 40),
-                          "下一步", "income");
-        });
-        ImageRegistry::addDrawn("step2_image", {370, 200}, [](GraphicsContext& c) {
-            drawGuidePage(c, {370, 200}, "预期年化收益率", "走得越多，指针越高，收益率越高", Rect::make(115, 125, 120, 50),
-                          "知道了", "rate");
-        });
-        ImageRegistry::addDrawn("step3_image", {375, 200}, [](GraphicsContext& c) {
-            drawGuidePage(c, {375, 200}, "体验金", "注册即送体验金，一周内的收益都归您", Rect::make(60, 103, 120, 50),
-                          "知道了", "trial");
-        });
+        static const GuidePage pages[] = {
+            {{375, 330}, "今日收益", "中间的数字是您今天走路赚到的收益", "下一步", "income",
+             Rect::make(92, 10, 190, 110), Rect::make(20, 130, 335, 66), Rect::make(140, 210, 120, 40)},
+            {{370, 200}, "预期年化收益率", "走得越多，指针越高，收益率越高", "知道了", "rate",
+             Rect::make(255, 95, 90, 90), Rect::make(20, 10, 330, 66), Rect::make(115, 125, 120, 50)},
+            {{375, 200}, "体验金", "注册即送体验金，一周内的收益都归您", "知道了", "trial",
+             Rect::make(60, 40, 120, 30), Rect::make(200, 30, 160, 90), Rect::make(60, 103, 120, 50)},
+        };
+        const char* names[] = {"step1_image", "step2_image", "step3_image"};
+        for (int i = 0; i < 3; ++i)
+            ImageRegistry::addDrawn(names[i], pages[i].size, [i](GraphicsContext& c) { drawGuidePage(c, pages[i]); });
         auto& bundle = platform::Bundle::mainBundle();
         bundle.addResource("GoldCoinDrop", "wav", [] { return clinkWav(1568, 0.35); });
         bundle.addResource("5681", "wav", [] { return clinkWav(2093, 0.2); });

@@ -97,6 +97,8 @@ void VNFotterAccountView::createExpAmtViewWithExpAmt(float expAmt) {
     _expAmtLabel->setTextAlignment(ui::TextAlignment::Left);
     _expAmtLabel->setTextColor(ui::Color::black());
     _expAmtLabel->setFont(ui::Font::systemFont(isSmallScreen() ? 10 : 12));
+    _expAmtLabel->setAdjustsFontSizeToFitWidth(true);  // a large amount still reads whole
+    _expAmtLabel->setMinimumScaleFactor(0.6);
     char buf[128];
     std::snprintf(buf, sizeof buf, kTrialMoneyTag, static_cast<double>(expAmt));
     _expAmtLabel->setText(buf);
