@@ -1,6 +1,9 @@
 #include "steps/GoldCoinAnimationView.h"
 
 #include <cmath>
+#include <map>
+
+#include "platform/gfx/GraphicsContext.h"
 
 #include "platform/RunLoop.h"
 #include "platform/WeakBind.h"
@@ -24,7 +27,10 @@ std::shared_ptr<GoldCoinAnimationView> GoldCoinAnimationView::initWithFrametype(
 GoldCoinAnimationView::GoldCoinAnimationView(const ui::Rect& frame, unsigned type) : ui::View(frame), random_(g_seed) {
     const bool withBag = type == kRedPacketBag || type == kRewardBag;
     setBackgroundColor(withBag ? ui::Color::black() : ui::Color::clear());
-    setAlpha(0.8);
+    // The whole overlay is seen at 0.8. Without a bag it holds nothing but
+    // coins, so each coin's picture is drawn at 0.8 itself: the same look,
+    // without compositing a screen-sized layer on every frame of the rain.
+    setAlpha(withBag ? kOverlayAlpha : 1.0);
     coinType = type;
     kCoinCountKey = type == kCoinsOnly ? 160 : 70;
     if (type == kRewardBag) bagImageNameString = "icon_jiangli_bags";
@@ -80,9 +86,25 @@ void GoldCoinAnimationView::goldCoinAnimation() {
     }
 }
 
+// The coin picture as the overlay shows it: the named picture at the overlay's alpha (made once).
+ui::Image GoldCoinAnimationView::coinImage(int index) const {
+    const std::string name = "icon_coin_" + std::to_string(index % 2 + 1);
+    if (coinType != kCoinsOnly) return ui::Image::named(name);
+    static std::map<std::string, ui::Image> faded;
+    auto it = faded.find(name);
+    const ui::Image named = ui::Image::named(name);
+    if (it == faded.end() || it->second.scale() != named.scale()) {
+        const ui::Image made = gfx::Image::draw(named.size(), named.scale(), [&named](gfx::GraphicsContext& c) {
+            c.setAlpha(kOverlayAlpha);
+            c.drawImage(named, ui::Point{0, 0});
+        });
+        it = faded.insert_or_assign(name, made).first;
+    }
+    return it->second;
+}
+
 void GoldCoinAnimationView::initCoinViewWithInt(int index) {
-    const ui::Image image = ui::Image::named("icon_coin_" + std::to_string(index % 2 + 1));
-    auto coin = std::make_shared<ui::ImageView>(image);
+    auto coin = std::make_shared<ui::ImageView>(coinImage(index));
     const int a = randomInt(0, 39);
     const int f = randomInt(-1, 1);
     const double d = a * f;

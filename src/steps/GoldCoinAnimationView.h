@@ -33,6 +33,7 @@ public:
     enum CoinType : unsigned { kCoinsOnly = 0, kRedPacketBag = 1, kRewardBag = 2 };
     static constexpr double kBagSeconds = 0.3;
     static constexpr double kFlightSeconds = 0.6;
+    static constexpr double kOverlayAlpha = 0.8;
     static constexpr const char* kFlightKey = "position and transform";
 
     static std::shared_ptr<GoldCoinAnimationView> initWithFrametype(const ui::Rect& frame, unsigned type);
@@ -65,6 +66,7 @@ public:
     std::weak_ptr<GoldCoinAnimationDelegate> delegate;
 
 private:
+    ui::Image coinImage(int index) const;
     int randomInt(int from, int to);  // inclusive
     void tellDelegate();
     std::shared_ptr<ui::ImageView> bag_;

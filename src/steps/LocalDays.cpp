@@ -6,6 +6,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <cstdio>
+
 #include "platform/Device.h"
 
 namespace strido {
@@ -26,6 +28,18 @@ struct Civil {
     long year;
     unsigned month, day;
 };
+
+Civil civilFromDays(long z) {
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return Civil{static_cast<long>(yoe) + era * 400 + (m <= 2), m, d};
+}
 
 std::optional<Civil> parseCivil(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -120,6 +134,26 @@ std::optional<double> LocalDays::dateFromText(const std::string& text) const {
     const double t = calendar_->getTime(status) / 1000.0;
     if (U_FAILURE(status)) return std::nullopt;
     return startOfDay(t);
+}
+
+std::string LocalDays::textOfDayNumber(long dayNumber) {
+    const Civil c = civilFromDays(dayNumber);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", c.year, c.month, c.day);
+    return buf;
+}
+
+double LocalDays::nextMidnight(double midnight) const {
+    auto& calendar_ = d->calendar;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(midnight * 1000.0, status);
+    calendar_->add(UCAL_DATE, 1, status);
+    const double next = calendar_->getTime(status) / 1000.0;
+    // Not a midnight (the clocks moved that night, or the start was not one): the day's real start.
+    if (calendar_->get(UCAL_HOUR_OF_DAY, status) != 0 || calendar_->get(UCAL_MINUTE, status) != 0 ||
+        calendar_->get(UCAL_SECOND, status) != 0)
+        return startOfDay(next);
+    return next;
 }
 
 std::optional<long> LocalDays::dayNumber(const std::string& text) {

@@ -24,6 +24,8 @@ public:
     double startOfDay(double date) const;
     // The local midnight `days` calendar days after the day holding the date.
     double addDays(double date, int days) const;
+    // The next local midnight after a local midnight (quicker than addDays for walking days).
+    double nextMidnight(double midnight) const;
     // "yyyy-MM-dd" of the date's local day.
     std::string dateText(double date) const;
     // Local midnight of the day a "yyyy-MM-dd" text names; nothing when the
@@ -35,6 +37,8 @@ public:
     static std::optional<long> daysBetween(const std::string& from, const std::string& to);
     // The day number of a "yyyy-MM-dd" text (days since 1970-01-01), if it is one.
     static std::optional<long> dayNumber(const std::string& text);
+    // The "yyyy-MM-dd" text of a day number.
+    static std::string textOfDayNumber(long dayNumber);
 
 private:
     struct Impl;

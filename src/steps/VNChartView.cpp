@@ -235,20 +235,39 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
 
     const double w = rect.size.width, h = rect.size.height;
     if (w <= 0 || h <= 0) return;
+    unit_ = w;
     if (backImage_.isNull() || backImage_.size() != rect.size) {
+        ++backGeneration_;
         const double scale = platform::Device::current().scale;
         backImage_ = gfx::Image::draw(rect.size, scale > 0 ? scale : 1, [this, w, h](gfx::GraphicsContext& c) {
             c.scale(w, h);
             drawCirCle(c);
         });
     }
-    ctx.drawImage(backImage_, rect);
+
+    // The middle amount and the four texts change only with the figures:
+    // they are drawn, over the ring's picture, into a picture of their own
+    // when one of them changes, so a frame of the pointer's spring draws one
+    // picture, the lit ticks and the pointer.
+    const ui::AffineTransform base = ctx.ctm();
+    const double pixels = std::max(1.0, std::hypot(base.a, base.b));
+    const std::string key = midString_ + "|" + format("%f", minYield_) + "|" + format("%f", maxYield_) + "|" +
+                            yieldUpdateTime_ + "|" + format("%f", w) + "|" + format("%f", pixels) + "|" +
+                            format("%f", screenHeight()) + "|" + std::to_string(backGeneration_);
+    if (faceImage_.isNull() || key != faceKey_) {
+        faceKey_ = key;
+        faceImage_ = gfx::Image::draw(rect.size, pixels, [this, w, h, &rect](gfx::GraphicsContext& c) {
+            c.drawImage(backImage_, ui::Rect::make(0, 0, w, h));
+            c.scale(w, h);
+            drawNumrect(c, rect);
+        });
+    }
+    ctx.drawImage(faceImage_, rect);
 
     ctx.saveGState();
     ctx.translate(rect.minX(), rect.minY());
     ctx.scale(w, h);
-    unit_ = w;
-    drawNumrect(ctx, rect);
+    textShadow(ctx);  // set by the texts, it stays for the ticks and the pointer
     drawCirCleAnimation(ctx);
     drawNeedle(ctx);
     ctx.restoreGState();
@@ -325,10 +344,23 @@ void VNChartView::drawNeedle(ui::GraphicsContext& ctx) {
     const std::size_t dot = label.find('.');
     const std::size_t left = dot == std::string::npos ? label.size() - 1 : dot;
     const std::size_t right = dot == std::string::npos ? 0 : label.size() - dot - 2;  // without the "%"
-    gfx::AttributedString text = plain(label, ui::Font::boldSystemFont(0.032 * unit_), kGreen);
-    text.addFont(ui::Font::named("Helvetica", 0.02 * unit_), gfx::Range::make(text.length() - 1, 1));
     drawBackRectleftStringLenthrightStringLenth(ctx, left, right);
-    drawUnitText(ctx, text, {0.5 - 0.03, 0.046});
+    // The label turns with the pointer: laid out upright once per text, then
+    // drawn turned (a turned text would need its glyphs made again at every angle).
+    const double pixels = std::max(1.0, std::hypot(ctx.ctm().a, ctx.ctm().b) / unit_);
+    const std::string key = label + "|" + format("%f", unit_) + "|" + format("%f", pixels);
+    if (needleImage_.isNull() || key != needleKey_) {
+        needleKey_ = key;
+        gfx::AttributedString text = plain(label, ui::Font::boldSystemFont(0.032 * unit_), kGreen);
+        text.addFont(ui::Font::named("Helvetica", 0.02 * unit_), gfx::Range::make(text.length() - 1, 1));
+        const gfx::Size size = gfx::boundingSize(text, 0);
+        needleImage_ = gfx::Image::draw({std::max(1.0, size.width), std::max(1.0, size.height)}, pixels,
+                                        [&text](gfx::GraphicsContext& c) { c.drawText(text, ui::Rect::make(0, 0, 0, 0)); });
+    }
+    ctx.saveGState();
+    ctx.scale(1 / unit_, 1 / unit_);
+    ctx.drawImage(needleImage_, ui::Point{(0.5 - 0.03) * unit_, 0.046 * unit_});
+    ctx.restoreGState();
 }
 
 void VNChartView::drawBackRectleftStringLenthrightStringLenth(ui::GraphicsContext& ctx, std::size_t left,

@@ -143,6 +143,10 @@ private:
     std::string yieldUpdateTime_;
     std::string midString_;
     gfx::Image backImage_;
+    // The figures' texts and the pointer's label, drawn once per change.
+    gfx::Image faceImage_, needleImage_;
+    std::string faceKey_, needleKey_;
+    std::uint64_t backGeneration_ = 0;
     float starAngle_ = 35;
     float acceleration_ = 1.0f;
     double unit_ = 1;  // the view's width: points per unit while drawing

@@ -236,6 +236,8 @@ void VNHealthKitStorage::countWindow(HealthStore* store, double start, double en
 
 bool VNHealthKitStorage::isCollectingHistory() const { return history_ && !history_->waitEnded; }
 
+std::size_t VNHealthKitStorage::collectedHistoryRecords() const { return history_ ? history_->records.size() : 0; }
+
 bool VNHealthKitStorage::historyStillMine(const History& h) const {
     // Records belong to the user they were made for: a logout or another login drops them.
     const auto& record = VNUserModel::shareInstance();
@@ -314,9 +316,10 @@ void VNHealthKitStorage::getHistoryStepDatatimeDiffcurrDate(const std::string& l
     // dated with its own local date.
     auto group = platform::DispatchGroup::create();
     double start = *first;
+    const long firstDay = *LocalDays::dayNumber(lastUploadDay);
     for (long i = 0; i < days; ++i) {
-        const double end = calendar.addDays(start, 1);
-        const std::string date = calendar.dateText(start);
+        const double end = calendar.nextMidnight(start);
+        const std::string date = LocalDays::textOfDayNumber(firstDay + i);
         group->async(platform::WorkerQueue::global(), [start, end, date, mobile, id] {
             shareInstance().getStepCountWithStartDateendDateblock(
                 start, end, [date, mobile, id](std::int32_t steps, float kcal, const VNStepErrorOpt& error) {

@@ -81,6 +81,8 @@ public:
     // Collects the days windows starting at the last upload day and reports them when complete.
     void getHistoryStepDatatimeDiffcurrDate(const std::string& lastUploadDay, long days, const std::string& today);
     bool isCollectingHistory() const;
+    // Records the collection under way holds so far (main loop).
+    std::size_t collectedHistoryRecords() const;
 
     // ---- what the storage holds ---------------------------------------------------
     platform::HealthStore* healthStore() const;

@@ -80,10 +80,16 @@ void VNHomeViewController::observe(const char* name, void (VNHomeViewController:
 
 void VNHomeViewController::viewDidLoad() {
     VNViewController::viewDidLoad();
-    // 1. The home picture at the back.
-    auto background = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, W(), H()));
+    // 1. The home picture at the back: it takes the place of the base
+    // screen's own background, which it would cover whole.
+    auto background = view()->subviews().empty() ? nullptr
+                                                 : ui::view_cast<ui::ImageView>(view()->subviews().front());
+    if (!background) {
+        background = std::make_shared<ui::ImageView>();
+        view()->insertSubviewAtIndex(background, 0);
+    }
+    background->setFrame(ui::Rect::make(0, 0, W(), H()));
     background->setImage(ui::Image::named("home_background"));
-    view()->addSubview(background);
     // 2. The figures, then the seven observers.
     minRate = 4.0f;
     maxRate = 12.0f;
