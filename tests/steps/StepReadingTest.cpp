@@ -98,6 +98,36 @@ TEST_F(StepReadingTest, AReadingNamesTodayAndTheDayBeforeInEveryZone) {
     }
 }
 
+TEST_F(StepReadingTest, LocalDaysFollowTheZonesCalendarThroughClockChanges) {
+    // Days of 23 and 25 hours in New York, and Santiago's spring night with no midnight at all.
+    const struct {
+        const char* zone;
+        const char* first;
+        std::vector<double> hours;  // the length of each following day
+        const char* last;
+    } cases[] = {
+        {"America/New_York", "2026-03-07", {24, 23, 24}, "2026-03-10"},
+        {"America/New_York", "2026-10-31", {24, 25, 24}, "2026-11-03"},
+        {"America/Santiago", "2026-09-04", {24, 24, 23}, "2026-09-07"},
+        {"Asia/Shanghai", "2025-12-30", {24, 24, 24}, "2026-01-02"},
+    };
+    for (const auto& c : cases) {
+        LocalDays days(c.zone);
+        double start = *days.dateFromText(c.first);
+        for (std::size_t i = 0; i < c.hours.size(); ++i) {
+            const double next = days.nextMidnight(start);
+            EXPECT_EQ((next - start) / 3600, c.hours[i]) << c.zone << " " << days.dateText(start);
+            EXPECT_EQ(days.addDays(start, 1), next) << c.zone;
+            start = next;
+        }
+        EXPECT_EQ(days.dateText(start), c.last) << c.zone;
+        EXPECT_EQ(LocalDays::textOfDayNumber(*LocalDays::dayNumber(c.first) + 3), c.last);
+    }
+    EXPECT_FALSE(LocalDays::dayNumber("2026-02-29"));
+    EXPECT_FALSE(LocalDays::dayNumber("2026-1-05"));
+    EXPECT_EQ(LocalDays::daysBetween("2025-12-30", "2026-01-02"), 3);
+}
+
 TEST_F(StepReadingTest, OnlyTheLatestObserverHearsOfNewSteps) {
     grantReadAccess();
     std::vector<Reading> first, second;
