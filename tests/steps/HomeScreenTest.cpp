@@ -162,11 +162,14 @@ TEST_F(HomeScreenTest, TheAddMenuGoesWhereTheCardAndPayPasswordAllow) {
         settleAll();
         advance(0.5);
         EXPECT_EQ(count(kPayStatus) - asked, c.statusAsked ? 1u : 0u) << c.tag << " " << c.statusCode;
-        if (c.screen)
+        if (c.screen) {
             EXPECT_EQ(top()->title(), c.screen) << c.statusCode;
-        else
+        } else {
             EXPECT_EQ(top(), home()) << c.statusCode;
-        if (c.toast) EXPECT_TRUE(onScreen(c.toast)) << c.statusCode;
+        }
+        if (c.toast) {
+            EXPECT_TRUE(onScreen(c.toast)) << c.statusCode;
+        }
         EXPECT_EQ(r.isEasyPassword(), c.easy.value_or(before)) << c.statusCode;
     }
 }

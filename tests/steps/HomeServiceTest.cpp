@@ -124,10 +124,11 @@ TEST_F(HomeServiceTest, TheSportQueriesAskForWhatTheScreensShow) {
         const auto r = server->requests()[0];
         EXPECT_EQ(r.method, c.method);
         EXPECT_EQ(r.path, c.path);
-        if (c.body.is_null())
+        if (c.body.is_null()) {
             EXPECT_TRUE(r.body.empty() || r.jsonBody().is_null()) << r.body;
-        else
+        } else {
             EXPECT_EQ(r.jsonBody(), c.body);
+        }
     }
 }
 

@@ -199,7 +199,9 @@ TEST_F(ViewsTest, CoinsFallUnderGravityOntoTheBagAndTheViewGoesAfterThreeSeconds
     EXPECT_LT(fall->imageArray[1]->center().y, top + 1);  // the others wait their turn
     advance(1.0);
     // Resting on the line above the bag's bottom (or taken into the bag).
-    if (first->superview()) EXPECT_LE(first->frame().maxY(), line + 1);
+    if (first->superview()) {
+        EXPECT_LE(first->frame().maxY(), line + 1);
+    }
     advance(1.6);
     EXPECT_FALSE(fall->superview());
 }
