@@ -167,7 +167,9 @@ TEST_F(ViewsTest, TheRainStartsItsCoinsOnTimeAndEndsWhenTheLastHasLanded) {
         EXPECT_EQ(d->stopped, c.type == 0 ? 1 : 0) << c.type;  // with a bag, the bag leaves first
         advance(0.3);
         EXPECT_EQ(d->stopped, 1) << c.type;
-        if (c.type != 0) EXPECT_EQ(view->goldBagImageView()->alpha(), 0);
+        if (c.type != 0) {
+            EXPECT_EQ(view->goldBagImageView()->alpha(), 0);
+        }
         view->removeFromSuperview();
     }
 }
