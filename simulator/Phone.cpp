@@ -6,13 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/service/VNAccountService.h"
-#include "core/service/VNUserService.h"
-#include "core/store/VNSaveDataUtils.h"
 #include "core/util/AppSettings.h"
-#include "core/widgets/ShellNotifications.h"
-#include "platform/NotificationCenter.h"
-#include "steps/StepsSetup.h"
+#include "core/widgets/AppShell.h"
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
@@ -133,6 +128,8 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         LocalAuthentication::setAvailability(AuthError::NotAvailable);
     else if (o.fingerprint == "not-enrolled")
         LocalAuthentication::setAvailability(AuthError::NotEnrolled);
+    else if (o.fingerprint == "no-passcode")
+        LocalAuthentication::setAvailability(AuthError::PasscodeNotSet);
     else
         LocalAuthentication::setAvailability(std::nullopt);
     for (const auto& a : o.fingerprintAnswers)
@@ -191,35 +188,6 @@ double Phone::secondsToMidnight() const {
     return std::max(0.0, dayStartAfter(now, 1) - now);
 }
 
-bool Phone::login(const std::string& mobile, const std::string& password, bool first, std::string* why) {
-    // The login screen's road: the login, then the profile, then the lock set up and the app told.
-    auto call = [why](const char* what, const std::function<void(strido::VNBaseService::ResponseBlock)>& start) {
-        auto answer = std::make_shared<std::optional<strido::VNResponse>>();
-        start([answer](const strido::VNResponse& r) { *answer = r; });
-        platform::RunLoop::main().runUntil([&] { return answer->has_value(); }, 15);
-        if (!answer->has_value()) {
-            *why = std::string("the ") + what + " got no answer";
-            return false;
-        }
-        if (!(*answer)->isSuccess) {
-            *why = std::string("the ") + what + " failed: " + (*answer)->responseContent;
-            return false;
-        }
-        return true;
-    };
-    if (!call("login", [&](auto block) {
-            strido::VNUserService::userLoginWithMobileNopasswordcallback(mobile, password, block);
-        }))
-        return false;
-    if (!call("profile query", [](auto block) { strido::VNUserService::getUserInforCallBack(block); })) return false;
-    // As a registration leaves it for the new user's first login.
-    if (first) strido::VNSaveDataUtils::saveToUserDefaultsWithBoolandKey(true, strido::firstLoginKey(mobile));
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(strido::kNotificationLogined);
-    center.post(strido::VNAccountService::kNotificationRefreshLeftMenu);
-    return true;
-}
-
 bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     using platform::AuthError;
     std::optional<AuthError> outcome;
@@ -229,8 +197,10 @@ bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
         outcome = AuthError::UserCancel;
     else if (answer == "fallback")
         outcome = AuthError::UserFallback;
+    else if (answer == "system-cancel")
+        outcome = AuthError::SystemCancel;
     else if (answer != "ok") {
-        *why = "a fingerprint answer is ok, fail, cancel or fallback";
+        *why = "a fingerprint answer is ok, fail, cancel, fallback or system-cancel";
         return false;
     }
     platform::LocalAuthentication::scriptPromptAnswer(outcome);
@@ -244,8 +214,23 @@ PhoneHooks Phone::hooks() {
     h.addHandEnteredSteps = [this](long n, std::string* why) { return addHandEnteredSteps(n, why); };
     h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
     h.secondsToMidnight = [this] { return secondsToMidnight(); };
-    h.login = [this](const std::string& m, const std::string& p, bool first, std::string* why) {
-        return login(m, p, first, why);
+    h.smsCode = [this](const std::string& phone) -> std::optional<std::string> {
+        return d->server ? d->server->lastSmsCode(phone) : std::nullopt;
+    };
+    h.openScreen = [](const std::string& className, std::string* why) {
+        auto shell = strido::AppShell::current();
+        auto nav = shell ? shell->navigationVC() : nullptr;
+        if (!nav) {
+            *why = "the app has no navigation controller yet";
+            return false;
+        }
+        auto screen = strido::registeredScreen(className);
+        if (!screen) {
+            *why = "no screen is registered as " + className;
+            return false;
+        }
+        nav->pushViewController(screen, true);
+        return true;
     };
     return h;
 }

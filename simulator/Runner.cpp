@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
@@ -80,6 +81,11 @@ void Runner::settle() {
     while (true) {
         loop.runUntilIdle();
         platform::WorkerQueue::global().waitIdle();
+        // A request on its way is waited for, however slow the build.
+        if (platform::InFlight::count() > 0 && realNow() - start < options_.settleMaxSeconds) {
+            platform::InFlight::waitUntilIdleOrPost(options_.settleMaxSeconds - (realNow() - start));
+            continue;
+        }
         std::uint64_t seen = loop.postCount();
         // Wait a little for posts from other threads (replies on their way); settled when none come.
         bool arrived = loop.runUntil([&] { return loop.postCount() != seen; }, options_.settleQuietSeconds);
@@ -103,6 +109,42 @@ void Runner::advanceClock(double seconds) {
         done += step;
     }
     settle();
+}
+
+bool Runner::drawGesture(const std::string& circles, std::string* why) {
+    ui::Window* w = window();
+    auto grid = findVisibleById(*w, kGestureGridId);
+    if (!grid) {
+        *why = "no gesture grid is on screen";
+        return false;
+    }
+    w->layoutTree();
+    std::vector<gfx::Point> points;
+    for (char c : circles) {
+        auto circle = grid->viewWithTag(c - '0');
+        if (!circle || circle == grid) {
+            *why = std::string("the gesture grid has no circle ") + c;
+            return false;
+        }
+        points.push_back(circle->convertPointToView(circle->bounds().center(), nullptr));
+    }
+    // One finger: down on the first circle, then a move every frame (60 Hz)
+    // in steps of about 12 points to each next one, then up.
+    auto& loop = platform::RunLoop::main();
+    const double frame = 1.0 / 60;
+    w->sendTouch(ui::TouchPhase::Began, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const gfx::Point a = points[i - 1], b = points[i];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 12));
+        for (int s = 1; s <= steps; ++s) {
+            loop.advance(frame);
+            const double t = static_cast<double>(s) / steps;
+            w->sendTouch(ui::TouchPhase::Moved, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    loop.advance(frame);
+    w->sendTouch(ui::TouchPhase::Ended, points.back());
+    return true;
 }
 
 bool Runner::shot(const std::string& name, std::string* why, std::string* pngPath) {
@@ -237,20 +279,42 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             advanceClock(hooks_.secondsToMidnight() + 1);
             return true;
-        case StepKind::Login:
-            if (!hooks_.login) {
-                *why = "logging in is not available";
-                return false;
-            }
-            settle();
-            if (!hooks_.login(step.text, step.password, step.first, why)) return false;
-            break;
         case StepKind::Fingerprint:
             if (!hooks_.answerFingerprint) {
                 *why = "the fingerprint reader is not available";
                 return false;
             }
             if (!hooks_.answerFingerprint(step.text, why)) return false;
+            break;
+        case StepKind::Gesture:
+            if (!needWindow()) return false;
+            settle();
+            if (!drawGesture(step.text, why)) return false;
+            break;
+        case StepKind::TypeSmsCode: {
+            if (!needWindow()) return false;
+            if (!hooks_.smsCode) {
+                *why = "no service here keeps the SMS codes it sends";
+                return false;
+            }
+            settle();
+            auto code = hooks_.smsCode(step.text);
+            if (!code) {
+                *why = "no SMS code was sent to " + step.text;
+                return false;
+            }
+            if (!w->typeText(*code)) {
+                *why = "no field has the focus";
+                return false;
+            }
+            break;
+        }
+        case StepKind::Open:
+            if (!hooks_.openScreen) {
+                *why = "screens cannot be opened by name here";
+                return false;
+            }
+            if (!hooks_.openScreen(step.text, why)) return false;
             break;
         case StepKind::Shot: {
             std::string png;

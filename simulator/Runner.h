@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ struct PhoneHooks {
     std::function<bool(long days, long steps, std::string* why)> setPastSteps;
     // Seconds from now to the next local midnight of the phone.
     std::function<double()> secondsToMidnight;
-    std::function<bool(const std::string& mobile, const std::string& password, bool first, std::string* why)> login;
     std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
+    // The SMS code the service last sent to a number (the in-process stand-in's).
+    std::function<std::optional<std::string>(const std::string& phone)> smsCode;
+    // Pushes the app's screen registered under a class name.
+    std::function<bool(const std::string& className, std::string* why)> openScreen;
 };
 
 struct RunOptions {
@@ -59,6 +63,7 @@ public:
 
 private:
     void advanceClock(double seconds);
+    bool drawGesture(const std::string& circles, std::string* why);
     ui::Window* window() const;
     RunOptions options_;
     PhoneHooks hooks_;

@@ -49,6 +49,12 @@ bool parseCount(const std::string& s, long* out) {
 
 }  // namespace
 
+bool isFingerprintAnswer(const std::string& answer) {
+    for (const char* a : {"ok", "fail", "cancel", "fallback", "system-cancel"})
+        if (answer == a) return true;
+    return false;
+}
+
 bool isScriptPhoneOption(const std::string& key) {
     static const char* const keys[] = {"screen", "scale", "system", "tz", "steps", "fingerprint", "fingerprint-answer"};
     for (const char* k : keys)
@@ -70,7 +76,9 @@ ParseResult parseScript(const std::string& text) {
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
         {"hand-steps", StepKind::HandSteps}, {"past-steps", StepKind::PastSteps},
-        {"midnight", StepKind::Midnight}, {"login", StepKind::Login},
+        {"midnight", StepKind::Midnight},
+        {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
+        {"open", StepKind::Open},
     };
     Script script;
     int lineNo = 0;
@@ -171,24 +179,28 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Midnight:
                 if (!arg.empty()) return fail("midnight takes nothing");
                 break;
-            case StepKind::Login: {
-                std::vector<std::string> parts;
-                for (size_t i = 0; i < arg.size();) {
-                    size_t j = arg.find_first_of(" \t", i);
-                    if (j == std::string::npos) j = arg.size();
-                    if (j > i) parts.push_back(arg.substr(i, j - i));
-                    i = j + 1;
+            case StepKind::Fingerprint:
+                if (!isFingerprintAnswer(arg)) return fail("fingerprint takes ok, fail, cancel, fallback or system-cancel");
+                step.text = arg;
+                break;
+            case StepKind::Gesture: {
+                // Circles 1 to 9, written apart ("1 2 3 6") or together ("1236").
+                for (char c : arg) {
+                    if (c == ' ' || c == '\t') continue;
+                    if (c < '1' || c > '9') return fail("gesture takes the circles 1 to 9, e.g. gesture 1 2 3 6");
+                    step.text += c;
                 }
-                if (parts.size() < 2 || parts.size() > 3 || (parts.size() == 3 && parts[2] != "first"))
-                    return fail("login needs a mobile number and a password, and optionally \"first\"");
-                step.text = parts[0];
-                step.password = parts[1];
-                step.first = parts.size() == 3;
+                if (step.text.empty()) return fail("gesture takes the circles 1 to 9, e.g. gesture 1 2 3 6");
                 break;
             }
-            case StepKind::Fingerprint:
-                if (arg != "ok" && arg != "fail" && arg != "cancel" && arg != "fallback")
-                    return fail("fingerprint takes ok, fail, cancel or fallback");
+            case StepKind::TypeSmsCode:
+                if (arg.empty() || arg.size() > 20 || arg.find_first_not_of("0123456789") != std::string::npos)
+                    return fail("type-sms-code takes the mobile number the code was sent to");
+                step.text = arg;
+                break;
+            case StepKind::Open:
+                if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+                    return fail("open takes the class name of a screen");
                 step.text = arg;
                 break;
             case StepKind::Shot:

@@ -9,14 +9,15 @@
 //   wait SECONDS        let the (virtual) clock run
 //   background SECONDS  go to the background and come back after that long
 //   steps N             the health store counts N steps today
+//   fingerprint ok|fail|cancel|fallback|system-cancel   answer the fingerprint prompt
+//   gesture 1 2 3 6 9   draw a stroke with one finger through the gesture grid's
+//                       circles (numbered 1-9 row by row), moving at 60 Hz
+//   type-sms-code PHONE type the SMS code the stand-in last sent to PHONE
+//   open CLASS          push the app's screen registered under CLASS (a way in for
+//                       a chapter whose own entry belongs to another part of the app)
 //   hand-steps N        the user types N steps into the health store by hand today
 //   past-steps DAYS N   each of the DAYS days before today holds N steps
 //   midnight            the clock moves on to just past the next local midnight
-//   login MOBILE PASSWORD [first]
-//                       logs in through the app's login service call, as the login
-//                       screen does, and tells the app (kNotificationLogined); with
-//                       "first", as the first login after a registration
-//   fingerprint ok|fail|cancel|fallback   answer the fingerprint prompt
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
 //   # ...               a comment; blank lines are skipped
@@ -24,7 +25,8 @@
 // A script may begin with phone options, before its first action, one a line:
 //
 //   phone KEY VALUE     as strido-sim's --KEY VALUE, for KEY one of screen, scale,
-//                       system, tz, steps, fingerprint, fingerprint-answer
+//                       system, tz, steps, fingerprint (enrolled, not-enrolled,
+//                       no-passcode, none), fingerprint-answer
 //                       (options given on the command line win)
 //
 // A text may be written in double quotes to keep spaces at its ends.
@@ -36,15 +38,17 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, HandSteps, PastSteps, Midnight, Login };
+enum class StepKind {
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
+    Gesture, TypeSmsCode, Open, HandSteps, PastSteps, Midnight
+};
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
-    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer, login mobile
-    std::string password;     // login
-    bool first = false;       // login ... first
+    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer,
+                              // gesture circles ("12369"), SMS-code phone number, screen class
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
@@ -69,6 +73,12 @@ struct Script {
     std::vector<PhoneOption> phoneOptions;
     std::vector<Step> steps;
 };
+
+// The answers a fingerprint prompt may get ("ok", "fail", ...).
+bool isFingerprintAnswer(const std::string& answer);
+
+// The window accessibility id of the gesture grid a "gesture" line draws on.
+inline constexpr const char* kGestureGridId = "gesture-grid";
 
 // The keys a script's "phone" lines may set.
 bool isScriptPhoneOption(const std::string& key);

@@ -224,6 +224,7 @@ void VNHomeViewController::touchesEnded(const ui::TouchSet& touches, const ui::E
 // ---- notifications -----------------------------------------------------------------------------------------
 
 void VNHomeViewController::loginNotification() {
+    ++loginGeneration_;
     initFotterAccountView();
     getUserSteps(true);
 }
@@ -248,6 +249,7 @@ void VNHomeViewController::refreshMinAndMaxRateNotifaction() {
 }
 
 void VNHomeViewController::loginOutNotification() {
+    ++loginGeneration_;  // replies to the last login's requests are no one's now
     minRate = 4.0f;
     maxRate = 12.0f;
     currRate = 4.0f;
@@ -333,11 +335,13 @@ void VNHomeViewController::uploadSteps(bool automatic) {
     }
     showStatusProgress();
     std::weak_ptr<VNHomeViewController> weak = self();
+    const std::uint64_t login = loginGeneration_;
     VNHomeService::uploadUserStepsWithStepskcalcurrDateyesterdayDateisAutoUploadblock(
-        curreSteps, curreKcal, startDate, yesterdayDate, automatic, [weak, automatic](const VNResponse& response) {
+        curreSteps, curreKcal, startDate, yesterdayDate, automatic, [weak, automatic, login](const VNResponse& response) {
             auto me = weak.lock();
             if (!me) return;
             me->hideStatusProgress();
+            if (login != me->loginGeneration_) return;  // the user has logged out or in since
             if (response.isSuccess) {
                 platform::RunLoop::main().postDelayed(
                     kIncomeDelaySeconds, platform::weakBind(weak, &VNHomeViewController::getUserTodayInCome, automatic));
@@ -353,10 +357,12 @@ void VNHomeViewController::getUserTodayInCome(bool automatic) {
     if (!VNUserModel::shareInstance().isLogined()) return;
     showStatusProgress();
     std::weak_ptr<VNHomeViewController> weak = self();
-    VNAccountService::getIncomeWithCallback([weak, automatic](const VNResponse& response) {
+    const std::uint64_t login = loginGeneration_;
+    VNAccountService::getIncomeWithCallback([weak, automatic, login](const VNResponse& response) {
         auto me = weak.lock();
         if (!me) return;
         me->hideStatusProgress();
+        if (login != me->loginGeneration_) return;  // the user has logged out or in since
         if (!response.isSuccess) {
             me->loginOutRefreshViewrespDesc(response.responseCode, response.responseContent);
             return;

@@ -132,6 +132,8 @@ private:
 
     std::shared_ptr<GoldCoinAnimationView> goldCoinView_;
     platform::TaskId getIncomeTask_ = 0;
+    // Counts logins and logouts: a reply to an earlier login's request is dropped.
+    std::uint64_t loginGeneration_ = 0;
     platform::TaskId showUpdateBtnTask_ = 0;
 };
 

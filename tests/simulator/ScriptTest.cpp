@@ -48,6 +48,26 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[12].seconds, 0.5);
 }
 
+TEST(ScriptTest, AccountRoadActions) {
+    auto r = sim::parseScript(
+        "open VNLoginViewController\n"
+        "type-sms-code 13912345678\n"
+        "gesture 1 2 3 6 9\n"
+        "gesture 14789\n"
+        "fingerprint system-cancel\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].kind, StepKind::Open);
+    EXPECT_EQ(s[0].text, "VNLoginViewController");
+    EXPECT_EQ(s[1].kind, StepKind::TypeSmsCode);
+    EXPECT_EQ(s[1].text, "13912345678");
+    EXPECT_EQ(s[2].kind, StepKind::Gesture);
+    EXPECT_EQ(s[2].text, "12369");
+    EXPECT_EQ(s[3].text, "14789");
+    EXPECT_EQ(s[4].text, "system-cancel");
+}
+
 TEST(ScriptTest, BadLinesNameTheLine) {
     struct Case {
         const char* script;
@@ -69,6 +89,10 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"shot a\nphone steps 1200\n", 2, "before the first action"},
         {"phone battery 80\n", 1, "phone takes"},
         {"phone steps\n", 1, "needs a value"},
+        {"gesture\n", 1, "gesture takes"},
+        {"gesture 1 0 2\n", 1, "gesture takes"},
+        {"type-sms-code me\n", 1, "type-sms-code takes"},
+        {"open\n", 1, "open takes"},
     };
     for (const auto& c : cases) {
         auto r = sim::parseScript(c.script);

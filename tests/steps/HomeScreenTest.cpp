@@ -7,6 +7,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
+#include "core/widgets/ShellNotifications.h"
 #include "steps/StepsSetup.h"
 #include "steps/VNHomeService.h"
 #include "app/VNWelcomeViewController.h"
@@ -114,6 +115,18 @@ TEST_F(HomeScreenTest, ALostLoginShowsTheTextLogsOutAndResetsTheFigures) {
     EXPECT_TRUE(onScreen("登录"));
     EXPECT_TRUE(onScreen("0 位"));
     EXPECT_EQ(h->chartView->needleLabel(), "4.00%");
+}
+
+TEST_F(HomeScreenTest, AReplyToTheLastLoginsRequestIsDroppedAfterALogout) {
+    launchLoggedIn();
+    server->replaceScript(kIncome, Reply::envelope(9902, "登录已失效，请重新登录"));
+    platform::NotificationCenter::defaultCenter().post(kNotificationRefreshBalanceAmt);  // on its way
+    VNUserModel::clearForLogout();
+    platform::NotificationCenter::defaultCenter().post(kNotificationLoginOut);
+    settleAll();
+    EXPECT_FALSE(onScreen("登录已失效，请重新登录"));
+    EXPECT_EQ(count("/hadrixApp/user/api/logout"), 0u);
+    EXPECT_TRUE(onScreen("登录"));
 }
 
 TEST_F(HomeScreenTest, AVisitorsStepsAreShownButNeverReported) {
