@@ -318,15 +318,22 @@ void VNChartView::drawCirCleAnimation(ui::GraphicsContext& ctx) {
     rotateContextfromCenterwithAngle(ctx, center_, radians(starAngle_ + 180));
     if (currentAngle_ < scaleStartAngle_ || currentAngle_ > scaleEndAngle_) currentAngle_ = scaleStartAngle_;
     const int lit = litTickCount();
+    // The lit ticks as one path, each turned a tick further about the centre,
+    // stroked once.
     ctx.setStrokeColor(kGreen);
     ctx.setLineWidth(0.009);
+    ctx.beginPath();
     for (int i = 0; i < lit; ++i) {
-        ctx.beginPath();
-        ctx.moveTo(0.5, 0.106);
-        ctx.addLineTo(0.5, 0.127);
-        ctx.strokePath();
-        rotateContextfromCenterwithAngle(ctx, center_, radians(baseValue_));
+        const double a = radians(baseValue_ * i), cs = std::cos(a), sn = std::sin(a);
+        auto turned = [&](double x, double y) {
+            const double dx = x - center_.x, dy = y - center_.y;
+            return ui::Point{center_.x + dx * cs - dy * sn, center_.y + dx * sn + dy * cs};
+        };
+        const ui::Point from = turned(0.5, 0.106), to = turned(0.5, 0.127);
+        ctx.moveTo(from.x, from.y);
+        ctx.addLineTo(to.x, to.y);
     }
+    ctx.strokePath();
     ctx.restoreGState();
 }
 
