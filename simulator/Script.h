@@ -16,6 +16,9 @@
 //   open CLASS          push the app's screen registered under CLASS (a way in for
 //                       a chapter whose own entry belongs to another part of the app)
 //   network off|on      the phone loses or regains its network
+//   hand-steps N        the user types N steps into the health store by hand today
+//   past-steps DAYS N   each of the DAYS days before today holds N steps
+//   midnight            the clock moves on to just past the next local midnight
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
 //   # ...               a comment; blank lines are skipped
@@ -41,7 +44,10 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open, Network };
+enum class StepKind {
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
+    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight
+};
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -55,7 +61,8 @@ struct Step {
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, delete
+    long count = 0;           // steps, hand-steps, past-steps, delete
+    long days = 0;            // past-steps
 };
 
 struct ParseError {

@@ -26,6 +26,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "steps/VNHealthKitStorage.h"
 
 namespace apptest {
 
@@ -40,7 +41,9 @@ protected:
         platform::PushClient::shared().reset();
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
-        platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
+        // Read access granted on an earlier run: no step alert unless a test asks.
+        platform::UserDefaults::standard().setBool("SET_READ_ACCESS", true);
+        VNHealthKitStorage::shareInstance().reset();
         platform::LocalAuthentication::reset();
         shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
@@ -61,6 +64,7 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         ui::Application::resetShared();
         delegate.reset();
+        VNHealthKitStorage::shareInstance().reset();
         VNUserModel::shareInstance() = VNUserModel();
         PlatformTest::TearDown();
     }
