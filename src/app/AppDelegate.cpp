@@ -31,6 +31,7 @@
 #include "steps/StepsSetup.h"
 #include "steps/VNHomeViewController.h"
 #include "wallet/SecurityScreens.h"
+#include "wallet/MoneyScreens.h"
 
 namespace strido {
 
@@ -55,6 +56,8 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     installStepsHooks();
     registerSecurityImages();
     registerSecurityScreens();
+    registerMoneyImages();
+    registerMoneyScreens();
     // The bounds of page and picture loads, from the settings.
     applyNetworkSettings();
     return std::make_shared<AppDelegate>();

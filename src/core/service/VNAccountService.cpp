@@ -22,7 +22,9 @@ namespace {
 constexpr int G = VNBaseHandle::kGET;
 constexpr int P = VNBaseHandle::kPOST;
 
-bool hasNoCard() { return VNUserModel::shareInstance().bankVerfiy() == -1; }
+// A card bound afresh: no card (-1), or one already bound (1), which binds like a new one;
+// only a card on file waiting for confirmation (0) is confirmed by the holder's name.
+bool hasNoCard() { return VNUserModel::shareInstance().bankVerfiy() != 0; }
 
 }  // namespace
 

@@ -52,7 +52,7 @@ const std::vector<FieldInfo> kFieldTable = {
     row("expireTime",              &Fields::expireTime,              "kEXPIRETIME",              OnLoad::File,     ""),
     row("headUrl",                 &Fields::headUrl,                 "kHEADURL",                 OnLoad::File,     ""),
     row("nickName",                &Fields::nickName,                "kNICKNAME",                OnLoad::File,     ""),
-    row("userName",                &Fields::userName,                "kUSERNAME",                OnLoad::File,     kKept),
+    row("userName",                &Fields::userName,                "kUSERNAME",                OnLoad::File,     ""),  // the legal name goes with the identity number
     row("bankNo",                  &Fields::bankNo,                  "kBANKNO",                  OnLoad::File,     ""),
     row("bankName",                &Fields::bankName,                "kBANKNAME",                OnLoad::File,     ""),
     row("idNo",                    &Fields::idNo,                    "kIDNO",                    OnLoad::File,     ""),

@@ -1,0 +1,242 @@
+#include "wallet/MoneyRules.h"
+
+#include <cstdio>
+
+#include "core/util/StringUtils.h"
+#include "core/util/TextUnits.h"
+#include "wallet/MoneyTexts.h"
+
+namespace strido::money {
+
+namespace {
+
+constexpr std::size_t kMaxIntegerDigits = 12;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number's text split exactly: sign, integer digits, fraction digits.
+struct Decimal {
+    bool negative = false;
+    std::string integer;   // without leading zeros
+    std::string fraction;  // every digit after the point
+};
+
+// Reads "[-+]digits[.digits][e[-+]digits]" whole; a bare point or nothing is no number.
+std::optional<Decimal> readDecimal(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    Decimal d;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
+    std::string digits;
+    long point = -1;
+    for (; i < s.size() && (isDigit(s[i]) || s[i] == '.'); ++i) {
+        if (s[i] == '.') {
+            if (point >= 0) return std::nullopt;
+            point = static_cast<long>(digits.size());
+        } else {
+            digits += s[i];
+        }
+    }
+    if (digits.empty()) return std::nullopt;
+    if (point < 0) point = static_cast<long>(digits.size());
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negExp = false;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) negExp = s[i++] == '-';
+        if (i >= s.size()) return std::nullopt;
+        long exp = 0;
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            exp = exp * 10 + (s[i] - '0');
+            if (exp > 40) return std::nullopt;
+        }
+        point += negExp ? -exp : exp;
+    }
+    if (i != s.size()) return std::nullopt;
+    // Shift the point into the digits.
+    if (point < 0) {
+        digits.insert(0, static_cast<std::size_t>(-point), '0');
+        point = 0;
+    }
+    if (point > static_cast<long>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    d.integer = digits.substr(0, static_cast<std::size_t>(point));
+    d.fraction = digits.substr(static_cast<std::size_t>(point));
+    const auto first = d.integer.find_first_not_of('0');
+    d.integer = first == std::string::npos ? std::string() : d.integer.substr(first);
+    return d;
+}
+
+// Whole fen of a decimal and whether digits below the fen are left.
+struct FenParts {
+    Fen fen = 0;
+    bool restNonZero = false;
+    bool roundUp = false;
+};
+
+std::optional<FenParts> fenParts(const Decimal& d) {
+    if (d.integer.size() > kMaxIntegerDigits) return std::nullopt;
+    FenParts p;
+    for (char c : d.integer) p.fen = p.fen * 10 + (c - '0');
+    std::string frac = d.fraction;
+    while (frac.size() < 2) frac += '0';
+    p.fen = p.fen * 100 + (frac[0] - '0') * 10 + (frac[1] - '0');
+    const std::string rest = frac.substr(2);
+    p.restNonZero = rest.find_first_not_of('0') != std::string::npos;
+    p.roundUp = !rest.empty() && rest[0] >= '5';
+    return p;
+}
+
+std::optional<Decimal> decimalOf(const nlohmann::json& value) {
+    if (value.is_string()) return readDecimal(value.get<std::string>());
+    if (value.is_number()) return readDecimal(value.dump());
+    return std::nullopt;
+}
+
+const BillKind kKinds[kBillKindCount] = {
+    {"0", kMenuAll, "all", "money", "账户金额：", "balance", "暂无交易流水记录^o^"},
+    {"1", kMenuIn, "into", "into", "转入合计：", "rechargeAmt", "暂无转入流水记录^o^"},
+    {"2", kMenuOut, "out", "out", "转出合计：", "withrawAmt", "暂无转出流水记录^o^"},
+    {"3", kMenuEarnings, "bill_earnings", "bill_earnings", "收益合计：", "income", "暂无收益流水记录^o^"},
+    {"4", kMenuReward, "bill_reward", "bill_reward_total", "奖励合计：", "rewardAmt", "暂无奖励流水记录^o^"},
+};
+
+}  // namespace
+
+std::optional<Fen> parseTypedAmount(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    const std::size_t integerDigits = i;
+    if (integerDigits == 0 || integerDigits > kMaxIntegerDigits) return std::nullopt;
+    std::size_t fractionDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++fractionDigits;
+        if (fractionDigits == 0 || fractionDigits > 2) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    auto d = readDecimal(text);
+    if (!d) return std::nullopt;
+    auto p = fenParts(*d);
+    if (!p) return std::nullopt;
+    return p->fen;
+}
+
+std::string amountText(Fen fen) { return StringUtils::convertAmt(fen); }
+
+std::optional<Fen> replyFen(const nlohmann::json& value) {
+    auto d = decimalOf(value);
+    if (!d) return std::nullopt;
+    auto p = fenParts(*d);
+    if (!p) return std::nullopt;
+    Fen fen = p->fen + (p->roundUp ? 1 : 0);
+    return d->negative ? -fen : fen;
+}
+
+std::optional<bool> replyAbove(const nlohmann::json& value, Fen limit) {
+    auto d = decimalOf(value);
+    if (!d) return std::nullopt;
+    auto p = fenParts(*d);
+    if (!p) return d->integer.size() > kMaxIntegerDigits ? std::optional<bool>(!d->negative) : std::nullopt;
+    if (d->negative) {
+        const bool zero = p->fen == 0 && !p->restNonZero;
+        return zero ? std::optional<bool>(0 > limit) : std::optional<bool>(-p->fen > limit);
+    }
+    return p->fen > limit || (p->fen == limit && p->restNonZero);
+}
+
+std::string shortYuan(Fen fen) {
+    if (fen % 100 == 0) return std::to_string(fen / 100);
+    return amountText(fen);
+}
+
+const BillKind& billKind(const std::string& type) {
+    for (const auto& k : kKinds)
+        if (type == k.type) return k;
+    return kKinds[0];
+}
+
+const BillKind& billKindAt(int index) {
+    if (index < 0 || index >= kBillKindCount) return kKinds[0];
+    return kKinds[index];
+}
+
+std::string billTypeForTitle(const std::string& title) {
+    for (int i = 0; i < 4; ++i)
+        if (title == kKinds[i].menuTitle) return kKinds[i].type;
+    return "4";
+}
+
+BillRowLook billRowLook(int tradeType) {
+    switch (tradeType) {
+        case 1: return {"into", kMenuIn, "+", false};
+        case 2: return {"out", kMenuOut, "-", true};
+        case 3: return {"bill_earnings", kMenuEarnings, "+", false};
+        default: return {"bill_reward", kMenuReward, "+", false};
+    }
+}
+
+std::pair<std::string, std::string> billAmountTexts(int tradeType, const std::string& tradeAmount) {
+    auto parts = StringUtils::formatterAmt(tradeAmount);
+    std::string integer = parts.empty() ? std::string("0") : parts[0];
+    std::string decimals = parts.size() > 1 ? parts[1] : std::string("00");
+    return {std::string(billRowLook(tradeType).sign) + integer + ".", decimals};
+}
+
+std::string digitsOnly(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (isDigit(c)) out += c;
+    return out;
+}
+
+std::optional<std::string> editedCardText(const std::string& current, std::size_t location, std::size_t length,
+                                          const std::string& replacement) {
+    std::string typed;
+    for (char c : replacement)
+        if (c != ' ') typed += c;
+    for (char c : typed)
+        if (!isDigit(c) && c != '\b') return std::nullopt;
+    // The field only ever holds digits and spaces, so its units are its bytes.
+    if (location > current.size()) return std::nullopt;
+    length = std::min(length, current.size() - location);
+    std::string next = current.substr(0, location) + digitsOnly(typed) + current.substr(location + length);
+    const std::string digits = digitsOnly(next);
+    if (digits.size() > static_cast<std::size_t>(kCardMaxDigits)) return std::nullopt;
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && i % 4 == 0) grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+bool validLegalName(const std::string& name) { return StringUtils::verifyStringregx(name, kNamePattern); }
+
+bool validIdNumber(const std::string& idNo) {
+    if (!StringUtils::verifyStringregx(idNo, kIdNoPattern)) return false;
+    const auto units = textunits::utf16Length(idNo);
+    return units == 15 || units == 18;
+}
+
+std::string maskedIdNumber(const std::string& idNo) {
+    if (idNo.size() <= 7 || idNo.find('*') != std::string::npos) return idNo;
+    return idNo.substr(0, 3) + std::string(idNo.size() - 7, '*') + idNo.substr(idNo.size() - 4);
+}
+
+std::optional<Fen> prizeOf(const nlohmann::json& content) {
+    if (!content.is_object()) return std::nullopt;
+    auto type = content.find("prizeType");
+    if (type == content.end() || !type->is_number_integer() || type->get<std::int64_t>() == -1) return std::nullopt;
+    auto money = content.find("prizeMoney");
+    if (money == content.end()) return std::nullopt;
+    auto fen = replyFen(*money);
+    if (!fen || *fen <= 0) return std::nullopt;
+    return fen;
+}
+
+int prizeTypeOf(const nlohmann::json& content) {
+    if (!prizeOf(content)) return -1;
+    return static_cast<int>(content["prizeType"].get<std::int64_t>());
+}
+
+}  // namespace strido::money

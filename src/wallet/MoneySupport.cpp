@@ -1,0 +1,86 @@
+#include "wallet/MoneySupport.h"
+
+#include <cstdio>
+
+#include "core/service/VNAccountService.h"
+#include "core/service/VNUserService.h"
+#include "platform/NotificationCenter.h"
+#include "wallet/MoneyTexts.h"
+
+namespace strido::money {
+
+std::shared_ptr<VNCustomAlertView> showAlert(const ui::ViewPtr& host, const Text& title, const Text& message,
+                                             std::weak_ptr<VNCustomAlertViewDelegate> delegate, const Text& cancel,
+                                             const Text& other, int tag) {
+    auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
+        title, message, std::move(delegate), cancel, other);
+    alert->setTag(tag);
+    alert->showAlertViewOn(host);
+    return alert;
+}
+
+void logOutAndGoHome(const std::shared_ptr<VNViewController>& screen) {
+    std::weak_ptr<VNViewController> weak = screen;
+    VNUserService::userLoginOutWithCallBack([weak](const VNResponse&) {
+        auto& centre = platform::NotificationCenter::defaultCenter();
+        centre.post(kNotificationLoginOut);
+        centre.post(VNAccountService::kNotificationRefreshLeftMenu);
+        if (auto self = weak.lock()) self->popToRootViewControllerAnimated(true);
+    });
+}
+
+void showWrongPayPassword(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
+                          const std::string& message) {
+    showAlert(screen.view(), std::string(kWrongPayPasswordTitle), message, std::move(delegate),
+              std::string(kButtonBack), std::string(kButtonForgetPassword), kTagWrongPayPassword);
+}
+
+std::string fill(const char* format, const std::string& value) {
+    std::string out;
+    const std::string f = format;
+    const auto at = f.find("%s");
+    if (at == std::string::npos) return f;
+    return f.substr(0, at) + value + f.substr(at + 2);
+}
+
+void setConfirmReady(ui::Button& button, bool ready) {
+    button.setBackgroundColor(ready ? ui::Color::rgb(153, 204, 0) : ui::Color::rgb(197, 197, 197));
+    button.setEnabled(ready);
+}
+
+std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont) {
+    auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 0, width - 40, 47));
+    field->setFont(ui::Font::systemFont(14));
+    field->setTextColor(ui::Color::rgb(204, 204, 204));
+    field->setKeyboardType(ui::KeyboardType::DecimalPad);
+    field->setAccessibilityIdentifier(kIdAmount);
+    auto caption = std::make_shared<ui::Label>(ui::Rect::make(0, 0, 50, 47));
+    caption->setText(kAmountCaption);
+    caption->setFont(captionFont);
+    caption->setTextColor(ui::Color::rgb(204, 204, 204));
+    field->setLeftView(caption);
+    field->setLeftViewMode(ui::TextFieldViewMode::Always);
+    return field;
+}
+
+std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::string& text, ui::Color color,
+                                          bool greyLead) {
+    auto label = std::make_shared<ui::Label>(frame);
+    gfx::AttributedString a(text, ui::Font::systemFont(12), color);
+    if (greyLead) a.addColor(ui::Color::gray(), gfx::Range::make(0, 4));
+    gfx::ParagraphStyle p;
+    p.alignment = ui::TextAlignment::Center;
+    a.setParagraphStyle(p);
+    label->setAttributedText(a);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setUserInteractionEnabled(true);
+    return label;
+}
+
+void showPayPasswordBox(const ui::ViewPtr& host, const std::string& title,
+                        std::weak_ptr<VNCustomAlertViewDelegate> delegate) {
+    auto box = VNCustomAlertView::initWithInputViewTitledelegate(title, std::move(delegate));
+    box->showAlertViewOn(host);
+}
+
+}  // namespace strido::money

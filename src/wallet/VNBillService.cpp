@@ -1,0 +1,62 @@
+#include "wallet/VNBillService.h"
+
+namespace strido {
+
+namespace {
+std::string textOf(const nlohmann::json& row, const char* key) {
+    auto it = row.find(key);
+    if (it == row.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return it->dump();
+    return {};
+}
+}  // namespace
+
+VNBillModel VNBillModel::initWithDict(const nlohmann::json& row) {
+    VNBillModel m;
+    if (!row.is_object()) return m;
+    auto action = row.find("action");
+    if (action != row.end()) {
+        if (action->is_number_integer()) m.tradeType = action->get<std::int64_t>();
+        else if (action->is_number()) m.tradeType = static_cast<std::int64_t>(action->get<double>());
+        else if (action->is_string()) m.tradeType = std::atoll(action->get<std::string>().c_str());
+    }
+    m.tradeAmount = textOf(row, "amt");
+    m.tradeDate = textOf(row, "date");
+    m.bananceAmt = textOf(row, "balance");
+    return m;
+}
+
+void VNBillService::getBillListWithTypecurrPagecallback(const std::string& type, int page, BillListBlock block) {
+    callApp(VNBaseHandle::kGET, "strido/security/cash/cashList",
+            {{"type", type}, {"size", kPageSize}, {"page", std::to_string(page)}},
+            [block = std::move(block)](const VNResponse& reply) {
+                if (!block) return;
+                std::vector<VNBillModel> rows;
+                if (!reply.isSuccess) {
+                    block(reply, rows);
+                    return;
+                }
+                const auto& content = reply.content();
+                if (!content.is_array()) {
+                    VNResponse failed = reply;
+                    failed.isSuccess = false;
+                    failed.responseContent = net::kServerErrorText;
+                    block(failed, rows);
+                    return;
+                }
+                rows.reserve(content.size());
+                for (const auto& row : content)
+                    if (row.is_object()) rows.push_back(VNBillModel::initWithDict(row));
+                block(reply, rows);
+            });
+}
+
+void VNBillService::getAccountTotalAmtWithCallback(ResponseBlock block) {
+    callApp(VNBaseHandle::kGET, "strido/security/income/getHistoryIncome", nullptr, [block = std::move(block)](
+                                                                                       const VNResponse& reply) {
+        if (block) block(reply);
+    });
+}
+
+}  // namespace strido

@@ -1,0 +1,170 @@
+#include "wallet/VNRechargeViewController.h"
+
+#include "core/service/VNAccountService.h"
+#include "core/service/VNBaseHandle.h"
+#include "platform/Device.h"
+#include "platform/NotificationCenter.h"
+#include "steps/StepsSetup.h"
+#include "wallet/MoneySupport.h"
+#include "wallet/MoneyTexts.h"
+#include "wallet/VNForgetPayForPWDViewController.h"
+#include "wallet/VNSafetyViewController.h"
+
+namespace strido {
+
+namespace {
+std::shared_ptr<VNRechargeViewController> lockRecharge(const std::weak_ptr<ui::ViewController>& weak) {
+    return std::static_pointer_cast<VNRechargeViewController>(weak.lock());
+}
+}  // namespace
+
+void VNRechargeViewController::viewDidLoad() {
+    VNViewController::viewDidLoad();
+    setTitle(money::kMenuIn);
+    // The limits are asked for before the form exists; their reply fills it.
+    queryMaxAndMinRechargeAmt();
+    const auto& d = platform::Device::current();
+    rechargeView = VNRechargeView::initWithFrame(ui::Rect::make(0, 20, d.screenWidth, d.screenHeight));
+    rechargeView->delegate = std::shared_ptr<VNRechargeDelegate>(
+        std::static_pointer_cast<VNRechargeViewController>(shared_from_this()), static_cast<VNRechargeDelegate*>(this));
+    view()->addSubview(rechargeView);
+}
+
+void VNRechargeViewController::queryMaxAndMinRechargeAmt() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    VNAccountService::rechargeLimitWithCallback([weak](const VNResponse& reply) {
+        auto self = lockRecharge(weak);
+        if (!self) return;
+        if (reply.isSuccess) {
+            const auto& content = reply.content();
+            auto max = content.is_object() ? money::replyFen(content.value("maxAmt", nlohmann::json())) : std::nullopt;
+            if (!max) {
+                // Limits that cannot be read are no limits: every amount waits for them.
+                self->showToastAlertWithMessage(std::optional<std::string>(net::kServerErrorText));
+                return;
+            }
+            self->maxAmt = max;
+            self->minAmt = money::replyFen(content.value("minAmt", nlohmann::json()));
+            auto t = content.find("token");
+            self->token = (t != content.end() && t->is_string()) ? t->get<std::string>() : std::string();
+            if (!self->rechargeView) return;
+            self->rechargeView->remindLabel->setText(money::fill(money::kRechargeLimitLine, money::amountText(*max)));
+            if (self->minAmt) {
+                const std::string placeholder = money::fill(money::kRechargePlaceholder, money::amountText(*self->minAmt));
+                auto& field = *self->rechargeView->rechargeAmtTextField;
+                field.setPlaceholder(placeholder);
+                field.setAttributedPlaceholder(ui::AttributedString(placeholder, ui::Font::systemFont(13), ui::Color::gray()));
+            }
+            return;
+        }
+        if (reply.responseCode == money::kLoginInvalidCode) {
+            money::showAlert(self->view(), std::string(kTitleWarmTip), reply.responseContent, money::alertDelegate(*self),
+                             std::nullopt, std::string(kButtonOK), money::kTagLoginInvalid);
+            return;
+        }
+        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+    });
+}
+
+void VNRechargeViewController::rechargeClickActionWithAmount(const std::string& amount) {
+    rechargeAmt = amount;
+    const auto fen = money::parseTypedAmount(amount);
+    if (!fen || *fen <= 0) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeTooSmall));
+        return;
+    }
+    if (!maxAmt) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeLimitsUnknown));
+        queryMaxAndMinRechargeAmt();
+        return;
+    }
+    if (*fen > *maxAmt) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeTooLarge));
+        return;
+    }
+    sending_ = *fen;
+    money::showPayPasswordBox(view(), money::kEnterPayPassword, money::alertDelegate(*this));
+}
+
+void VNRechargeViewController::inputViewDismissAutomaticFinshed(const std::string& cipherText) {
+    showProgress();
+    rechargeView->rechargeButton->setEnabled(false);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    VNAccountService::rechargeWithAmountpwdtokencallback(
+        money::amountText(sending_), cipherText, token, [weak](const VNResponse& reply) {
+            auto self = lockRecharge(weak);
+            if (!self) return;
+            self->hideProgress();
+            self->rechargeView->rechargeButton->setEnabled(true);
+            if (reply.isSuccess) {
+                auto& centre = platform::NotificationCenter::defaultCenter();
+                centre.post(kNotificationRefreshBalanceAmt);
+                centre.post(VNAccountService::kNotificationRefreshLeftMenu);
+                money::showAlert(self->view(), std::string(money::kRechargeDoneTitle),
+                                 money::fill(money::kRechargeDoneMessage, self->rechargeAmt),
+                                 money::alertDelegate(*self), std::nullopt, std::string(kButtonOK), kTagSucceeded);
+                self->prize_ = money::prizeOf(reply.content());
+                self->prizeMoney = money::prizeTypeOf(reply.content());
+                return;
+            }
+            if (reply.responseCode == money::kWrongPayPasswordCode) {
+                money::showWrongPayPassword(*self, money::alertDelegate(*self), reply.responseContent);
+                return;
+            }
+            self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+        });
+}
+
+void VNRechargeViewController::alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) {
+    switch (alertView.tag()) {
+        case money::kTagWrongPayPassword:
+            if (buttonIndex == 1) pushViewControlleranimated(std::make_shared<VNForgetPayForPWDViewController>(), true);
+            return;
+        case kTagSucceeded:
+            rechargeView->clearTextField();
+            if (prizeMoney != -1) goldCoinView()->goldCoinAnimationStart();
+            else popToRootViewControllerAnimated(true);
+            return;
+        case money::kTagLoginInvalid:
+            money::logOutAndGoHome(std::static_pointer_cast<VNViewController>(shared_from_this()));
+            return;
+        default: popToRootViewControllerAnimated(true); return;
+    }
+}
+
+std::shared_ptr<GoldCoinAnimationView> VNRechargeViewController::goldCoinView() {
+    if (!goldCoinView_) {
+        const auto& d = platform::Device::current();
+        goldCoinView_ = GoldCoinAnimationView::initWithFrametype(ui::Rect::make(0, 0, d.screenWidth, d.screenHeight),
+                                                                 GoldCoinAnimationView::kRewardBag);
+        goldCoinView_->setDelegate(std::shared_ptr<GoldCoinAnimationDelegate>(
+            std::static_pointer_cast<VNRechargeViewController>(shared_from_this()),
+            static_cast<GoldCoinAnimationDelegate*>(this)));
+        if (auto nav = navigation()) nav->view()->addSubview(goldCoinView_);
+        else view()->addSubview(goldCoinView_);
+    }
+    return goldCoinView_;
+}
+
+void VNRechargeViewController::goldCoinAnimationStoped() {
+    if (goldCoinView_) goldCoinView_->removeFromSuperview();
+    goldCoinView_.reset();
+    auto nav = navigation();
+    money::showAlert(nav ? nav->view() : view(), std::nullopt,
+                     money::fill(money::kRewardNotice, money::shortYuan(prize_.value_or(0))),
+                     money::alertDelegate(*this), std::nullopt, std::string(kButtonOK), kTagReward);
+}
+
+void VNRechargeViewController::safetyClickAction() {
+    checkLoginPushanimated(std::make_shared<VNSafetyViewController>(), true);
+}
+
+void VNRechargeViewController::payAgreementClickAction() {
+    std::string base = VNHttpsHandle::newInstance().baseURL();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    openHtml5ViewviewTitle(base + money::kAgreementPath, money::kAgreementTitle);
+}
+
+void VNRechargeViewController::doBack() { popToRootViewControllerAnimated(true); }
+
+}  // namespace strido

@@ -1,0 +1,126 @@
+#include "wallet/VNWithdrawViewController.h"
+
+#include "core/service/VNAccountService.h"
+#include "platform/Device.h"
+#include "platform/NotificationCenter.h"
+#include "steps/StepsSetup.h"
+#include "wallet/MoneySupport.h"
+#include "wallet/MoneyTexts.h"
+#include "wallet/VNForgetPayForPWDViewController.h"
+#include "wallet/VNSafetyViewController.h"
+
+namespace strido {
+
+namespace {
+std::shared_ptr<VNWithdrawViewController> lockWithdraw(const std::weak_ptr<ui::ViewController>& weak) {
+    return std::static_pointer_cast<VNWithdrawViewController>(weak.lock());
+}
+}  // namespace
+
+void VNWithdrawViewController::viewDidLoad() {
+    VNViewController::viewDidLoad();
+    setTitle(money::kMenuOut);
+    queryWithdrawLimitAmt();
+    const auto& d = platform::Device::current();
+    withdrawView = VNWithdrawView::initWithFrame(ui::Rect::make(0, 20, d.screenWidth, d.screenHeight));
+    withdrawView->delegate = std::shared_ptr<VNWithdrawDelegate>(
+        std::static_pointer_cast<VNWithdrawViewController>(shared_from_this()), static_cast<VNWithdrawDelegate*>(this));
+    view()->addSubview(withdrawView);
+}
+
+void VNWithdrawViewController::queryWithdrawLimitAmt() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    VNAccountService::withdrawLimitAmountWithCallback([weak](const VNResponse& reply) {
+        auto self = lockWithdraw(weak);
+        if (!self) return;
+        if (reply.isSuccess) {
+            const auto& content = reply.content();
+            auto available =
+                content.is_object() ? money::replyFen(content.value("availableAmt", nlohmann::json())) : std::nullopt;
+            if (!available) {
+                self->showToastAlertWithMessage(std::optional<std::string>(net::kServerErrorText));
+                return;
+            }
+            self->useWithdrawAmt = available;
+            auto times = content.find("remainTimes");
+            self->remainTimes = 0;
+            if (times != content.end() && times->is_number()) self->remainTimes = times->get<int>();
+            else if (times != content.end() && times->is_string()) self->remainTimes = std::atoi(times->get<std::string>().c_str());
+            if (!self->withdrawView) return;
+            self->withdrawView->showAvailable(money::amountText(*available));
+            std::string note = money::kWithdrawNote;
+            note.replace(note.find("%d"), 2, std::to_string(self->remainTimes));
+            self->withdrawView->buttomLabel->setText(note);
+            return;
+        }
+        if (reply.responseCode == money::kLoginInvalidCode) {
+            money::showAlert(self->view(), std::string(kTitleWarmTip), reply.responseContent, money::alertDelegate(*self),
+                             std::nullopt, std::string(kButtonOK), money::kTagLoginInvalid);
+            return;
+        }
+        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+    });
+}
+
+void VNWithdrawViewController::withdrawClickAction(const std::string& amount) {
+    withdrawAmtStr = amount;
+    const auto fen = money::parseTypedAmount(amount);
+    if (!fen || *fen < kLeastFen) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawTooSmall));
+        return;
+    }
+    if (!useWithdrawAmt) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawLimitsUnknown));
+        queryWithdrawLimitAmt();
+        return;
+    }
+    if (*fen > *useWithdrawAmt) {
+        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawTooLarge));
+        return;
+    }
+    sending_ = *fen;
+    money::showPayPasswordBox(view(), money::kEnterPayPassword, money::alertDelegate(*this));
+}
+
+void VNWithdrawViewController::inputViewDismissAutomaticFinshed(const std::string& cipherText) {
+    showProgress();
+    // Nothing is sent twice: the button waits for the reply.
+    withdrawView->withdrawButton->setEnabled(false);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    VNAccountService::withdrawWithAmountpwdcallback(money::amountText(sending_), cipherText, [weak](const VNResponse& reply) {
+        auto self = lockWithdraw(weak);
+        if (!self) return;
+        self->hideProgress();
+        self->withdrawView->withdrawButton->setEnabled(true);
+        if (reply.isSuccess) {
+            platform::NotificationCenter::defaultCenter().post(kNotificationRefreshBalanceAmt);
+            money::showAlert(self->view(), std::string(money::kWithdrawDoneTitle),
+                             money::fill(money::kWithdrawDoneMessage, self->withdrawAmtStr), money::alertDelegate(*self),
+                             std::nullopt, std::string(kButtonOK), 0);
+            return;
+        }
+        if (reply.responseCode == money::kWrongPayPasswordCode) {
+            money::showWrongPayPassword(*self, money::alertDelegate(*self), reply.responseContent);
+            return;
+        }
+        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+    });
+}
+
+void VNWithdrawViewController::alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) {
+    switch (alertView.tag()) {
+        case money::kTagWrongPayPassword:
+            if (buttonIndex == 1) pushViewControlleranimated(std::make_shared<VNForgetPayForPWDViewController>(), true);
+            return;
+        case money::kTagLoginInvalid:
+            money::logOutAndGoHome(std::static_pointer_cast<VNViewController>(shared_from_this()));
+            return;
+        default: popToRootViewControllerAnimated(true); return;
+    }
+}
+
+void VNWithdrawViewController::txSafetyClickAction() {
+    checkLoginPushanimated(std::make_shared<VNSafetyViewController>(), true);
+}
+
+}  // namespace strido
