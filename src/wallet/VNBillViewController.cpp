@@ -181,7 +181,7 @@ void VNBillViewController::existBillData() {
     shownType_ = billType;
     tableView_->setHidden(false);
     fotterView_->setHidden(false);
-    if (errorView_) errorView_->setHidden(true);
+    if (errorView_) errorView_->removeFromSuperview();
     tableView_->reloadData();
     if (dataArray.size() > static_cast<std::size_t>(kLoadMoreThreshold)) {
         std::weak_ptr<ui::ViewController> weak = weak_from_this();
