@@ -71,6 +71,7 @@ std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::stri
     gfx::ParagraphStyle p;
     p.alignment = ui::TextAlignment::Center;
     a.setParagraphStyle(p);
+    label->setFont(ui::Font::systemFont(12));
     label->setAttributedText(a);
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setUserInteractionEnabled(true);

@@ -4,6 +4,7 @@
 #include "core/util/TextUnits.h"
 #include "core/widgets/VNControls.h"
 #include "platform/Device.h"
+#include "platform/gfx/Text.h"
 #include "platform/ui/Gesture.h"
 #include "wallet/MoneyRules.h"
 #include "wallet/MoneySupport.h"
@@ -90,7 +91,9 @@ void VNBankCardBindingView::initNotBindCardView() {
         f->setDelegate(textFieldDelegate());
 
     if (cardMode_) {
-        safetyLabel = money::makeSafetyLink(ui::Rect::make(20, row3->frame().maxY() + 10, 140, 20), money::kSafetyLink,
+        // 140 wide, or as wide as the link needs in the font at hand.
+        const double linkW = std::max(140.0, gfx::measureText(money::kSafetyLink, ui::Font::systemFont(12)).width);
+        safetyLabel = money::makeSafetyLink(ui::Rect::make(20, row3->frame().maxY() + 10, linkW, 20), money::kSafetyLink,
                                             ui::Color::rgb(30, 135, 195), true);
         safetyLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([self](ui::GestureRecognizer&) {
             if (auto v = self()) v->bzTapGestureAction();

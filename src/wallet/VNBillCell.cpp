@@ -37,6 +37,9 @@ void VNBillCell::build() {
     tradeDateLabel->setTextColor(ui::Color::rgb(102, 102, 102));
     tradeDateLabel->setTextAlignment(ui::TextAlignment::Right);
     tradeDateLabel->setFont(ui::Font::systemFont(12));
+    // A date with its time fits by shrinking a little rather than being cut.
+    tradeDateLabel->setAdjustsFontSizeToFitWidth(true);
+    tradeDateLabel->setMinimumScaleFactor(0.75);
     tradeAmtLabel = std::make_shared<ui::Label>();
     tradeAmtLabel->setTextAlignment(ui::TextAlignment::Right);
     tradeAmtLabel->setFont(ui::Font::named("Eurostile", 18));
