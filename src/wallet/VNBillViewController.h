@@ -75,8 +75,10 @@ public:
     std::shared_ptr<VNPublicErrorView> errorView() const { return errorView_; }
     bool isMenuShown() const { return menuView_ && !menuView_->isHidden() && !menuHiding_; }
 
-private:
+    // What the reply to a page request does: the rows of the page of that kind.
     void listReplied(const std::string& type, int page, const VNResponse& reply, const std::vector<VNBillModel>& rows);
+
+private:
     void listFailed(const std::string& type, int page, const VNResponse& reply);
 
     std::shared_ptr<ui::TableView> tableView_;
