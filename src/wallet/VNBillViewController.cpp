@@ -39,6 +39,8 @@ VNBillViewController::~VNBillViewController() {
 
 void VNBillViewController::viewDidLoad() {
     VNViewController::viewDidLoad();
+    // The page's name; the title view stands in the bar instead.
+    setTitle(money::kMenuAll);
     currentShowArray.clear();
     dataArray.clear();
     balanceAmt = money::kZeroYuan;

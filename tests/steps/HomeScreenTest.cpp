@@ -153,8 +153,8 @@ TEST_F(HomeScreenTest, TheAddMenuGoesWhereTheCardAndPayPasswordAllow) {
         std::optional<bool> easy;  // the easy-password flag afterwards (unchanged when nothing)
     } cases[] = {
         {nullptr, 0, 9103, 100, "设置支付密码", nullptr, true, true},
-        {nullptr, 0, 9104, 101, "身份认证", nullptr, true, false},
-        {nullptr, 0, 9105, 100, "身份认证", nullptr, true, true},
+        {nullptr, -1, 9104, 101, "身份认证", nullptr, true, false},
+        {nullptr, -1, 9105, 100, "身份认证", nullptr, true, true},
         {nullptr, 0, 1020, 100, nullptr, "网络异常，请检查您的网络设置", true, std::nullopt},
         {"6222000011112222", 0, 9104, 100, "银行卡绑定", nullptr, false, std::nullopt},
         {"6222000011112222", 1, 1020, 100, "转入", nullptr, true, std::nullopt},

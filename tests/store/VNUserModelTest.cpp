@@ -73,7 +73,7 @@ TEST_F(StoreTest, FieldTableHasEveryFieldOnce) {
     EXPECT_EQ(names.size(), 35u);
     EXPECT_EQ(keys.size(), 34u);
     EXPECT_EQ(archived, 34);
-    EXPECT_EQ(cleared, 27);
+    EXPECT_EQ(cleared, 28);
     EXPECT_EQ(VNUserModel(fullRecord()).encodeWithCoder().size(), 34u);
     for (const auto& field : table) {
         const std::string name = field.name;
@@ -288,13 +288,14 @@ TEST_F(StoreTest, LogoutClearsTheLoginAndKeepsWhatOutlivesIt) {
             },
             field.member);
     }
-    // What the next screens show: logged out, no figures, and the previous
-    // user's legal name until the next user-info query.
+    // What the next screens show: logged out, no figures, and no legal name
+    // or identity number of the previous user.
     EXPECT_FALSE(after.isLogined);
     EXPECT_EQ(after.issueBank, -1);
     EXPECT_EQ(after.currRank, "0");
     EXPECT_EQ(after.balanceAmt, "0.00");
-    EXPECT_EQ(after.userName, "王小明");
+    EXPECT_EQ(after.userName, "");
+    EXPECT_EQ(after.idNo, "");
     EXPECT_EQ(after.minRate, 4.1f);
     EXPECT_EQ(after.UUIDString, "FILE-UUID");
 
