@@ -96,6 +96,8 @@ TEST_F(CardScreensTest, IdentityHeldByTheServiceIsReadOnlyAndMaskedButSentWhole)
     EXPECT_FALSE(form->inputIDTextField->isEnabled());
     EXPECT_EQ(form->inputIDTextField->displayedText(), "110***********002X");
     EXPECT_FALSE(shows("11010519491231002X"));
+    type(form->inputNameTextField, "李");
+    EXPECT_EQ(form->inputNameTextField->text(), "王小明");
     EXPECT_TRUE(form->nextStepButton->isEnabled());
     EXPECT_EQ(form->nextStepButton->backgroundColor(), ui::Color::rgb(153, 204, 0));
     tap(form->nextStepButton);
