@@ -80,40 +80,41 @@ void WebView::finish(std::uint64_t generation, const URLResponse& response) {
     });
 }
 
-void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+void WebView::loadHTMLString(std::string html, const std::string& baseURL) {
     stopLoading();
     request_ = URLRequest::withURL(baseURL);
-    show(html);
+    show(std::move(html));
 }
 
-void WebView::show(const std::string& html, std::function<void()> then) {
+void WebView::show(std::string html, std::function<void()> then) {
     if (html.size() < kReadOnWorkerBytes) {
-        present(html::title(html), html::plainText(html));
+        present(html::title(html), gfx::SharedText::make(html::plainText(html)));
         if (then) then();
         return;
     }
-    // A long page is read on a worker so that the main loop keeps drawing;
-    // a load started meanwhile drops it.
+    // A long page is read on a worker so that the main loop keeps drawing: the
+    // worker also scans the text for laying out, so the main loop neither copies
+    // nor reads it whole. A load started meanwhile drops it.
     std::uint64_t generation = generation_;
     std::weak_ptr<View> weakSelf = weak_from_this();
-    auto page = std::make_shared<const std::string>(html);
+    auto page = std::make_shared<const std::string>(std::move(html));
     platform::WorkerQueue::global().async([weakSelf, generation, page, then = std::move(then)] {
         auto title = std::make_shared<const std::string>(html::title(*page));
-        auto text = std::make_shared<const std::string>(html::plainText(*page));
+        gfx::SharedText::Ptr text = gfx::SharedText::make(html::plainText(*page));
+        text->scan();
         platform::RunLoop::main().post([weakSelf, generation, title, text, then] {
             auto self = std::static_pointer_cast<WebView>(weakSelf.lock());
             if (!self || self->generation_ != generation) return;
-            self->present(*title, *text);
+            self->present(*title, text);
             if (then) then();
         });
     });
 }
 
-void WebView::present(const std::string& title, const std::string& text) {
+void WebView::present(const std::string& title, gfx::SharedText::Ptr text) {
     title_ = title;
-    text_ = text;
     titleLabel_->setText(title_);
-    textLabel_->setText(text_);
+    textLabel_->setText(std::move(text));
     setNeedsLayout();
     layoutIfNeeded();
     setContentOffset(minimumContentOffset());
@@ -126,7 +127,7 @@ void WebView::layoutSubviews() {
     Size t = title_.empty() ? Size{} : titleLabel_->sizeThatFits(Size{w, 0});
     titleLabel_->setFrame(Rect::make(kPadding, y, w, t.height));
     if (t.height > 0) y += t.height + kPadding;
-    Size body = text_.empty() ? Size{} : textLabel_->sizeThatFits(Size{w, 0});
+    Size body = pageText().empty() ? Size{} : textLabel_->sizeThatFits(Size{w, 0});
     textLabel_->setFrame(Rect::make(kPadding, y, w, body.height));
     y += body.height + kPadding;
     setContentSize(Size{bounds().width(), y});

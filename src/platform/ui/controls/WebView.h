@@ -42,7 +42,7 @@ public:
     // Starts a load (after the delegate's consent); a load still running is dropped.
     void loadRequest(const URLRequest& request);
     // Shows the page without fetching anything.
-    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    void loadHTMLString(std::string html, const std::string& baseURL = {});
     void reload();
     void stopLoading();
     bool isLoading() const { return loading_; }
@@ -53,7 +53,7 @@ public:
 
     // What the page shows.
     const std::string& pageTitle() const { return title_; }
-    const std::string& pageText() const { return text_; }
+    const std::string& pageText() const { return textLabel_->text(); }
     // The HTTP status of the last page (0 before any answer).
     long statusCode() const { return statusCode_; }
 
@@ -62,8 +62,8 @@ public:
 private:
     void start(const URLRequest& request, WebViewNavigationType type);
     // Shows the page's title and text, then runs then (at once for a short page).
-    void show(const std::string& html, std::function<void()> then = nullptr);
-    void present(const std::string& title, const std::string& text);
+    void show(std::string html, std::function<void()> then = nullptr);
+    void present(const std::string& title, gfx::SharedText::Ptr text);
     void finish(std::uint64_t generation, const URLResponse& response);
 
     std::weak_ptr<WebViewDelegate> webDelegate_;
@@ -72,7 +72,6 @@ private:
     bool scalesPageToFit_ = false;
     std::uint64_t generation_ = 0;
     std::string title_;
-    std::string text_;
     long statusCode_ = 0;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> textLabel_;
