@@ -117,3 +117,30 @@ TEST(TextTest, ALongTextInBlocksMeasuresAsOneLayout) {
     // A line limit keeps one layout.
     EXPECT_EQ(1u, TextFrame(s, 200, 3).blockCount());
 }
+
+// However its paragraphs end and whatever characters it holds, a long text in
+// blocks measures as one layout of it does: ranges after four-byte characters
+// land on the same characters, and broken bytes are replaced alike.
+TEST(TextTest, LongTextsOfAnyShapeMeasureInBlocksAsOneLayout) {
+    auto lines = [](const std::string& line, const std::string& separator) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) text += std::to_string(i) + line + separator;
+        return text + "完";
+    };
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"crlf", lines("：今日步数 8000，收益已到账", "\r\n")},
+        {"emoji", lines("👟走了很远的路，也拿到了收益👟", "\n")},
+        {"broken", lines("步数\xff\xfe收益", "\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString s(c.text, Font::systemFont(15));
+        s.addFont(Font::boldSystemFont(24), {2000, 3000});
+        TextFrame frame(s, 180, 0);
+        EXPECT_GT(frame.blockCount(), 3u);
+        frame.measureSome(60);
+        ASSERT_TRUE(frame.isComplete());
+        EXPECT_EQ(boundingSize(s, 180), frame.boundingSize());
+    }
+}

@@ -115,12 +115,13 @@ struct TextFrame::Impl {
         topsStale = true;
     }
 
-    void measureNext() {
+    // keep: the layout is kept for drawing (the first blocks, which are drawn first).
+    void measureNext(bool keep = false) {
         while (nextToMeasure < blocks.size() && blocks[nextToMeasure].measured) ++nextToMeasure;
         if (nextToMeasure >= blocks.size()) return;
-        if (single()) {  // the one layout is kept for drawing
-            laidOut(0);
-            nextToMeasure = 1;
+        if (single() || keep) {
+            laidOut(nextToMeasure);
+            ++nextToMeasure;
             return;
         }
         PangoLayout* layout = layOut(nextToMeasure);
@@ -237,7 +238,8 @@ TextFrame::TextFrame(AttributedString source, double width, int maxLines) : d(st
         }
     }
     d->unwrapped = width <= 0;
-    while (d->nextToMeasure < d->blocks.size() && d->measuredBytes < kMeasuredAtOnce) d->measureNext();
+    while (d->nextToMeasure < d->blocks.size() && d->measuredBytes < kMeasuredAtOnce)
+        d->measureNext(d->laid.size() < kKeptLayouts);
     d->estimate();
 }
 
@@ -288,6 +290,20 @@ Size TextFrame::boundingSize() const {
     double w = std::ceil(e.width), h = std::ceil(e.height);
     if (d->width > 0) w = std::min(w, std::ceil(d->width));
     return {w, h};
+}
+
+TextFrame::Place TextFrame::placeAt(double y) const {
+    const auto& tops = d->blockTops();
+    auto units = static_cast<std::int64_t>(std::clamp(y * PANGO_SCALE, -9e18, 9e18));
+    auto after = std::partition_point(tops.begin(), tops.end(), [&](std::int64_t top) { return top <= units; });
+    std::size_t block = after == tops.begin() ? 0 : static_cast<std::size_t>(after - tops.begin()) - 1;
+    return {block, y - static_cast<double>(tops[block]) / PANGO_SCALE};
+}
+
+double TextFrame::yOf(const Place& place) const {
+    const auto& tops = d->blockTops();
+    std::size_t block = std::min(place.block, tops.size() - 1);
+    return static_cast<double>(tops[block]) / PANGO_SCALE + place.offset;
 }
 
 void TextFrame::draw(cairo_t* cr, double x, double y, bool asPath) const {

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/ScrollView.h"
@@ -59,12 +61,18 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void contentOffsetDidChange() override;
+
 private:
     void start(const URLRequest& request, WebViewNavigationType type);
     // Shows the page's title and text, then runs then (at once for a short page).
     void show(std::string html, std::function<void()> then = nullptr);
+    void loadFonts(std::string_view pageStart);
     void present(const std::string& title, gfx::SharedText::Ptr text);
     void finish(std::uint64_t generation, const URLResponse& response);
+    // Where the laid-out text's top is, in content coordinates.
+    double textTop(const gfx::TextFrame& frame) const;
 
     std::weak_ptr<WebViewDelegate> webDelegate_;
     URLRequest request_;
@@ -75,6 +83,11 @@ private:
     long statusCode_ = 0;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> textLabel_;
+    // The text as last laid out, and the place in it at the top of the view
+    // while heights above it are still estimates: as they are corrected, the
+    // offset follows, so that what is in sight stays put.
+    std::weak_ptr<gfx::TextFrame> textFrame_;
+    std::optional<gfx::TextFrame::Place> place_;
 };
 using WebViewPtr = std::shared_ptr<WebView>;
 
