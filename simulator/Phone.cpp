@@ -5,13 +5,16 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Text.h"
 
 #include "platform/kits/HealthStore.h"
 #include "platform/kits/LocalAuthentication.h"
@@ -48,6 +51,24 @@ double startOfToday(double wallTime) {
     time_t t = static_cast<time_t>(std::floor(wallTime));
     struct tm local {};
     localtime_r(&t, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<double>(mktime(&local));
+}
+
+// Finds and loads the fonts (Latin and Chinese) as the first label will.
+void warmUpText() {
+    gfx::boundingSize(gfx::AttributedString("步数 Strido 0123", gfx::Font::systemFont(17)), 0, 1);
+}
+
+// The local midnight `days` days after the day holding wallTime.
+double dayStartAfter(double wallTime, int days) {
+    time_t t = static_cast<time_t>(std::floor(wallTime));
+    struct tm local {};
+    localtime_r(&t, &local);
+    local.tm_mday += days;
     local.tm_hour = 0;
     local.tm_min = 0;
     local.tm_sec = 0;
@@ -95,16 +116,28 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         // Throwaway demo data on this machine: a light password hash keeps start-up quick.
         so.pbkdf2Iterations = 1000;
         so.log = [](const std::string&) {};
-        try {
-            d->server = std::make_unique<standin::Server>();
-            standinURL_ = d->server->start(so);
-        } catch (const std::exception& e) {
-            *why = std::string("the stand-in service did not start: ") + e.what();
+        // The stand-in starts on a thread of its own while this one readies the text system
+        // that the first screen needs: the two overlap.
+        std::string failure;
+        d->server = std::make_unique<standin::Server>();
+        std::thread starting([&] {
+            try {
+                standinURL_ = d->server->start(so);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        warmUpText();
+        starting.join();
+        if (!failure.empty()) {
+            *why = "the stand-in service did not start: " + failure;
             d->server.reset();
             return false;
         }
         if (app.empty()) app = standinURL_ + "/stridoApp";
         if (account.empty()) account = standinURL_ + "/hadrixApp";
+    } else {
+        warmUpText();
     }
     if (!app.empty()) settings.appServiceBaseURL = app;
     if (!account.empty()) settings.accountServiceBaseURL = account;
@@ -143,6 +176,38 @@ bool Phone::setSteps(long steps, std::string*) {
     return true;
 }
 
+bool Phone::addHandEnteredSteps(long steps, std::string*) {
+    double now = platform::RunLoop::main().wallTime();
+    double dayStart = startOfToday(now);
+    platform::HealthStore::Sample s;
+    s.value = static_cast<double>(steps);
+    s.start = std::max(dayStart, now - 60);
+    s.end = std::max(s.start + 1, now);
+    s.userEntered = true;
+    platform::HealthStore::shared().addSample(s);
+    return true;
+}
+
+bool Phone::setPastSteps(long days, long steps, std::string*) {
+    const double now = platform::RunLoop::main().wallTime();
+    std::vector<platform::HealthStore::Sample> samples;
+    for (long d = days; d >= 1; --d) {
+        const double start = dayStartAfter(now, static_cast<int>(-d));
+        platform::HealthStore::Sample s;
+        s.value = static_cast<double>(steps);
+        s.start = start + 9 * 3600;  // a morning walk
+        s.end = s.start + 3600;
+        samples.push_back(s);
+    }
+    platform::HealthStore::shared().addSamples(samples);
+    return true;
+}
+
+double Phone::secondsToMidnight() const {
+    const double now = platform::RunLoop::main().wallTime();
+    return std::max(0.0, dayStartAfter(now, 1) - now);
+}
+
 bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     using platform::AuthError;
     std::optional<AuthError> outcome;
@@ -166,6 +231,9 @@ PhoneHooks Phone::hooks() {
     PhoneHooks h;
     h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
     h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    h.addHandEnteredSteps = [this](long n, std::string* why) { return addHandEnteredSteps(n, why); };
+    h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
+    h.secondsToMidnight = [this] { return secondsToMidnight(); };
     h.smsCode = [this](const std::string& phone) -> std::optional<std::string> {
         return d->server ? d->server->lastSmsCode(phone) : std::nullopt;
     };
@@ -183,6 +251,10 @@ PhoneHooks Phone::hooks() {
         }
         nav->pushViewController(screen, true);
         return true;
+    };
+    h.screenNames = [] {
+        auto shell = strido::AppShell::current();
+        return shell && shell->navigationVC() ? strido::registeredScreenNames() : std::vector<std::string>();
     };
     return h;
 }

@@ -15,6 +15,10 @@
 //   type-sms-code PHONE type the SMS code the stand-in last sent to PHONE
 //   open CLASS          push the app's screen registered under CLASS (a way in for
 //                       a chapter whose own entry belongs to another part of the app)
+//   network off|on      the phone loses or regains its network
+//   hand-steps N        the user types N steps into the health store by hand today
+//   past-steps DAYS N   each of the DAYS days before today holds N steps
+//   midnight            the clock moves on to just past the next local midnight
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
 //   # ...               a comment; blank lines are skipped
@@ -26,7 +30,12 @@
 //                       no-passcode, none), fingerprint-answer
 //                       (options given on the command line win)
 //
-// A text may be written in double quotes to keep spaces at its ends.
+// A text may be written in double quotes to keep spaces at its ends. A point lies on the
+// screen or at most one screen's size beyond its edges (a drag may end past the edge).
+//
+// Every step settles before the next one: nothing in flight (requests with their replies or
+// their own time-outs, picture loads, worker jobs) and nothing due on the main loop, while
+// virtual time stands still.
 #pragma once
 
 #include <optional>
@@ -35,20 +44,25 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open };
+enum class StepKind {
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
+    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight
+};
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
     std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer,
-                              // gesture circles ("12369"), SMS-code phone number, screen class
+                              // gesture circles ("12369"), SMS-code phone number, screen class,
+                              // network "on" or "off"
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, delete
+    long count = 0;           // steps, hand-steps, past-steps, delete
+    long days = 0;            // past-steps
 };
 
 struct ParseError {
@@ -67,6 +81,9 @@ struct Script {
     std::vector<Step> steps;
 };
 
+// The largest count a script takes (steps, delete), and --steps with it.
+inline constexpr long kMaxCount = 1000000000;
+
 // The answers a fingerprint prompt may get ("ok", "fail", ...).
 bool isFingerprintAnswer(const std::string& answer);
 
@@ -82,6 +99,13 @@ struct ParseResult {
     std::optional<ParseError> error;
 };
 ParseResult parseScript(const std::string& text);
+
+// Why a point cannot be touched on a screen of that many points: it is not finite, or it lies
+// farther off the screen than the screen's own size. Empty when it can.
+std::optional<std::string> pointProblem(double x, double y, double screenWidth, double screenHeight);
+// The first tap or drag in the script whose point cannot be touched on that screen, as an
+// error naming its line.
+std::optional<ParseError> checkPoints(const Script& script, double screenWidth, double screenHeight);
 
 // A shot name keeps to letters, digits, '-', '_' and '.', and does not start with '.',
 // so a shot can never be written outside the output folder.

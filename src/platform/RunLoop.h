@@ -65,13 +65,34 @@ public:
     // Real clock: runs until quit().
     void run();
     void quit();
-    // Blocks the calling thread, running nothing, until a task is posted after
-    // the call, ready() holds (checked at once and after each wake()), or
-    // realTimeout seconds of real time pass. False on time-out. ready() runs
-    // under the loop's lock: it may read atomics, never call the loop.
+    // Blocks the calling thread, running nothing, until a task is due (one
+    // already waiting included) or posted after the call, ready() holds
+    // (checked at once and after each wake()), or realTimeout seconds of real
+    // time pass. False on time-out. ready() runs under the loop's lock: it may
+    // read atomics, never call the loop.
     bool waitForPost(const std::function<bool()>& ready, double realTimeout);
+    // Whether a task is due now (the next runUntilIdle() would run something).
+    bool hasDueTask() const;
+    // Seconds until the next pending task or timer is due (0 when one is due now); infinity
+    // when nothing is pending.
+    double nextTaskDelay() const;
     // Wakes a thread blocked in waitForPost(), runUntil() or run() (any thread).
     void wake();
+
+    // ---- another source to wait on (any thread) -------------------------
+    // While the main loop waits (runUntil, run, waitForPost) it can wait on
+    // another source as well: the network's sockets. The waiter blocks the
+    // main thread for at most `seconds`, doing its own work when it wakes,
+    // and returns early after wakeIdle() (called from any thread when a task
+    // is posted or wake() is called). Without one, the loop waits on a
+    // condition variable. The waiter is not owned and must outlive the loop.
+    class IdleWaiter {
+    public:
+        virtual ~IdleWaiter() = default;
+        virtual void waitIdle(double seconds) = 0;
+        virtual void wakeIdle() = 0;
+    };
+    void setIdleWaiter(IdleWaiter* waiter);
 
     bool isMainThread() const;
     // Makes the calling thread the main thread (tests and the simulator).
