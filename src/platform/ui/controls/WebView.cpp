@@ -133,11 +133,20 @@ void WebView::show(std::string html, std::function<void()> then) {
 }
 
 void WebView::loadFonts(std::string_view pageStart) {
-    // The title and the first lines, laid out once now, load the fonts they
-    // need, which would otherwise load in the frame that shows the page.
+    // The title and the first lines, laid out once ahead of the page, load the
+    // fonts they need, which would otherwise load in the frame that shows it.
+    // Each font costs a few milliseconds the first time: the title's load now,
+    // the text's on the loop's next turn, so that no one frame takes both.
     double w = std::max(0.0, bounds().width() - 2 * kPadding);
     gfx::boundingSize(AttributedString(html::title(pageStart), titleLabel_->font()), w);
-    gfx::boundingSize(AttributedString(textSample(html::plainText(pageStart)), textLabel_->font()), w);
+    auto sample = std::make_shared<const std::string>(textSample(html::plainText(pageStart)));
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    platform::RunLoop::main().post([weakSelf, sample] {
+        auto self = std::static_pointer_cast<WebView>(weakSelf.lock());
+        if (!self) return;
+        double width = std::max(0.0, self->bounds().width() - 2 * kPadding);
+        gfx::boundingSize(AttributedString(*sample, self->textLabel_->font()), width);
+    });
 }
 
 void WebView::present(const std::string& title, gfx::SharedText::Ptr text) {
