@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/SharedText.h"
 #include "platform/gfx/Text.h"
 #include "platform/gfx/TextFrame.h"
 #include "platform/gfx/Utf8.h"
@@ -143,4 +146,30 @@ TEST(TextTest, LongTextsOfAnyShapeMeasureInBlocksAsOneLayout) {
         ASSERT_TRUE(frame.isComplete());
         EXPECT_EQ(boundingSize(s, 180), frame.boundingSize());
     }
+}
+
+// A long text made and scanned on another thread reaches its laid-out frame
+// without a copy, and measures as one layout of it; a broken one is laid out
+// from its repaired form.
+TEST(TextTest, ATextScannedOnAWorkerIsLaidOutFromTheSameBytes) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "第" + std::to_string(i) + "条\n";
+    SharedText::Ptr good, broken;
+    std::thread worker([&] {
+        good = SharedText::make(lines + "完");
+        broken = SharedText::make(lines + "\xff完");
+        good->scan();
+        broken->scan();
+    });
+    worker.join();
+
+    TextFrame frame(AttributedString(good, Font::systemFont(15)), 200, 0);
+    EXPECT_EQ(&frame.text().string(), &good->bytes());
+    EXPECT_GT(frame.blockCount(), 3u);
+    frame.measureSome(60);
+    ASSERT_TRUE(frame.isComplete());
+    EXPECT_EQ(boundingSize(AttributedString(lines + "完", Font::systemFont(15)), 200), frame.boundingSize());
+
+    TextFrame repaired(AttributedString(broken, Font::systemFont(15)), 200, 0);
+    EXPECT_EQ(repaired.text().string(), lines + "\xEF\xBF\xBD完");
 }
