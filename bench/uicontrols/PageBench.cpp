@@ -3,7 +3,8 @@
 // in one sixtieth of a second (the text measured so far grows a stretch at a
 // time) plus drawing the screen at scale 2. Reported: the opening frame, the
 // longest and the median of the frames after it while the page is flung
-// through, and the frame after a jump to the end, in the main thread's CPU
+// through (the frame that first shows the text among them, also given on its
+// own), and the frame after a jump to the end, in the main thread's CPU
 // time (the page itself is read on a worker). The page opens under a
 // navigation bar drawn before it, as on the phone.
 
@@ -44,7 +45,7 @@ void BM_LongPageOpenAndScroll(benchmark::State& state) {
     loop.bindToCurrentThread();
     loop.useVirtualClock();
     const std::string html = longPage(static_cast<int>(state.range(0)));
-    double open = 0, longest = 0, jump = 0, median = 0;
+    double open = 0, longest = 0, jump = 0, median = 0, shown = 0;
     for (auto _ : state) {
         auto window = std::make_shared<Window>(Rect::make(0, 0, 375, 667));
         window->makeKeyAndVisible();
@@ -73,16 +74,19 @@ void BM_LongPageOpenAndScroll(benchmark::State& state) {
         double y = 0;
         for (int f = 0; f < 600; ++f) {
             double t = now();
+            bool waiting = web->pageText().empty();
             loop.advance(1.0 / 60);
             y = std::min(y + 400, web->maximumContentOffset().y);
             web->setContentOffset(Point{0, y});
             renderToImage(*window, 2);
             frames.push_back(now() - t);
+            if (waiting && !web->pageText().empty()) shown = frames.back();
         }
         double t = now();
         web->setContentOffset(web->maximumContentOffset());
         renderToImage(*window, 2);
         jump = now() - t;
+        if (web->pageText().empty()) state.SkipWithError("the page never showed");
         std::sort(frames.begin(), frames.end());
         longest = frames.back();
         median = frames[frames.size() / 2];
@@ -94,6 +98,7 @@ void BM_LongPageOpenAndScroll(benchmark::State& state) {
     state.counters["open_ms"] = open * 1e3;
     state.counters["longest_frame_ms"] = longest * 1e3;
     state.counters["median_frame_ms"] = median * 1e3;
+    state.counters["shown_frame_ms"] = shown * 1e3;
     state.counters["jump_to_end_ms"] = jump * 1e3;
 }
 BENCHMARK(BM_LongPageOpenAndScroll)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
