@@ -260,7 +260,11 @@ void VNRankingViewController::buttonPressDown(ui::Button& button) {
     setButtonselected(*stepRankingButton, steps);
     setButtonselected(*rateRankingButton, !steps);
     currentArray = steps ? stepDataArray : rateDataArray;
-    if (RankingTableView) RankingTableView->reloadData();
+    if (RankingTableView) {
+        // The other list starts from its top.
+        RankingTableView->setContentOffset({0, 0});
+        RankingTableView->reloadData();
+    }
     auto& leaving = steps ? rateBanner : stepBanner;
     auto& coming = steps ? stepBanner : rateBanner;
     if (leaving && leaving->superview()) leaving->removeFromSuperview();
