@@ -18,6 +18,8 @@
 
 #include "platform/kits/HealthStore.h"
 #include "platform/kits/LocalAuthentication.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/ui/controls/AlertController.h"
 #include "standin/Server.h"
 
 namespace sim {
@@ -134,6 +136,15 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
             d->server.reset();
             return false;
         }
+        // A walker with six weeks of days behind them, for the history's pages.
+        standin::Server::SeedUser walker{"13800000006", "abc12345", "135790", 800000, true, "远足者"};
+        walker.historyDays = 42;
+        for (int i = 0; i < 42; ++i) walker.dailySteps.push_back(4000 + (i * 3571) % 11000);
+        try {
+            d->server->seedUser(walker);
+        } catch (const std::exception&) {
+            // A kept data folder already holds the walker.
+        }
         if (app.empty()) app = standinURL_ + "/stridoApp";
         if (account.empty()) account = standinURL_ + "/hadrixApp";
     } else {
@@ -227,10 +238,54 @@ bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     return true;
 }
 
+namespace {
+// The share kit's sheet as the phone shows it: the platforms and a cancel
+// button; a platform shares at once (success), cancel closes it.
+std::weak_ptr<ui::AlertController> shownShareSheet;
+
+void showShareSheet(const platform::ShareKit::Content&) {
+    using platform::ShareKit;
+    auto sheet = ui::AlertController::make("分享到", "", ui::AlertControllerStyle::ActionSheet);
+    const std::pair<const char*, ShareKit::Platform> platforms[] = {
+        {"微信好友", ShareKit::Platform::WeChatSession}, {"微信朋友圈", ShareKit::Platform::WeChatTimeline},
+        {"QQ", ShareKit::Platform::QQ},                 {"QQ空间", ShareKit::Platform::QZone},
+        {"新浪微博", ShareKit::Platform::SinaWeibo},     {"人人网", ShareKit::Platform::Renren}};
+    for (const auto& [title, where] : platforms)
+        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where](const ui::AlertAction&) {
+            ShareKit::shared().scriptShareResult({ShareKit::State::Success, where, ""});
+        }));
+    sheet->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [](const ui::AlertAction&) {
+        ShareKit::shared().scriptShareResult({ShareKit::State::Cancel, ShareKit::Platform::Unknown, ""});
+    }));
+    if (sheet->show()) shownShareSheet = sheet;
+}
+}  // namespace
+
+bool Phone::answerShare(const std::string& answer, std::string* why) {
+    using platform::ShareKit;
+    ShareKit::Result result;
+    if (answer == "success") {
+        result = {ShareKit::State::Success, ShareKit::Platform::WeChatSession, ""};
+    } else if (answer == "fail") {
+        result = {ShareKit::State::Fail, ShareKit::Platform::WeChatSession, "分享失败，请稍后再试"};
+    } else if (answer == "cancel") {
+        result = {ShareKit::State::Cancel, ShareKit::Platform::Unknown, ""};
+    } else {
+        *why = "a share answer is success, fail or cancel";
+        return false;
+    }
+    if (auto sheet = shownShareSheet.lock()) sheet->dismiss();
+    ShareKit::shared().scriptShareResult(result);
+    return true;
+}
+
 PhoneHooks Phone::hooks() {
+    // The share sheet appears on this phone's screen while it waits for an answer.
+    platform::ShareKit::shared().setSheetPresenter(showShareSheet);
     PhoneHooks h;
     h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
     h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    h.answerShare = [this](const std::string& a, std::string* why) { return answerShare(a, why); };
     h.addHandEnteredSteps = [this](long n, std::string* why) { return addHandEnteredSteps(n, why); };
     h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
     h.secondsToMidnight = [this] { return secondsToMidnight(); };

@@ -45,6 +45,8 @@ public:
     bool setPastSteps(long days, long steps, std::string* why);
     double secondsToMidnight() const;
     bool answerFingerprint(const std::string& answer, std::string* why);
+    // Answers the share kit's sheet (and closes it when it is shown).
+    bool answerShare(const std::string& answer, std::string* why);
 
     // The stand-in's base address, when it was started.
     const std::string& standinURL() const { return standinURL_; }

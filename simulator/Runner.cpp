@@ -286,6 +286,13 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
                 return false;
             }
             return advanceClock(hooks_.secondsToMidnight() + 1, why);
+        case StepKind::Share:
+            if (!hooks_.answerShare) {
+                *why = "the share kit is not available";
+                return false;
+            }
+            if (!hooks_.answerShare(step.text, why)) return false;
+            break;
         case StepKind::Fingerprint:
             if (!hooks_.answerFingerprint) {
                 *why = "the fingerprint reader is not available";

@@ -28,6 +28,8 @@ struct PhoneHooks {
     // Seconds from now to the next local midnight of the phone.
     std::function<double()> secondsToMidnight;
     std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
+    // Answers the share kit's sheet: "success", "fail" or "cancel".
+    std::function<bool(const std::string& answer, std::string* why)> answerShare;
     // The SMS code the service last sent to a number (the in-process stand-in's).
     std::function<std::optional<std::string>(const std::string& phone)> smsCode;
     // Pushes the app's screen registered under a class name.

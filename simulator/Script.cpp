@@ -57,6 +57,8 @@ bool isFingerprintAnswer(const std::string& answer) {
     return false;
 }
 
+bool isShareAnswer(const std::string& answer) { return answer == "success" || answer == "fail" || answer == "cancel"; }
+
 bool isScriptPhoneOption(const std::string& key) {
     static const char* const keys[] = {"screen", "scale", "system", "tz", "steps", "fingerprint", "fingerprint-answer"};
     for (const char* k : keys)
@@ -109,6 +111,7 @@ ParseResult parseScript(const std::string& text) {
         {"midnight", StepKind::Midnight},
         {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
         {"open", StepKind::Open},       {"network", StepKind::Network},
+        {"share", StepKind::Share},
     };
     Script script;
     int lineNo = 0;
@@ -211,6 +214,10 @@ ParseResult parseScript(const std::string& text) {
                 break;
             case StepKind::Fingerprint:
                 if (!isFingerprintAnswer(arg)) return fail("fingerprint takes ok, fail, cancel, fallback or system-cancel");
+                step.text = arg;
+                break;
+            case StepKind::Share:
+                if (!isShareAnswer(arg)) return fail("share takes success, fail or cancel");
                 step.text = arg;
                 break;
             case StepKind::Gesture: {

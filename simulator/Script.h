@@ -10,6 +10,7 @@
 //   background SECONDS  go to the background and come back after that long
 //   steps N             the health store counts N steps today
 //   fingerprint ok|fail|cancel|fallback|system-cancel   answer the fingerprint prompt
+//   share success|fail|cancel   answer the share kit's sheet (shown, or the next one shown)
 //   gesture 1 2 3 6 9   draw a stroke with one finger through the gesture grid's
 //                       circles (numbered 1-9 row by row), moving at 60 Hz
 //   type-sms-code PHONE type the SMS code the stand-in last sent to PHONE
@@ -46,14 +47,14 @@ namespace sim {
 
 enum class StepKind {
     Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
-    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight
+    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight, Share
 };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
-    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer,
+    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint or share answer,
                               // gesture circles ("12369"), SMS-code phone number, screen class,
                               // network "on" or "off"
     bool byId = false;        // tap #ID
@@ -86,6 +87,9 @@ inline constexpr long kMaxCount = 1000000000;
 
 // The answers a fingerprint prompt may get ("ok", "fail", ...).
 bool isFingerprintAnswer(const std::string& answer);
+
+// The answers the share sheet may get ("success", "fail", "cancel").
+bool isShareAnswer(const std::string& answer);
 
 // The window accessibility id of the gesture grid a "gesture" line draws on.
 inline constexpr const char* kGestureGridId = "gesture-grid";

@@ -63,7 +63,7 @@ const char* kUsage =
     "                         tap TEXT | tap #ID | tap @X,Y | drag @X,Y @X,Y [S] | type TEXT |\n"
     "                         delete [N] | wait S |\n"
     "                         background S | steps N | hand-steps N | past-steps DAYS N |\n"
-    "                         midnight |\n"
+    "                         midnight | share success|fail|cancel |\n"
     "                         fingerprint ok|fail|cancel|fallback|system-cancel |\n"
     "                         gesture 1 2 3 6 | type-sms-code PHONE | open CLASS |\n"
     "                         network off|on | shot NAME | expect TEXT\n"

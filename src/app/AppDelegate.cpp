@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "platform/WeakBind.h"
 #include "steps/StepsImages.h"
+#include "steps/StepsScreens.h"
 #include "steps/StepsSetup.h"
 #include "steps/VNHomeViewController.h"
 #include "wallet/SecurityScreens.h"
@@ -52,6 +53,7 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerAccountImages();
     registerAccountScreens();
     registerStepsImages();
+    registerStepsScreens();
     // The step road's part of the shell: the past-day upload and the read access.
     installStepsHooks();
     registerSecurityImages();

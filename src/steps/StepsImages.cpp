@@ -8,6 +8,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageRegistry.h"
 #include "platform/kits/Bundle.h"
+#include "steps/StepsScreens.h"
 
 namespace strido {
 
@@ -219,6 +220,8 @@ void registerStepsImages() {
         auto& bundle = platform::Bundle::mainBundle();
         bundle.addResource("GoldCoinDrop", "wav", [] { return clinkWav(1568, 0.35); });
         bundle.addResource("5681", "wav", [] { return clinkWav(2093, 0.2); });
+        // The history, ranking and share screens' own.
+        registerHistoryImages();
     });
 }
 

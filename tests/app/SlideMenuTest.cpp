@@ -1,3 +1,4 @@
+#include "steps/VNHistoryViewController.h"
 #include "AppTestSupport.h"
 #include "core/service/VNResponse.h"
 #include "app/LeftSlideViewController.h"
@@ -202,9 +203,9 @@ TEST_F(SlideMenuTest, HistoryIncomeScreenAndButtonPressDown) {
     menu->skipToHistoryIncomeView();
     advance(1);
     EXPECT_TRUE(slide->closed());
-    auto top = std::dynamic_pointer_cast<strido::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
+    // The history screen itself, now that the step road registers it.
+    auto top = std::dynamic_pointer_cast<strido::VNHistoryViewController>(delegate->navigationVC()->topViewController());
     ASSERT_TRUE(top);
-    EXPECT_EQ(top->screenClassName(), "VNHistoryViewController");
     EXPECT_EQ(top->title(), "历史运动收益");
 }
 

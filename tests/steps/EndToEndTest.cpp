@@ -7,6 +7,8 @@
 #include "HomeTestSupport.h"
 #include "Server.h"
 #include "core/service/VNUserService.h"
+#include "steps/VNHistoryViewController.h"
+#include "steps/VNRankingViewController.h"
 
 using namespace hometest;
 
@@ -98,6 +100,52 @@ TEST_F(StepRoadEndToEnd, AnAbsenceOfSeveralDaysIsReportedOnce) {
     ui::Application::shared().enterForeground();
     pass(12);
     EXPECT_FALSE(VNHealthKitStorage::shareInstance().isCollectingHistory());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StepRoadEndToEnd, FortyDaysOfHistoryPageByPageToTheFirstDay) {
+    standin::Server::SeedUser u{"13812345678", "abc12345", "135790", 500000, true, "走路王"};
+    u.historyDays = 40;
+    for (int i = 0; i < 40; ++i) u.dailySteps.push_back(3000 + 250 * i);
+    standinServer.seedUser(u);
+    logInAndStart(u.phone, u.password);
+    home()->pushViewControlleranimated(makeScreen("VNHistoryViewController", ""), false);
+    pass(0.5);
+    auto h = std::dynamic_pointer_cast<VNHistoryViewController>(top());
+    ASSERT_TRUE(h);
+    for (int i = 0; i < 10 && h->canRequest; ++i) {
+        h->getHistoryDataByDateandSize();
+        pass(0.5);
+    }
+    EXPECT_FALSE(h->canRequest);
+    // Every day once, newest first, down to the day the account opened.
+    ASSERT_GE(h->dataArray.size(), 40u);
+    EXPECT_LE(h->dataArray.size(), 41u);
+    for (std::size_t i = 1; i < h->dataArray.size(); ++i)
+        EXPECT_LT(h->dataArray[i]->oldDateString, h->dataArray[i - 1]->oldDateString) << i;
+    EXPECT_EQ(h->dataArray.back()->oldDateString, dayText(-40) + " 00:00:00");
+    EXPECT_EQ(h->dataArray.back()->stepNumberString, "3000");
+    EXPECT_EQ(h->summaryDataArray.size(), (h->dataArray.size() + 6) / 7);
+    EXPECT_TRUE(onScreen("您没有更早的历史数据啦"));
+}
+
+TEST_F(StepRoadEndToEnd, TheRankingListsTheSeededWalkers) {
+    logInAndStart("13800000000", "abc12345");
+    home()->pushViewControlleranimated(makeScreen("VNRankingViewController", ""), false);
+    pass(1);
+    auto r = std::dynamic_pointer_cast<VNRankingViewController>(top());
+    ASSERT_TRUE(r);
+    ASSERT_GE(r->stepDataArray.size(), 3u);
+    ASSERT_TRUE(r->RankingTableView);
+    EXPECT_GE(r->RankingTableView->numberOfRowsInSection(0), 3);
+    EXPECT_GE(r->rateDataArray.size(), 3u);
+    // The first row carries the gold crown.
+    auto cell = std::dynamic_pointer_cast<VNCustomerTableViewCell>(r->RankingTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->crown);
+    EXPECT_EQ(cell->crown->accessibilityIdentifier(), "Golden-Delicious");
 }
 
 }  // namespace

@@ -157,6 +157,15 @@ bool ShareKit::handleOpenURL(const std::string& url, const std::string& sourceAp
                    std::move(wxDelegate));
 }
 
+void ShareKit::setiPadContainer(const std::string& anchorView, int arrowDirection) {
+    log_.record("setiPadContainer", {{"anchorView", anchorView}, {"arrowDirection", arrowDirection}});
+}
+
+void ShareKit::setSheetPresenter(SheetPresenter presenter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presenter_ = std::move(presenter);
+}
+
 void ShareKit::showShareActionSheet(const Content& content, ResultHandler handler) {
     log_.record("showShareActionSheet", {{"text", content.text}, {"defaultText", content.defaultText},
                                          {"imagePath", content.imagePath}, {"title", content.title},
@@ -165,6 +174,12 @@ void ShareKit::showShareActionSheet(const Content& content, ResultHandler handle
     sheets_.ask([handler = std::move(handler)](const Result& result) {
         if (handler) RunLoop::main().post([handler, result] { handler(result); });
     });
+    SheetPresenter presenter;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        presenter = presenter_;
+    }
+    if (presenter && sheets_.hasPending()) RunLoop::main().post([presenter, content] { presenter(content); });
 }
 
 void ShareKit::scriptShareResult(const Result& result) { sheets_.answer(result); }
@@ -174,6 +189,7 @@ void ShareKit::reset() {
         std::lock_guard<std::mutex> lock(mutex_);
         connected_.clear();
         returnSchemes_.clear();
+        presenter_ = nullptr;
     }
     sheets_.clear();
     log_.clear();

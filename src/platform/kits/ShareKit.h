@@ -70,8 +70,19 @@ public:
     bool handleOpenURL(const std::string& url, const std::string& sourceApplication, const nlohmann::json& annotation,
                        std::weak_ptr<ReturnDelegate> wxDelegate = {});
 
-    // Shows the sheet; the user's choice (scripted) comes back on the main loop.
+    // Where the sheet points from on a tablet: the anchor view's name and the
+    // arrow direction code. A phone shows the sheet from the bottom.
+    void setiPadContainer(const std::string& anchorView, int arrowDirection);
+
+    // Shows the sheet; the user's choice (scripted, or a tap on the sheet
+    // when a presenter shows it) comes back on the main loop.
     void showShareActionSheet(const Content& content, ResultHandler handler);
+
+    // What puts the sheet on screen (the simulator's phone sets one): called
+    // on the main loop with the content when a sheet opens; the sheet answers
+    // through scriptShareResult. Without one the sheet is only waiting.
+    using SheetPresenter = std::function<void(const Content&)>;
+    void setSheetPresenter(SheetPresenter presenter);
 
     // ---- script (tests and the simulator) --------------------------------
     // The next sheet's outcome; a sheet shown before any is scripted waits for it.
@@ -88,6 +99,7 @@ private:
     std::set<Platform> connected_;
     std::map<std::string, Platform> returnSchemes_;  // lower-case scheme -> platform
     AnswerQueue<Result> sheets_;
+    SheetPresenter presenter_;
     CallLog log_;
 };
 

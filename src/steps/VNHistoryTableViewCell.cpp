@@ -1,0 +1,125 @@
+#include "steps/VNHistoryTableViewCell.h"
+
+#include "core/util/NSDateUtils.h"
+#include "platform/Device.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Text.h"
+#include "steps/HistoryTexts.h"
+#include "steps/StepsViews.h"
+
+namespace strido {
+
+namespace {
+constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, ui::Color color,
+                                 const std::string& text = {}) {
+    auto l = std::make_shared<ui::Label>(frame);
+    l->setFont(font);
+    l->setTextColor(color);
+    l->setText(text);
+    return l;
+}
+}  // namespace
+
+std::shared_ptr<deadLineView> deadLineView::initWithFrame(const ui::Rect& frame) {
+    auto v = std::make_shared<deadLineView>(frame);
+    const ui::Size size = frame.size;
+    v->setImage(gfx::Image::draw(size, 2, [size](gfx::GraphicsContext& c) {
+        c.setStrokeColor(ui::Color::rgb(198, 198, 198));
+        c.setLineWidth(1);
+        c.setLineCap(gfx::LineCap::Round);
+        c.setLineDash(0, {2, 5});
+        c.beginPath();
+        c.moveTo(0.5, 0);
+        c.addLineTo(0.5, size.height);
+        c.strokePath();
+    }));
+    return v;
+}
+
+std::shared_ptr<VNHistoryTableViewCell> VNHistoryTableViewCell::initWithStylereuseIdentifier(
+    ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
+    auto cell = std::make_shared<VNHistoryTableViewCell>(style, reuseIdentifier);
+    cell->build();
+    return cell;
+}
+
+void VNHistoryTableViewCell::build() {
+    width_control = (platform::Device::current().screenWidth - 55 - 20) * 0.25;
+    setBackgroundColor(ui::Color::clear());
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto& content = contentView();
+    tip_date_lable = label(ui::Rect::make(15, 21, 40, 9), tip_font, last_color);
+    deatil_date_lable = label(ui::Rect::make(15, 21 + 9 + 6, 40, 11), date_font, tip_color);
+    content.addSubview(tip_date_lable);
+    content.addSubview(deatil_date_lable);
+    lineView = deadLineView::initWithFrame(ui::Rect::make(49, 18, 1, 34));
+    content.addSubview(lineView);
+    const char* titles[] = {historytexts::kColumnIncome, historytexts::kColumnRate, historytexts::kColumnSteps,
+                            historytexts::kColumnPrincipal};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double x = firstGridWidth + static_cast<double>(i) * width_control;
+        titleLables[i] = label(ui::Rect::make(x, 21, width_control, 9), tip_font, tip_color, titles[i]);
+        valueLables[i] = label(ui::Rect::make(x, 21 + 9 + 7, width_control, 12), deatil_font, deatil_color);
+        content.addSubview(titleLables[i]);
+        content.addSubview(valueLables[i]);
+    }
+}
+
+void VNHistoryTableViewCell::setCellData(const VNHistoryCellModel& m) {
+    valueLables[0]->setText(m.incomeString);
+    valueLables[1]->setText(m.rateRuturn + "%");
+    valueLables[2]->setText(m.stepNumberString);
+    valueLables[3]->setText(m.totolMoneyString);
+    deatil_date_lable->setText(m.nowDateString);
+    tip_date_lable->setText(m.oldDateString.empty() ? std::string()
+                                                    : NSDateUtils::diffTimeWithCompareDate(m.oldDateString));
+}
+
+// ---- the week header --------------------------------------------------------------------
+
+std::shared_ptr<VNHistoryButtonView> VNHistoryButtonView::initWithFrame(const ui::Rect& frame) {
+    auto v = std::make_shared<VNHistoryButtonView>(frame);
+    const ui::Font titleFont = ui::Font::systemFont(10);
+    const ui::Size ts = gfx::measureText(historytexts::kWeekHeaderTitle, titleFont);
+    v->titleLable = label(ui::Rect::make(0, 0, ts.width, ts.height), titleFont, kGrey102, historytexts::kWeekHeaderTitle);
+    const ui::Font valueFont = ui::Font::named("Eurostile", 12);
+    const ui::Size vs = gfx::measureText(historytexts::kWeekHeaderValue, valueFont);
+    v->valueLable = label(ui::Rect::make(ts.width, 0, vs.width, vs.height), valueFont, stepsviews::kGreen,
+                          historytexts::kWeekHeaderValue);
+    v->addSubview(v->titleLable);
+    v->addSubview(v->valueLable);
+    std::weak_ptr<VNHistoryButtonView> weak = v;
+    auto make = [&](const char* title, double x) {
+        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, 0, 37, 18));
+        b->setTitle(title);
+        b->setTitleColor(kGrey102);
+        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
+        b->titleLabel().setFont(ui::Font::systemFont(11));
+        b->layer().setCornerRadius(3);
+        b->layer().setBorderWidth(1);
+        b->layer().setBorderColor(kGrey102);
+        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+            if (auto me = weak.lock()) me->press(static_cast<ui::Button&>(sender));
+        });
+        v->addSubview(b);
+        return b;
+    };
+    v->rateButton = make(historytexts::kKindIncome, frame.width() - 37);
+    v->stepsButton = make(historytexts::kKindSteps, frame.width() - 37 - 5 - 37);
+    return v;
+}
+
+void VNHistoryButtonView::press(ui::Button& button) {
+    const bool income = &button == rateButton.get();
+    auto& other = income ? *stepsButton : *rateButton;
+    button.setSelected(true);
+    button.layer().setBorderColor(stepsviews::kGreen);
+    other.setSelected(false);
+    other.layer().setBorderColor(kGrey102);
+    if (auto d = delegate.lock()) d->ButtonPressDown(income ? 1 : 0);
+}
+
+}  // namespace strido
