@@ -72,6 +72,26 @@ void ShareKit::showShareActionSheet(const Content& content, ResultHandler handle
     });
 }
 
+void ShareKit::followUser(Platform platform, const std::string& account, std::function<void(bool)> completion) {
+    log_.record("followUser", {{"platform", static_cast<int>(platform)}, {"account", account}});
+    bool success;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        success = followAnswer_ && connected_.count(platform) > 0;
+    }
+    if (completion) RunLoop::main().post([completion, success] { completion(success); });
+}
+
+std::string ShareKit::localizedString(const std::string& key) {
+    if (key == "TEXT_FOLLOW_SUC") return "关注成功";
+    return key;
+}
+
+void ShareKit::setFollowAnswer(bool success) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    followAnswer_ = success;
+}
+
 void ShareKit::setOpenURLAnswer(bool handled) {
     std::lock_guard<std::mutex> lock(mutex_);
     openURLAnswer_ = handled;
@@ -84,6 +104,7 @@ void ShareKit::reset() {
         std::lock_guard<std::mutex> lock(mutex_);
         connected_.clear();
         openURLAnswer_ = false;
+        followAnswer_ = true;
     }
     sheets_.clear();
     log_.clear();

@@ -50,8 +50,16 @@ public:
     // Shows the sheet; the user's choice (scripted) comes back on the main loop.
     void showShareActionSheet(const Content& content, ResultHandler handler);
 
+    // Follows an account on a platform (its microblog account, say); the
+    // outcome (scripted, success at first) comes back on the main loop.
+    void followUser(Platform platform, const std::string& account, std::function<void(bool success)> completion);
+    // The kit's own texts by their localisation keys ("TEXT_FOLLOW_SUC");
+    // an unknown key answers itself.
+    static std::string localizedString(const std::string& key);
+
     // ---- script (tests and the simulator) --------------------------------
     void setOpenURLAnswer(bool handled);
+    void setFollowAnswer(bool success);
     // The next sheet's outcome; a sheet shown before any is scripted waits for it.
     void scriptShareResult(const Result& result);
     bool isSheetShowing() const { return sheets_.hasPending(); }
@@ -65,6 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::set<Platform> connected_;
     bool openURLAnswer_ = false;
+    bool followAnswer_ = true;
     AnswerQueue<Result> sheets_;
     CallLog log_;
 };
