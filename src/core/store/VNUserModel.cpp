@@ -274,6 +274,8 @@ void VNUserModel::clearForLogout() {
     });
     saveLoginUserInfo();
     VNSaveDataUtils::removeUserDefaultsForKey(kHistoryStepDataKey);
+    for (const char* key : {kInviteTotalAmountKey, kNotificationLastTimeKey, kPushInformationListKey})
+        VNSaveDataUtils::removeUserDefaultsForKey(key);
 }
 
 }  // namespace strido

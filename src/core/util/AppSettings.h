@@ -26,6 +26,8 @@ struct AppSettings {
     std::string pushAppKey, pushChannel;
     std::string releaseBundleIdentifier;  // the release build's bundle identifier
     std::string keychainAccessGroupRelease, keychainAccessGroupDevelopment;
+    std::string serviceHotline;    // the maker's customer-service telephone number
+    std::string microblogPageURL;  // the maker's microblog account page
 
     // The keychain group of this build: the release one when the device's
     // bundle identifier is the release build's, the development one otherwise.
