@@ -27,6 +27,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
 #include "platform/WeakBind.h"
+#include "usercentre/UserCentre.h"
 
 namespace strido {
 
@@ -44,6 +45,9 @@ void post(const char* name) { platform::NotificationCenter::defaultCenter().post
 std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     // The pictures of every part of the app, before any screen is made.
     registerAppImages();
+    registerUserCentreImages();
+    // The screens of the parts of the app, by class name, and the shell's hooks they fill.
+    registerUserCentreScreens();
     return std::make_shared<AppDelegate>();
 }
 
