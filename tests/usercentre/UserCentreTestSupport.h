@@ -3,6 +3,7 @@
 // scripted server behind the services, the kits reset, and helpers to open a
 // screen, read what the window shows, tap by text and read the wire.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,28 +89,31 @@ protected:
         auto t = shownTexts();
         return std::find(t.begin(), t.end(), text) != t.end();
     }
-    // Taps the front-most shown view with exactly that text; false when none.
+    // Taps the shown view with exactly that text (or that accessibility id)
+    // that a finger on its centre would reach; false when none.
     bool tap(const std::string& text) {
-        auto w = delegate->window();
-        auto all = w->findAllViews([&](const ui::View& v) { return v.displayedText() == text; });
-        for (auto& v : all)
-            if (isShown(*v)) {
-                bool ok = w->tapView(*v);
-                settle();
-                return ok;
-            }
-        return false;
+        return tapFirst([&](const ui::View& v) { return v.displayedText() == text; });
     }
     bool tapId(const std::string& id) {
+        return tapFirst([&](const ui::View& v) { return v.accessibilityIdentifier() == id; });
+    }
+    bool tapFirst(const std::function<bool(const ui::View&)>& match) {
         auto w = delegate->window();
-        auto all = w->findAllViews([&](const ui::View& v) { return v.accessibilityIdentifier() == id; });
-        for (auto& v : all)
-            if (isShown(*v)) {
-                bool ok = w->tapView(*v);
-                settle();
-                return ok;
-            }
+        w->layoutTree();
+        for (auto& v : w->findAllViews(match)) {
+            if (!isShown(*v)) continue;
+            const ui::Point centre = v->convertPointToView(v->bounds().center(), nullptr);
+            auto hit = w->hitTest(centre, nullptr);
+            if (!hit || !(hit == v || hit->isDescendantOfView(v.get()) || v->isDescendantOfView(hit.get()))) continue;
+            bool ok = w->tapView(*v);
+            settle();
+            return ok;
+        }
         return false;
+    }
+    void pressDelete(int times) {
+        for (int i = 0; i < times; ++i) delegate->window()->pressDeleteBackward();
+        settle();
     }
     bool type(const std::string& text) {
         bool ok = delegate->window()->typeText(text);
