@@ -2,8 +2,8 @@
 
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
+#include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
-#include "core/util/AppSettings.h"
 #include "core/widgets/VNHtml5ViewController.h"
 #include "core/widgets/VNPublicErrorView.h"
 #include "platform/Device.h"
@@ -246,7 +246,7 @@ void VNinfoCenterViewController::openMessage(const VNPushInformationModel& messa
         pushViewControlleranimated(detail, true);
     } else if (message.pushAction == "url") {
         // Only the service's own pages open inside the app.
-        if (!usercentre::isOpenableMessageLink(message.pushAction_uil, AppSettings::current().appServiceBaseURL)) return;
+        if (!usercentre::isOpenableMessageLink(message.pushAction_uil, VNHttpsHandle::newInstance().baseURL())) return;
         auto page = std::make_shared<VNHtml5ViewController>();
         page->setPageTitle(message.pushTitle);
         page->setWebUrl(message.pushAction_uil);
