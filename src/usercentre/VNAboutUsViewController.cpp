@@ -137,7 +137,8 @@ ui::ViewPtr VNAboutUsViewController::tableViewViewForFooterInSection(ui::TableVi
     auto footer = std::make_shared<ui::View>(ui::Rect::make(0, 0, W, kFooterHeight));
     footer->setBackgroundColor(ui::Color::clear());
     auto note = std::make_shared<ui::Label>(ui::Rect::make(40, shortScreen() ? 10 : 20, W - 80, 60));
-    note->setNumberOfLines(2);
+    // Two lines on the phone's narrower type; here the whole note, within the same 60 pt.
+    note->setNumberOfLines(0);
     note->setTextAlignment(ui::TextAlignment::Center);
     note->setFont(ui::Font::systemFont(shortScreen() ? 10 : 13));
     note->setTextColor(kGreyText);

@@ -27,6 +27,11 @@ void VNMyStridoViewController::initMenuTableView() {
     menuTableView->setScrollEnabled(false);
     menuTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     menuTableView->setTableFooterView(std::make_shared<ui::View>());
+    // The screen's first scroll view starts below the bar, as the phone insets it.
+    if (automaticallyAdjustsScrollViewInsets) {
+        menuTableView->setContentInset(ui::EdgeInsets{64, 0, 0, 0});
+        menuTableView->setContentOffset(menuTableView->minimumContentOffset());
+    }
     auto self = std::static_pointer_cast<VNMyStridoViewController>(shared_from_this());
     menuTableView->setDataSource(std::shared_ptr<ui::TableViewDataSource>(self, static_cast<ui::TableViewDataSource*>(this)));
     menuTableView->setDelegate(std::shared_ptr<ui::TableViewDelegate>(self, static_cast<ui::TableViewDelegate*>(this)));

@@ -76,6 +76,11 @@ VNInviteTableViewCell::VNInviteTableViewCell(const std::string& reuseIdentifier)
                           ui::TextAlignment::Left);
     timeLabel = label(ui::Rect::make(W - 2 * w - 52, 16, 50, 15), 10, kGreen, ui::TextAlignment::Center);
     moneyLabel = label(ui::Rect::make(W - w - 27, 16, 40, 15), 10, kGreen, ui::TextAlignment::Center);
+    // A reward wider than its label shrinks rather than losing its end.
+    for (const auto& small : {timeLabel, moneyLabel}) {
+        small->setAdjustsFontSizeToFitWidth(true);
+        small->setMinimumScaleFactor(0.6);
+    }
     runImageView = std::make_shared<ui::ImageView>(ui::Rect::make(W - 2 * w - 40, 35, w, h));
     runImageView->setBackgroundColor(ui::Color::clear());
     contentView().addSubview(runImageView);
