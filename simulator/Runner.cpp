@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppSteps.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
@@ -35,9 +36,10 @@ bool isVisibleOnScreen(const ui::View& view) {
 }
 
 std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text) {
+    // findAllViews walks in drawing order: the last match is the front-most.
     auto exact = window.findAllViews(
         [&](const ui::View& v) { return v.displayedText() == text && isVisibleOnScreen(v); });
-    if (!exact.empty()) return exact.front();
+    if (!exact.empty()) return exact.back();
     auto partial = window.findAllViews([&](const ui::View& v) {
         return v.displayedText().find(text) != std::string::npos && isVisibleOnScreen(v);
     });
@@ -52,7 +54,7 @@ std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::strin
 std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id) {
     auto all = window.findAllViews(
         [&](const ui::View& v) { return v.accessibilityIdentifier() == id && isVisibleOnScreen(v); });
-    return all.empty() ? nullptr : all.front();
+    return all.empty() ? nullptr : all.back();
 }
 
 std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
@@ -230,6 +232,16 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             if (result) result->shots.push_back(png);
             return true;
         }
+        case StepKind::Login:
+        case StepKind::Contact:
+        case StepKind::Picture:
+        case StepKind::Pasteboard:
+        case StepKind::Opened:
+        case StepKind::Link:
+        case StepKind::Open:
+            settle();
+            if (!runAppStep(step, options_.scriptDir, w, why)) return false;
+            break;
         case StepKind::Expect:
             if (!needWindow()) return false;
             settle();

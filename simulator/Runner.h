@@ -27,6 +27,7 @@ struct PhoneHooks {
 
 struct RunOptions {
     std::string outDir = ".";
+    std::string scriptDir = ".";       // relative paths of a script are taken from here
     double scale = 0;                 // 0: the device's scale
     double settleQuietSeconds = 0.02;  // real time with nothing arriving that counts as settled
     double settleMaxSeconds = 5;      // never wait longer than this (real time) per step

@@ -69,6 +69,9 @@ ParseResult parseScript(const std::string& text) {
         {"wait", StepKind::Wait},       {"background", StepKind::Background},
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
+        {"login", StepKind::Login},     {"contact", StepKind::Contact},  {"picture", StepKind::Picture},
+        {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
+        {"open", StepKind::Open},
     };
     Script script;
     int lineNo = 0;
@@ -164,6 +167,30 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Shot:
                 if (!isSafeShotName(arg)) return fail("shot needs a name of letters, digits, '-', '_' or '.'");
                 step.text = arg;
+                break;
+            case StepKind::Login: {
+                size_t gap = arg.find_first_of(" \t");
+                if (arg.empty() || gap == std::string::npos) return fail("login needs a phone number and a password");
+                step.text = arg.substr(0, gap);
+                step.secret = unquote(trim(arg.substr(gap)));
+                step.source = "login " + step.text + " ********";
+                break;
+            }
+            case StepKind::Contact: {
+                size_t gap = arg.find_first_of(" \t");
+                step.text = arg.substr(0, gap);
+                if (step.text.empty()) return fail("contact needs an identifier or cancel");
+                if (gap != std::string::npos && (step.text == "cancel" || !parseCount(trim(arg.substr(gap)), &step.count)))
+                    return fail("contact takes an identifier and a number's index");
+                break;
+            }
+            case StepKind::Picture:
+            case StepKind::Pasteboard:
+            case StepKind::Opened:
+            case StepKind::Link:
+            case StepKind::Open:
+                if (arg.empty()) return fail(word + " needs an argument");
+                step.text = unquote(arg);
                 break;
         }
         script.steps.push_back(std::move(step));

@@ -12,6 +12,22 @@
 //   fingerprint ok|fail|cancel|fallback   answer the fingerprint prompt
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
+//   login PHONE PASSWORD  log in through the app's own service class (the
+//                       login and the user's profile) and announce it, as the
+//                       login screen would; for chapters that come before it
+//   contact ID [N]      answer the open contacts picker: the contact with that
+//                       identifier (and, in the older picker that shows the
+//                       card itself, its Nth phone number, 0 first)
+//   contact cancel      close the open contacts picker
+//   picture PATH        answer the open image picker with the picture file (PNG
+//                       or JPEG; a relative path is taken from the script's folder)
+//   picture cancel      close the open image picker
+//   pasteboard TEXT     fail unless the general pasteboard holds TEXT
+//   opened URL          fail unless URL is the last outside address the app opened
+//   link URL            tap a link to URL in the front-most web page (relative to the page)
+//   open CLASS          push the registered screen of that class on the app's
+//                       navigation, as its opener would (for screens opened from
+//                       a screen not in the app yet)
 //   # ...               a comment; blank lines are skipped
 //
 // A script may begin with phone options, before its first action, one a line:
@@ -29,7 +45,10 @@
 
 namespace sim {
 
-enum class StepKind { Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect };
+enum class StepKind {
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
+    Login, Contact, Picture, Pasteboard, Opened, Link, Open
+};
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -41,7 +60,8 @@ struct Step {
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, delete
+    long count = 0;           // steps, delete, the contact's phone number
+    std::string secret;       // login: the password (never logged)
 };
 
 struct ParseError {

@@ -256,6 +256,9 @@ int main(int argc, char** argv) {
     } else {
         scriptText = "shot start\n";
     }
+    if (!scriptPath.empty() && scriptPath != "-")
+        run.scriptDir = std::filesystem::path(scriptPath).parent_path().string();
+    if (run.scriptDir.empty()) run.scriptDir = ".";
     sim::ParseResult parsed = sim::parseScript(scriptText);
     if (!parsed.script) {
         std::fprintf(stderr, "strido-sim: script line %d: %s\n", parsed.error->line, parsed.error->message.c_str());

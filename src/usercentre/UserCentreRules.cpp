@@ -199,4 +199,12 @@ bool isOpenableMessageLink(const std::string& link, const std::string& appServic
            (page->path.size() < 3 || page->path.compare(page->path.size() - 3, 3, "/..") != 0);
 }
 
+std::string resolveMessageLink(const std::string& link, const std::string& appServiceBaseURL) {
+    if (link.size() < 2 || link[0] != '/' || link[1] == '/') return link;
+    const auto sep = appServiceBaseURL.find("://");
+    if (sep == std::string::npos) return link;
+    const auto hostEnd = appServiceBaseURL.find('/', sep + 3);
+    return appServiceBaseURL.substr(0, hostEnd) + link;
+}
+
 }  // namespace strido::usercentre

@@ -90,5 +90,8 @@ std::vector<nlohmann::json> mergeMessages(const std::vector<nlohmann::json>& kep
 // or, for the local stand-in, a loopback address over http or https. Never
 // another scheme, host, or an address with user information.
 bool isOpenableMessageLink(const std::string& link, const std::string& appServiceBaseURL);
+// A link written as a path on the service's own host ("/stridoApp/...") made
+// whole with the service's scheme, host and port; any other link unchanged.
+std::string resolveMessageLink(const std::string& link, const std::string& appServiceBaseURL);
 
 }  // namespace strido::usercentre

@@ -194,6 +194,11 @@ void VNSecurityViewController::viewDidLoad() {
     replaceWithPlainView(*this);
     setTitle(kTitle);
     view()->addSubview(textView());
+    // The screen's first scroll view starts below the bar, as the phone insets it.
+    if (automaticallyAdjustsScrollViewInsets) {
+        textView_->setContentInset(ui::EdgeInsets{64, 0, 0, 0});
+        textView_->setContentOffset(textView_->minimumContentOffset());
+    }
 }
 
 std::shared_ptr<ui::TextView> VNSecurityViewController::textView() {
@@ -205,7 +210,9 @@ std::shared_ptr<ui::TextView> VNSecurityViewController::textView() {
         textView_->setEditable(false);
         textView_->setShowsVerticalScrollIndicator(false);
         textView_->setAutoresizingMask(ui::AutoresizingFlexibleHeight);
-        gfx::AttributedString story(kBrandStory, ui::Font::systemFont(15), ui::Color::rgb(190, 190, 190));
+        gfx::AttributedString story(kBrandStory);
+        story.addFont(ui::Font::systemFont(15), gfx::Range::make(0, story.length()));
+        story.addColor(ui::Color::rgb(190, 190, 190), gfx::Range::make(0, story.length()));
         story.setParagraphStyle({6, ui::TextAlignment::Left, ui::LineBreakMode::WordWrap});
         textView_->setAttributedText(story);
     }

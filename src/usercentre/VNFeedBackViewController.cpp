@@ -63,7 +63,10 @@ void VNFeedBackViewController::initFeedBackView() {
     contactUsTextField->layer().setBorderColor(kActiveColor);
     contactUsTextField->setFont(ui::Font::systemFont(13));
     contactUsTextField->setTextColor(ui::Color::white());
-    contactUsTextField->setAttributedPlaceholder(gfx::AttributedString(kContactPlaceholder, ui::Font::systemFont(13), kDim));
+    gfx::AttributedString placeholder(kContactPlaceholder);
+    placeholder.addFont(ui::Font::systemFont(13), gfx::Range::make(0, placeholder.length()));
+    placeholder.addColor(kDim, gfx::Range::make(0, placeholder.length()));
+    contactUsTextField->setAttributedPlaceholder(placeholder);
     contactUsTextField->setAccessibilityIdentifier("feedbackContact");
     contactUsTextField->setDelegate(std::shared_ptr<ui::TextFieldDelegate>(self, static_cast<ui::TextFieldDelegate*>(this)));
     panel->addSubview(contactUsTextField);

@@ -22,7 +22,9 @@ std::string textOf(const nlohmann::json& dict, const char* key) {
 }
 
 gfx::AttributedString spaced(const std::string& text, ui::Color color) {
-    gfx::AttributedString s(text, ui::Font::systemFont(15), color);
+    gfx::AttributedString s(text);
+    s.addFont(ui::Font::systemFont(15), gfx::Range::make(0, s.length()));
+    s.addColor(color, gfx::Range::make(0, s.length()));
     s.setParagraphStyle({5, ui::TextAlignment::Left, ui::LineBreakMode::WordWrap});
     return s;
 }
@@ -246,10 +248,12 @@ void VNinfoCenterViewController::openMessage(const VNPushInformationModel& messa
         pushViewControlleranimated(detail, true);
     } else if (message.pushAction == "url") {
         // Only the service's own pages open inside the app.
-        if (!usercentre::isOpenableMessageLink(message.pushAction_uil, VNHttpsHandle::newInstance().baseURL())) return;
+        const std::string base = VNHttpsHandle::newInstance().baseURL();
+        const std::string link = usercentre::resolveMessageLink(message.pushAction_uil, base);
+        if (!usercentre::isOpenableMessageLink(link, base)) return;
         auto page = std::make_shared<VNHtml5ViewController>();
         page->setPageTitle(message.pushTitle);
-        page->setWebUrl(message.pushAction_uil);
+        page->setWebUrl(link);
         pushViewControlleranimated(page, true);
     }
 }

@@ -48,6 +48,48 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[12].seconds, 0.5);
 }
 
+TEST(ScriptTest, ParsesTheAppsOwnSteps) {
+    auto r = sim::parseScript(
+        "login 13800000000 abc12345\n"
+        "contact c1\n"
+        "contact c1 2\n"
+        "contact cancel\n"
+        "picture head.jpg\n"
+        "pasteboard Strido\n"
+        "opened https://weibo.com/stridoapp\n"
+        "link help?searchIndex=1\n"
+        "open VNinfoCenterViewController\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 9u);
+    EXPECT_EQ(s[0].kind, StepKind::Login);
+    EXPECT_EQ(s[0].text, "13800000000");
+    EXPECT_EQ(s[0].secret, "abc12345");
+    EXPECT_EQ(s[0].source.find("abc12345"), std::string::npos);  // the log never shows the password
+    EXPECT_EQ(s[1].kind, StepKind::Contact);
+    EXPECT_EQ(s[1].count, 0);
+    EXPECT_EQ(s[2].count, 2);
+    EXPECT_EQ(s[3].text, "cancel");
+    EXPECT_EQ(s[4].kind, StepKind::Picture);
+    EXPECT_EQ(s[5].kind, StepKind::Pasteboard);
+    EXPECT_EQ(s[6].text, "https://weibo.com/stridoapp");
+    EXPECT_EQ(s[7].kind, StepKind::Link);
+    EXPECT_EQ(s[8].kind, StepKind::Open);
+    struct Bad {
+        const char* line;
+        const char* words;
+    } bad[] = {{"login 13800000000\n", "phone number and a password"},
+               {"contact c1 two\n", "index"},
+               {"contact\n", "identifier"},
+               {"picture\n", "needs an argument"},
+               {"open\n", "needs an argument"}};
+    for (const auto& b : bad) {
+        auto e = sim::parseScript(b.line);
+        ASSERT_FALSE(e.script) << b.line;
+        EXPECT_NE(e.error->message.find(b.words), std::string::npos) << e.error->message;
+    }
+}
+
 TEST(ScriptTest, BadLinesNameTheLine) {
     struct Case {
         const char* script;

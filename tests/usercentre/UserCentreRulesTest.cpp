@@ -187,6 +187,11 @@ TEST(UserCentreRules, OnlyTheServicesOwnPagesOpenFromAMessage) {
         {"http://localhost:8080/stridoApp/strido/web/help", base, false},
     };
     for (const auto& c : cases) EXPECT_EQ(isOpenableMessageLink(c.link, c.base), c.opens) << c.link;
+    // A path on the service's own host is made whole first; nothing else is touched.
+    EXPECT_EQ(resolveMessageLink("/stridoApp/strido/web/help", local), "http://127.0.0.1:8080/stridoApp/strido/web/help");
+    EXPECT_EQ(resolveMessageLink("//evil.example.com/x", local), "//evil.example.com/x");
+    EXPECT_EQ(resolveMessageLink("strido/web/help", local), "strido/web/help");
+    EXPECT_FALSE(isOpenableMessageLink(resolveMessageLink("//evil.example.com/x", base), base));
 }
 
 class MaskedNumberTest : public testenv::PlatformTest {};
