@@ -79,6 +79,14 @@ void VNNomaleCustomerTableViewCell::layOutDetail() {
     detailLable->setFrame(ui::Rect::make(x, 0, accessoryImageView->frame().x() - 15 - x, VNMyInformationViewController::kRowHeight));
 }
 
+void VNNomaleCustomerTableViewCell::setPlainData(const std::string& title, const std::string& detail) {
+    if (bankICOVC) bankICOVC->removeFromSuperview();
+    layOutDetail();
+    detailLable->setTextColor(kRowText);
+    titleLable->setText(title);
+    detailLable->setText(detail);
+}
+
 void VNNomaleCustomerTableViewCell::setBankData(const nlohmann::json& row) {
     titleLable->setText(net::textValue(net::member(row, "title")).value_or(""));
     accessoryImageView->setHidden(false);
@@ -241,8 +249,8 @@ ui::TableViewCellPtr VNMyInformationViewController::tableViewCellForRowAtIndexPa
     auto cell = std::dynamic_pointer_cast<VNNomaleCustomerTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellId));
     if (!cell) cell = std::make_shared<VNNomaleCustomerTableViewCell>(kCellId);
     const auto& row = infoDataArray.at(static_cast<std::size_t>(ip.row));
-    cell->titleLable->setText(net::textValue(net::member(row, "title")).value_or(""));
-    cell->detailLable->setText(net::textValue(net::member(row, "detail")).value_or(""));
+    cell->setPlainData(net::textValue(net::member(row, "title")).value_or(""),
+                       net::textValue(net::member(row, "detail")).value_or(""));
     cell->setBackgroundColor(ip.row % 2 == 0 ? ui::Color::white(0.133, 1) : ui::Color::clear());
     const bool reacts = !net::textValue(net::member(row, "exit")).value_or("").empty();
     cell->accessoryImageView->setHidden(!reacts);

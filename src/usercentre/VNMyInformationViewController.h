@@ -36,6 +36,8 @@ public:
 
     // The bank row: {"title", "detail", "issueBank"}.
     void setBankData(const nlohmann::json& row);
+    // Any other row: the plain look again (a reused cell may have shown the bank row).
+    void setPlainData(const std::string& title, const std::string& detail);
 
 private:
     void layOutDetail();
