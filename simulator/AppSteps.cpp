@@ -6,12 +6,6 @@
 #include <optional>
 #include <sstream>
 
-#include "core/service/VNAccountService.h"
-#include "core/service/VNUserService.h"
-#include "core/widgets/AppShell.h"
-#include "core/widgets/ShellNotifications.h"
-#include "platform/NotificationCenter.h"
-#include "platform/RunLoop.h"
 #include "platform/kits/Contacts.h"
 #include "platform/kits/ImagePicker.h"
 #include "platform/ui/Application.h"
@@ -22,33 +16,6 @@
 namespace sim {
 
 namespace {
-
-// Runs one service call and waits (real time) for its answer on the main loop.
-std::optional<strido::VNResponse> await(const std::function<void(strido::VNBaseService::ResponseBlock)>& start) {
-    auto got = std::make_shared<std::optional<strido::VNResponse>>();
-    start([got](const strido::VNResponse& r) { *got = r; });
-    platform::RunLoop::main().runUntil([&] { return got->has_value(); }, 15);
-    return *got;
-}
-
-bool login(const Step& step, std::string* why) {
-    auto reply = await([&](auto block) {
-        strido::VNUserService::userLoginWithMobileNopasswordcallback(step.text, step.secret, block);
-    });
-    if (!reply || !reply->isSuccess) {
-        *why = "the login failed: " + (reply ? reply->responseContent : std::string("no answer"));
-        return false;
-    }
-    auto profile = await([](auto block) { strido::VNUserService::getUserInforCallBack(block); });
-    if (!profile || !profile->isSuccess) {
-        *why = "the user's profile did not come: " + (profile ? profile->responseContent : std::string("no answer"));
-        return false;
-    }
-    auto& nc = platform::NotificationCenter::defaultCenter();
-    nc.post(strido::kNotificationLogined);
-    nc.post(strido::VNAccountService::kNotificationRefreshLeftMenu);
-    return true;
-}
 
 bool readPicture(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -74,8 +41,6 @@ std::shared_ptr<ui::WebView> frontWebView(ui::Window& window) {
 
 bool runAppStep(const Step& step, const std::string& scriptDir, ui::Window* window, std::string* why) {
     switch (step.kind) {
-        case StepKind::Login:
-            return login(step, why);
         case StepKind::Contact: {
             auto& contacts = platform::Contacts::shared();
             if (!contacts.isPickerShowing()) {
@@ -134,17 +99,6 @@ bool runAppStep(const Step& step, const std::string& scriptDir, ui::Window* wind
                 return false;
             }
             web->clickLink(step.text);
-            return true;
-        }
-        case StepKind::Open: {
-            auto shell = strido::AppShell::current();
-            auto nav = shell ? shell->navigationVC() : nullptr;
-            auto screen = strido::registeredScreen(step.text);
-            if (!nav || !screen) {
-                *why = nav ? "no screen is registered as " + step.text : std::string("the app has no navigation yet");
-                return false;
-            }
-            nav->pushViewController(screen, true);
             return true;
         }
         default:

@@ -1,7 +1,6 @@
-// The script's steps that speak to the app and the phone's kits rather than
-// to the screen: logging in through the app's service class, answering the
-// contacts and image pickers, reading the pasteboard and the outside
-// addresses opened, following a link in a web page, opening a screen.
+// The script's steps that speak to the phone's kits and system rather than
+// to the screen: answering the contacts and image pickers, reading the pasteboard and the outside
+// addresses opened, following a link in a web page.
 #pragma once
 
 #include <string>

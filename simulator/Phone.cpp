@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/util/AppSettings.h"
+#include "core/widgets/AppShell.h"
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
@@ -115,6 +116,8 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         LocalAuthentication::setAvailability(AuthError::NotAvailable);
     else if (o.fingerprint == "not-enrolled")
         LocalAuthentication::setAvailability(AuthError::NotEnrolled);
+    else if (o.fingerprint == "no-passcode")
+        LocalAuthentication::setAvailability(AuthError::PasscodeNotSet);
     else
         LocalAuthentication::setAvailability(std::nullopt);
     for (const auto& a : o.fingerprintAnswers)
@@ -158,8 +161,10 @@ bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
         outcome = AuthError::UserCancel;
     else if (answer == "fallback")
         outcome = AuthError::UserFallback;
+    else if (answer == "system-cancel")
+        outcome = AuthError::SystemCancel;
     else if (answer != "ok") {
-        *why = "a fingerprint answer is ok, fail, cancel or fallback";
+        *why = "a fingerprint answer is ok, fail, cancel, fallback or system-cancel";
         return false;
     }
     platform::LocalAuthentication::scriptPromptAnswer(outcome);
@@ -170,6 +175,24 @@ PhoneHooks Phone::hooks() {
     PhoneHooks h;
     h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
     h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    h.smsCode = [this](const std::string& phone) -> std::optional<std::string> {
+        return d->server ? d->server->lastSmsCode(phone) : std::nullopt;
+    };
+    h.openScreen = [](const std::string& className, std::string* why) {
+        auto shell = strido::AppShell::current();
+        auto nav = shell ? shell->navigationVC() : nullptr;
+        if (!nav) {
+            *why = "the app has no navigation controller yet";
+            return false;
+        }
+        auto screen = strido::registeredScreen(className);
+        if (!screen) {
+            *why = "no screen is registered as " + className;
+            return false;
+        }
+        nav->pushViewController(screen, true);
+        return true;
+    };
     return h;
 }
 

@@ -17,8 +17,8 @@ struct PhoneOptions {
     std::string systemVersion = "9.3";
     std::string timeZone = "Asia/Shanghai";
     std::optional<long> steps;           // today's steps in the health store at start
-    std::string fingerprint = "enrolled";  // enrolled | not-enrolled | none
-    std::vector<std::string> fingerprintAnswers;  // ok | fail | cancel | fallback, in order
+    std::string fingerprint = "enrolled";  // enrolled | not-enrolled | no-passcode | none
+    std::vector<std::string> fingerprintAnswers;  // ok | fail | cancel | fallback | system-cancel, in order
     std::string appServiceURL;           // empty: the stand-in's
     std::string accountServiceURL;       // empty: the stand-in's
     bool standin = true;                 // start the stand-in when an address is missing

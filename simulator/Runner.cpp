@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "AppSteps.h"
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
@@ -35,11 +36,24 @@ bool isVisibleOnScreen(const ui::View& view) {
     return inWindow.intersects(w->bounds()) || (inWindow.size.width == 0 && w->bounds().contains(inWindow.origin));
 }
 
+namespace {
+
+// Of views in tree order, the first that a finger on its centre reaches (not
+// one covered by an overlay); the first when none is.
+std::shared_ptr<ui::View> reachable(ui::Window& window, const std::vector<std::shared_ptr<ui::View>>& views) {
+    for (const auto& v : views) {
+        auto hit = window.hitTest(v->convertPointToView(v->bounds().center(), nullptr), nullptr);
+        if (hit && (hit == v || hit->isDescendantOfView(v.get()) || v->isDescendantOfView(hit.get()))) return v;
+    }
+    return views.front();
+}
+
+}  // namespace
+
 std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text) {
-    // findAllViews walks in drawing order: the last match is the front-most.
     auto exact = window.findAllViews(
         [&](const ui::View& v) { return v.displayedText() == text && isVisibleOnScreen(v); });
-    if (!exact.empty()) return exact.back();
+    if (!exact.empty()) return reachable(window, exact);
     auto partial = window.findAllViews([&](const ui::View& v) {
         return v.displayedText().find(text) != std::string::npos && isVisibleOnScreen(v);
     });
@@ -54,7 +68,7 @@ std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::strin
 std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id) {
     auto all = window.findAllViews(
         [&](const ui::View& v) { return v.accessibilityIdentifier() == id && isVisibleOnScreen(v); });
-    return all.empty() ? nullptr : all.back();
+    return all.empty() ? nullptr : reachable(window, all);
 }
 
 std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
@@ -82,6 +96,11 @@ void Runner::settle() {
     while (true) {
         loop.runUntilIdle();
         platform::WorkerQueue::global().waitIdle();
+        // A request on its way is waited for, however slow the build.
+        if (platform::InFlight::count() > 0 && realNow() - start < options_.settleMaxSeconds) {
+            platform::InFlight::waitUntilIdleOrPost(options_.settleMaxSeconds - (realNow() - start));
+            continue;
+        }
         std::uint64_t seen = loop.postCount();
         // Wait a little for posts from other threads (replies on their way); settled when none come.
         bool arrived = loop.runUntil([&] { return loop.postCount() != seen; }, options_.settleQuietSeconds);
@@ -105,6 +124,42 @@ void Runner::advanceClock(double seconds) {
         done += step;
     }
     settle();
+}
+
+bool Runner::drawGesture(const std::string& circles, std::string* why) {
+    ui::Window* w = window();
+    auto grid = findVisibleById(*w, kGestureGridId);
+    if (!grid) {
+        *why = "no gesture grid is on screen";
+        return false;
+    }
+    w->layoutTree();
+    std::vector<gfx::Point> points;
+    for (char c : circles) {
+        auto circle = grid->viewWithTag(c - '0');
+        if (!circle || circle == grid) {
+            *why = std::string("the gesture grid has no circle ") + c;
+            return false;
+        }
+        points.push_back(circle->convertPointToView(circle->bounds().center(), nullptr));
+    }
+    // One finger: down on the first circle, then a move every frame (60 Hz)
+    // in steps of about 12 points to each next one, then up.
+    auto& loop = platform::RunLoop::main();
+    const double frame = 1.0 / 60;
+    w->sendTouch(ui::TouchPhase::Began, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const gfx::Point a = points[i - 1], b = points[i];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 12));
+        for (int s = 1; s <= steps; ++s) {
+            loop.advance(frame);
+            const double t = static_cast<double>(s) / steps;
+            w->sendTouch(ui::TouchPhase::Moved, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    loop.advance(frame);
+    w->sendTouch(ui::TouchPhase::Ended, points.back());
+    return true;
 }
 
 bool Runner::shot(const std::string& name, std::string* why, std::string* pngPath) {
@@ -225,6 +280,36 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             if (!hooks_.answerFingerprint(step.text, why)) return false;
             break;
+        case StepKind::Gesture:
+            if (!needWindow()) return false;
+            settle();
+            if (!drawGesture(step.text, why)) return false;
+            break;
+        case StepKind::TypeSmsCode: {
+            if (!needWindow()) return false;
+            if (!hooks_.smsCode) {
+                *why = "no service here keeps the SMS codes it sends";
+                return false;
+            }
+            settle();
+            auto code = hooks_.smsCode(step.text);
+            if (!code) {
+                *why = "no SMS code was sent to " + step.text;
+                return false;
+            }
+            if (!w->typeText(*code)) {
+                *why = "no field has the focus";
+                return false;
+            }
+            break;
+        }
+        case StepKind::Open:
+            if (!hooks_.openScreen) {
+                *why = "screens cannot be opened by name here";
+                return false;
+            }
+            if (!hooks_.openScreen(step.text, why)) return false;
+            break;
         case StepKind::Shot: {
             std::string png;
             settle();
@@ -232,13 +317,11 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             if (result) result->shots.push_back(png);
             return true;
         }
-        case StepKind::Login:
         case StepKind::Contact:
         case StepKind::Picture:
         case StepKind::Pasteboard:
         case StepKind::Opened:
         case StepKind::Link:
-        case StepKind::Open:
             settle();
             if (!runAppStep(step, options_.scriptDir, w, why)) return false;
             break;

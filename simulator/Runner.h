@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct PhoneHooks {
     std::function<void(double seconds)> enterBackground;  // default: the application's lifecycle
     std::function<bool(long steps, std::string* why)> setSteps;
     std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
+    // The SMS code the service last sent to a number (the in-process stand-in's).
+    std::function<std::optional<std::string>(const std::string& phone)> smsCode;
+    // Pushes the app's screen registered under a class name.
+    std::function<bool(const std::string& className, std::string* why)> openScreen;
 };
 
 struct RunOptions {
@@ -55,6 +60,7 @@ public:
 
 private:
     void advanceClock(double seconds);
+    bool drawGesture(const std::string& circles, std::string* why);
     ui::Window* window() const;
     RunOptions options_;
     PhoneHooks hooks_;

@@ -49,6 +49,12 @@ bool parseCount(const std::string& s, long* out) {
 
 }  // namespace
 
+bool isFingerprintAnswer(const std::string& answer) {
+    for (const char* a : {"ok", "fail", "cancel", "fallback", "system-cancel"})
+        if (answer == a) return true;
+    return false;
+}
+
 bool isScriptPhoneOption(const std::string& key) {
     static const char* const keys[] = {"screen", "scale", "system", "tz", "steps", "fingerprint", "fingerprint-answer"};
     for (const char* k : keys)
@@ -69,7 +75,8 @@ ParseResult parseScript(const std::string& text) {
         {"wait", StepKind::Wait},       {"background", StepKind::Background},
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
-        {"login", StepKind::Login},     {"contact", StepKind::Contact},  {"picture", StepKind::Picture},
+        {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
+        {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
         {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
         {"open", StepKind::Open},
     };
@@ -160,22 +167,33 @@ ParseResult parseScript(const std::string& text) {
                 if (!parseCount(arg, &step.count)) return fail("steps needs a whole number");
                 break;
             case StepKind::Fingerprint:
-                if (arg != "ok" && arg != "fail" && arg != "cancel" && arg != "fallback")
-                    return fail("fingerprint takes ok, fail, cancel or fallback");
+                if (!isFingerprintAnswer(arg)) return fail("fingerprint takes ok, fail, cancel, fallback or system-cancel");
+                step.text = arg;
+                break;
+            case StepKind::Gesture: {
+                // Circles 1 to 9, written apart ("1 2 3 6") or together ("1236").
+                for (char c : arg) {
+                    if (c == ' ' || c == '\t') continue;
+                    if (c < '1' || c > '9') return fail("gesture takes the circles 1 to 9, e.g. gesture 1 2 3 6");
+                    step.text += c;
+                }
+                if (step.text.empty()) return fail("gesture takes the circles 1 to 9, e.g. gesture 1 2 3 6");
+                break;
+            }
+            case StepKind::TypeSmsCode:
+                if (arg.empty() || arg.size() > 20 || arg.find_first_not_of("0123456789") != std::string::npos)
+                    return fail("type-sms-code takes the mobile number the code was sent to");
+                step.text = arg;
+                break;
+            case StepKind::Open:
+                if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+                    return fail("open takes the class name of a screen");
                 step.text = arg;
                 break;
             case StepKind::Shot:
                 if (!isSafeShotName(arg)) return fail("shot needs a name of letters, digits, '-', '_' or '.'");
                 step.text = arg;
                 break;
-            case StepKind::Login: {
-                size_t gap = arg.find_first_of(" \t");
-                if (arg.empty() || gap == std::string::npos) return fail("login needs a phone number and a password");
-                step.text = arg.substr(0, gap);
-                step.secret = unquote(trim(arg.substr(gap)));
-                step.source = "login " + step.text + " ********";
-                break;
-            }
             case StepKind::Contact: {
                 size_t gap = arg.find_first_of(" \t");
                 step.text = arg.substr(0, gap);
@@ -188,7 +206,6 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Pasteboard:
             case StepKind::Opened:
             case StepKind::Link:
-            case StepKind::Open:
                 if (arg.empty()) return fail(word + " needs an argument");
                 step.text = unquote(arg);
                 break;

@@ -9,12 +9,14 @@
 //   wait SECONDS        let the (virtual) clock run
 //   background SECONDS  go to the background and come back after that long
 //   steps N             the health store counts N steps today
-//   fingerprint ok|fail|cancel|fallback   answer the fingerprint prompt
+//   fingerprint ok|fail|cancel|fallback|system-cancel   answer the fingerprint prompt
+//   gesture 1 2 3 6 9   draw a stroke with one finger through the gesture grid's
+//                       circles (numbered 1-9 row by row), moving at 60 Hz
+//   type-sms-code PHONE type the SMS code the stand-in last sent to PHONE
+//   open CLASS          push the app's screen registered under CLASS (a way in for
+//                       a chapter whose own entry belongs to another part of the app)
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
-//   login PHONE PASSWORD  log in through the app's own service class (the
-//                       login and the user's profile) and announce it, as the
-//                       login screen would; for chapters that come before it
 //   contact ID [N]      answer the open contacts picker: the contact with that
 //                       identifier (and, in the older picker that shows the
 //                       card itself, its Nth phone number, 0 first)
@@ -25,15 +27,13 @@
 //   pasteboard TEXT     fail unless the general pasteboard holds TEXT
 //   opened URL          fail unless URL is the last outside address the app opened
 //   link URL            tap a link to URL in the front-most web page (relative to the page)
-//   open CLASS          push the registered screen of that class on the app's
-//                       navigation, as its opener would (for screens opened from
-//                       a screen not in the app yet)
 //   # ...               a comment; blank lines are skipped
 //
 // A script may begin with phone options, before its first action, one a line:
 //
 //   phone KEY VALUE     as strido-sim's --KEY VALUE, for KEY one of screen, scale,
-//                       system, tz, steps, fingerprint, fingerprint-answer
+//                       system, tz, steps, fingerprint (enrolled, not-enrolled,
+//                       no-passcode, none), fingerprint-answer
 //                       (options given on the command line win)
 //
 // A text may be written in double quotes to keep spaces at its ends.
@@ -46,22 +46,22 @@
 namespace sim {
 
 enum class StepKind {
-    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
-    Login, Contact, Picture, Pasteboard, Opened, Link, Open
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open,
+    Contact, Picture, Pasteboard, Opened, Link
 };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
-    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer
+    std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer,
+                              // gesture circles ("12369"), SMS-code phone number, screen class
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
     long count = 0;           // steps, delete, the contact's phone number
-    std::string secret;       // login: the password (never logged)
 };
 
 struct ParseError {
@@ -79,6 +79,12 @@ struct Script {
     std::vector<PhoneOption> phoneOptions;
     std::vector<Step> steps;
 };
+
+// The answers a fingerprint prompt may get ("ok", "fail", ...).
+bool isFingerprintAnswer(const std::string& answer);
+
+// The window accessibility id of the gesture grid a "gesture" line draws on.
+inline constexpr const char* kGestureGridId = "gesture-grid";
 
 // The keys a script's "phone" lines may set.
 bool isScriptPhoneOption(const std::string& key);

@@ -52,7 +52,9 @@ const char* kUsage =
     "  --script FILE          play the script in FILE ('-': standard input); one action a line:\n"
     "                         tap TEXT | tap #ID | tap @X,Y | drag @X,Y @X,Y [S] | type TEXT |\n"
     "                         delete [N] | wait S |\n"
-    "                         background S | steps N | fingerprint ok|fail|cancel|fallback |\n"
+    "                         background S | steps N |\n"
+    "                         fingerprint ok|fail|cancel|fallback|system-cancel |\n"
+    "                         gesture 1 2 3 6 | type-sms-code PHONE | open CLASS |\n"
     "                         shot NAME | expect TEXT\n"
     "                         and first, optionally, phone options: phone KEY VALUE (as --KEY\n"
     "                         VALUE below for screen, scale, system, tz, steps, fingerprint,\n"
@@ -65,7 +67,7 @@ const char* kUsage =
     "  --system VERSION       system version (default 9.3)\n"
     "  --tz ZONE              time zone (default Asia/Shanghai)\n"
     "  --steps N              today's steps in the health store\n"
-    "  --fingerprint KIND     enrolled | not-enrolled | none (default enrolled)\n"
+    "  --fingerprint KIND     enrolled | not-enrolled | no-passcode | none (default enrolled)\n"
     "  --fingerprint-answer A answer to the next fingerprint prompt (repeatable)\n"
     "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
     "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
@@ -115,8 +117,8 @@ bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions
         if (v.empty() || *end || n < 0) return *problem = "--steps takes a whole number", false;
         phone.steps = n;
     } else if (key == "--fingerprint") {
-        if (v != "enrolled" && v != "not-enrolled" && v != "none")
-            return *problem = "--fingerprint takes enrolled, not-enrolled or none", false;
+        if (v != "enrolled" && v != "not-enrolled" && v != "no-passcode" && v != "none")
+            return *problem = "--fingerprint takes enrolled, not-enrolled, no-passcode or none", false;
         phone.fingerprint = v;
     } else if (key == "--fingerprint-answer") {
         phone.fingerprintAnswers.push_back(v);

@@ -34,19 +34,20 @@ std::optional<Reply> newPassword(const Call& c, const char* key, const char* con
     return std::nullopt;
 }
 
-const std::string& dummyHash() {
-    static const std::string h = crypto::hashSecret("no such user", 1000);
-    return h;
-}
-
 Reply login(Call& c) {
     std::string phone = c.text("phone");
     auto password = plainPassword(c, "password");
+    if (auto until = c.svc.loginWaitUntil(c.db, phone, c.device, c.now))
+        return fail(code::kBadLogin, "密码错误次数过多，请于" + c.svc.dateTime(*until) + "后再试");
     auto uid = c.svc.userByPhone(c.db, phone);
     auto stored = uid ? c.db.text("SELECT pwd_hash FROM users WHERE id = ?", *uid) : std::nullopt;
     // An unknown number costs as much time as a wrong password.
-    bool good = password && crypto::verifySecret(*password, stored.value_or(dummyHash())) && stored;
-    if (!good) return fail(code::kBadLogin, "手机号或密码错误");
+    bool good = c.verify(password.value_or(""), stored.value_or(Service::kNoHash)) && password && stored;
+    if (!good) {
+        c.svc.loginFailed(c.db, phone, c.device, c.now);
+        return fail(code::kBadLogin, "手机号或密码错误", true);
+    }
+    c.svc.loginSucceeded(c.db, *uid, phone, c.device, c.now);
     json content = c.svc.openSession(c.db, *uid, c.optText("clientId").value_or(""), c.now, c.issuedTicket);
     return ok(content, "登录成功");
 }
@@ -58,9 +59,11 @@ Reply registerUser(Call& c) {
     if (c.integer("agreement") != 1) return fail(code::kNoAgreement, "请先同意用户服务协议");
     std::string password;
     if (auto f = newPassword(c, "password", "confrimPassword", password)) return *f;
+    const std::string hash = c.hash(password);
     Reply sms = c.svc.checkSms(c.db, phone, c.text("verifyCode"), c.now);
     if (sms.code) return sms;
-    int64_t uid = c.svc.createUser(c.db, phone, password, c.now);
+    int64_t uid = c.svc.createUser(c.db, phone, hash, c.now);
+    c.svc.loginSucceeded(c.db, uid, phone, c.device, c.now);
     json content = c.svc.openSession(c.db, uid, c.optText("clientId").value_or(""), c.now, c.issuedTicket);
     content["prizeMoney"] = rules::yuanNumber(rules::kTrialFen);
     content["prizeType"] = 1;
@@ -83,7 +86,8 @@ Reply autoLogin(Call& c) {
     std::string fresh = crypto::randomHex(20);
     c.db.run("UPDATE sessions SET token_hash = ?, token_expires = ? WHERE id = ?", crypto::sha256Hex(fresh),
              c.now + int64_t(c.svc.opts().sessionTokenDays) * 86400, session);
-    c.issuedTicket = c.svc.newTicket(c.db, session, c.now);
+    c.issuedTicket = c.svc.newTicket(session, c.now);
+    c.svc.loginSucceeded(c.db, uid, phone, c.device, c.now);
     auto last = c.db.scalar("SELECT last_login FROM users WHERE id = ?", uid);
     c.db.run("UPDATE users SET last_login = ? WHERE id = ?", c.now, uid);
     return ok({{"phone", phone},
@@ -110,21 +114,15 @@ Reply verifyCode(Call& c) {
     return c.svc.sendSms(c.db, phone, c.now);
 }
 
-Reply payKey(Call& c) {
-    // One live key a user: asking again retires the previous one.
-    c.db.run("UPDATE pay_keys SET used = 1 WHERE user_id = ?", c.userId);
-    std::string key = crypto::randomAlnum(16);
-    c.db.run("INSERT INTO pay_keys(user_id, key_text, expires) VALUES(?, ?, ?)", c.userId, key, c.now + 120);
-    return ok(key);
-}
+Reply payKey(Call& c) { return ok(c.svc.newPayKey(c.db, c.userId, c.sessionId, c.now)); }
 
 Reply modifyPwd(Call& c) {
     auto old = plainPassword(c, "oldPwd");
     auto stored = c.db.text("SELECT pwd_hash FROM users WHERE id = ?", c.userId);
-    if (!old || !stored || !crypto::verifySecret(*old, *stored)) return fail(code::kBadLogin, "原登录密码错误");
+    if (!old || !stored || !c.verify(*old, *stored)) return fail(code::kBadLogin, "原登录密码错误");
     std::string password;
     if (auto f = newPassword(c, "newPwd", "confirmPwd", password)) return *f;
-    c.db.run("UPDATE users SET pwd_hash = ? WHERE id = ?", c.svc.hash(password), c.userId);
+    c.db.run("UPDATE users SET pwd_hash = ? WHERE id = ?", c.hash(password), c.userId);
     // Other devices must log in again with the new password.
     c.db.run("DELETE FROM sessions WHERE user_id = ? AND id != ?", c.userId, c.sessionId);
     return ok(nullptr, "登录密码修改成功");
@@ -148,10 +146,13 @@ Reply resetPwd(Call& c) {
     if (!uid) return fail(code::kPhoneUnknown, "该手机号尚未注册");
     std::string password;
     if (auto f = newPassword(c, "newPwd", "confirmPwd", password)) return *f;
+    const std::string hash = c.hash(password);
     Reply sms = c.svc.checkSms(c.db, phone, *given, c.now);
     if (sms.code) return sms;
-    c.db.run("UPDATE users SET pwd_hash = ? WHERE id = ?", c.svc.hash(password), *uid);
+    c.db.run("UPDATE users SET pwd_hash = ? WHERE id = ?", hash, *uid);
     c.db.run("DELETE FROM sessions WHERE user_id = ?", *uid);
+    // The owner proved the number: whatever a stranger's guesses counted ends.
+    c.svc.loginGuardCleared(c.db, phone);
     return ok(nullptr, "密码重置成功");
 }
 

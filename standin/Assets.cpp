@@ -98,13 +98,12 @@ std::optional<std::string> Assets::page(const std::string& name, const httplib::
         std::string user = req.get_param_value("user"), date = req.get_param_value("date");
         int64_t steps = 0;
         auto day = rules::parseDay(date);
-        if (day) {
-            std::lock_guard<std::mutex> g(svc.mutex());
-            steps = svc.db()
-                        .scalar("SELECT d.steps FROM days d JOIN users u ON u.id = d.user_id WHERE u.share_id = ? AND d.day = ?",
-                                user, *day)
-                        .value_or(0);
-        }
+        if (day)
+            steps = svc.withDb([&](Db& db) {
+                return db.scalar("SELECT d.steps FROM days d JOIN users u ON u.id = d.user_id WHERE u.share_id = ? AND d.day = ?",
+                                 user, *day)
+                    .value_or(0);
+            });
         return html("我的运动成绩", "<p>" + escapeHtml(date) + " 我走了 " + std::to_string(steps) +
                                         " 步，在Strido边走边赚钱！</p>");
     }

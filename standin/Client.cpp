@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "Crypto.h"
-#include "core/util/AppSettings.h"
 
 namespace standin {
 
@@ -25,12 +24,16 @@ httplib::Headers Client::headers(const std::string& target) {
     std::string tsp = std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count() * 1000);
     std::string rid = crypto::randomDigits(32);
     std::string last = target.substr(target.rfind('/') + 1);
-    const auto& settings = core::AppSettings::current();
-    httplib::Headers h = {{"sessionKey", settings.sessionKey}, {"channel", "iOS"}, {"uuId", uuid},
+    httplib::Headers h = {{"channel", "iOS"}, {"uuId", uuid},
                           {"vnTicket", ticket},                {"VNTSP", tsp},      {"VNRID", rid}};
     if (sign)
-        h.emplace("VNRVC", crypto::md5Hex(settings.signaturePrefix + "#" + last + "#" + tsp + "#" + rid + "#" + ticket));
+        h.emplace("VNRVC", crypto::md5Hex(signaturePrefix + "#" + last + "#" + tsp + "#" + rid + "#" + ticket));
     return h;
+}
+
+void Client::setTimeouts(int connectSeconds, int readSeconds) {
+    http_.set_connection_timeout(connectSeconds, 0);
+    http_.set_read_timeout(readSeconds, 0);
 }
 
 Answer Client::read(const httplib::Result& r) {
@@ -63,13 +66,14 @@ Answer Client::upload(const std::string& path, const std::string& jpeg) {
     return read(http_.Post(base(path).c_str(), headers(base(path)), items));
 }
 
-nlohmann::json Client::stepRecord(const std::string& phone, long steps, const std::string& date) {
+nlohmann::json Client::stepRecord(const std::string& phone, long steps, const std::string& date,
+                                  const std::string& filler) {
     std::string s = std::to_string(steps);
     std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
     return {{"steps", s},
             {"date", date},
             {"calorie", "1"},
-            {"mac", crypto::md5Hex(part + core::AppSettings::current().stepCheckFiller + s)}};
+            {"mac", crypto::md5Hex(part + filler + s)}};
 }
 
 }  // namespace standin

@@ -8,6 +8,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "Settings.h"
+
 namespace standin {
 
 struct Answer {
@@ -21,6 +23,9 @@ class Client {
 public:
     explicit Client(int port, const std::string& host = "127.0.0.1");
 
+    // Time-outs of the underlying connection.
+    void setTimeouts(int connectSeconds, int readSeconds);
+
     // GET with query parameters, or POST with a JSON body, to a call named by
     // its relative path ("user/api/login", "strido/sport/rank"); the ticket is
     // sent and replaced by each reply's.
@@ -30,11 +35,13 @@ public:
     Answer upload(const std::string& path, const std::string& jpeg);
 
     // A signed step record {steps, date, calorie, mac} for the number.
-    static nlohmann::json stepRecord(const std::string& phone, long steps, const std::string& date);
+    static nlohmann::json stepRecord(const std::string& phone, long steps, const std::string& date,
+                                     const std::string& filler = builtInSettings().stepCheckFiller);
 
     std::string ticket;
     std::string uuid = "DEVICE-0001";
     bool sign = true;
+    std::string signaturePrefix = builtInSettings().signaturePrefix;
 
 private:
     httplib::Headers headers(const std::string& target);

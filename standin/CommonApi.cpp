@@ -10,16 +10,6 @@ namespace {
 
 std::string img(Call& c, const std::string& name) { return c.svc.baseURL() + "/stridoApp/strido/img/" + name; }
 
-bool hasControl(const std::string& s) {
-    for (unsigned char ch : s)
-        if (ch < ' ' || ch == 127) return true;
-    return false;
-}
-
-std::string masked(const std::string& phone) {
-    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
-}
-
 Reply startPic(Call& c) {
     std::string type = c.optText("type").value_or("3");
     if (type != "1" && type != "2" && type != "3") return fail(code::kBadRequest, "参数 type 只能为1、2或3");
@@ -84,13 +74,14 @@ Reply advice(Call& c) {
 }
 
 Reply baseInfo(Call& c) {
+    // The card and identity numbers go out masked, as the app shows them.
     json out;
     c.db.each("SELECT phone, head_url, COALESCE(real_name, ''), nickname, COALESCE(card_no, ''), "
               "COALESCE(bank_name, ''), COALESCE(id_no, ''), issue_bank, bank_verify FROM users WHERE id = ?",
               [&](const Row& r) {
-                  out = {{"phone", r.s(0)},    {"headUrl", r.s(1)},   {"name", r.s(2)},
-                         {"nickName", r.s(3)}, {"bankNo", r.s(4)},    {"bankName", r.s(5)},
-                         {"idNo", r.s(6)},     {"issueBank", r.i(7)}, {"bankVerfiy", r.i(8)}};
+                  out = {{"phone", r.s(0)},    {"headUrl", r.s(1)},             {"name", r.s(2)},
+                         {"nickName", r.s(3)}, {"bankNo", maskedCard(r.s(4))},  {"bankName", r.s(5)},
+                         {"idNo", maskedIdNo(r.s(6))}, {"issueBank", r.i(7)}, {"bankVerfiy", r.i(8)}};
               },
               c.userId);
     return ok(out);
@@ -112,9 +103,9 @@ Reply nickname(Call& c) {
 }
 
 Reply headImage(Call& c) {
-    if (!c.req.has_file("uploadFile")) return fail(code::kImage, "请选择头像图片");
-    auto file = c.req.get_file_value("uploadFile");
-    const std::string& bytes = file.content;
+    auto file = c.files.find("uploadFile");
+    if (file == c.files.end()) return fail(code::kImage, "请选择头像图片");
+    const std::string& bytes = file->second;
     if (bytes.size() < 4 || bytes.compare(0, 3, "\xFF\xD8\xFF") != 0) return fail(code::kImage, "头像须为JPEG图片");
     std::string id = crypto::randomHex(16);
     c.db.run("DELETE FROM images WHERE user_id = ?", c.userId);
@@ -152,7 +143,7 @@ Reply invitedUsers(Call& c) {
               "FROM invitations i WHERE i.inviter_id = ? AND i.id <= ? ORDER BY i.id DESC LIMIT ? OFFSET ?",
               [&](const Row& r) {
                   list.push_back({{"name", r.s(0)},
-                                  {"mobile", masked(r.s(1))},
+                                  {"mobile", maskedPhone(r.s(1))},
                                   {"bindResult", r.i(2) > 0 ? 1 : 0},
                                   {"bindAmount", r.i(2)},
                                   {"runAward", r.i(3) > 0 ? rules::yuan(r.i(3)) + "元" : ""},

@@ -10,29 +10,6 @@ namespace {
 using rules::yuan;
 using rules::yuanNumber;
 
-struct Bank {
-    const char* prefix;
-    const char* name;
-    int code;
-};
-const Bank kBanks[] = {
-    {"622202", "中国工商银行", 1}, {"621226", "中国工商银行", 1}, {"621700", "中国建设银行", 2},
-    {"622700", "中国建设银行", 2}, {"622848", "中国农业银行", 3}, {"621661", "中国银行", 4},
-    {"622588", "招商银行", 5},     {"621483", "招商银行", 5},     {"622260", "交通银行", 6},
-};
-
-Bank bankOf(const std::string& card) {
-    for (const auto& b : kBanks)
-        if (card.rfind(b.prefix, 0) == 0) return b;
-    return {"", "银联卡", 99};
-}
-
-bool allDigits(const std::string& s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return !s.empty();
-}
-
 // Eighteen characters with the national check digit.
 bool validIdNo(const std::string& id) {
     if (id.size() != 18 || !allDigits(id.substr(0, 17))) return false;
@@ -67,8 +44,7 @@ Reply getRate(Call&) {
 }
 
 Reply getIncome(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
-    const int64_t day = c.svc.today();
+    const int64_t day = c.svc.dayOf(c.now);
     int notice = static_cast<int>(c.db.scalar("SELECT trial_notice FROM users WHERE id = ?", c.userId).value_or(0));
     if (notice) c.db.run("UPDATE users SET trial_notice = 0 WHERE id = ?", c.userId);
     return ok({{"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, day))},
@@ -81,16 +57,15 @@ Reply getIncome(Call& c) {
 }
 
 Reply historyIncome(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
     return ok({{"balance", yuan(c.svc.balance(c.db, c.userId))},
-               {"income", yuan(sumBills(c.db, c.userId, 3))},
-               {"rechargeAmt", yuan(sumBills(c.db, c.userId, 1))},
-               {"withrawAmt", yuan(sumBills(c.db, c.userId, 2))},
-               {"rewardAmt", yuan(sumBills(c.db, c.userId, 4))}});
+               {"income", yuan(sumBills(c.db, c.userId, Service::kIncome))},
+               {"rechargeAmt", yuan(sumBills(c.db, c.userId, Service::kRecharge))},
+               {"withrawAmt", yuan(sumBills(c.db, c.userId, Service::kWithdrawal))},
+               {"rewardAmt", yuan(sumBills(c.db, c.userId, Service::kReward))}});
 }
 
 int64_t rechargeRoom(Call& c) {
-    int64_t left = rules::kRechargeDayFen - sumBills(c.db, c.userId, 1, c.svc.today());
+    int64_t left = rules::kRechargeDayFen - sumBills(c.db, c.userId, Service::kRecharge, c.svc.dayOf(c.now));
     return std::max<int64_t>(0, std::min(rules::kRechargeMaxFen, left));
 }
 
@@ -113,17 +88,16 @@ Reply recharge(Call& c) {
         return fail(code::kRechargeToken, "转入页面已过期，请重新进入");
     if (*fen < rules::kRechargeMinFen) return fail(code::kRechargeLimit, "单笔转入金额不能低于" + yuan(rules::kRechargeMinFen) + "元");
     if (*fen > rechargeRoom(c)) return fail(code::kRechargeLimit, "转入金额超过了可转入金额");
-    c.svc.settle(c.db, c.userId, c.now);
-    if (auto f = c.svc.checkPayPassword(c.db, c.userId, pwd, c.now)) return *f;
+    if (auto f = c.svc.checkPayPassword(c, pwd)) return *f;
     c.db.run("DELETE FROM recharge_tokens WHERE hash = ?", tokenHash);
-    c.svc.addBill(c.db, c.userId, 1, *fen, c.now);
+    c.svc.post(c.db, c.userId, Service::kRecharge, *fen, c.now);
     int prizeType = -1;
     int64_t prize = 0;
     bool first = c.db.scalar("SELECT first_recharge_done FROM users WHERE id = ?", c.userId).value_or(1) == 0;
     if (first && *fen >= rules::kFirstRechargeMinFen) {
         prizeType = 1;
         prize = rules::kFirstRechargeRewardFen;
-        c.svc.addBill(c.db, c.userId, 4, prize, c.now);
+        c.svc.post(c.db, c.userId, Service::kReward, prize, c.now);
         c.svc.addMessage(c.db, c.userId, "首次转入奖励", "恭喜您获得首次转入奖励" + yuan(prize) + "元，已存入您的账户。", c.now);
     }
     c.db.run("UPDATE users SET first_recharge_done = 1 WHERE id = ?", c.userId);
@@ -135,13 +109,12 @@ Reply recharge(Call& c) {
 
 int withdrawsLeft(Call& c) {
     int64_t done = c.db.scalar("SELECT COUNT(*) FROM bills WHERE user_id = ? AND action = 2 AND day = ?", c.userId,
-                               c.svc.today())
+                               c.svc.dayOf(c.now))
                        .value_or(0);
     return static_cast<int>(std::max<int64_t>(0, rules::kWithdrawsPerDay - done));
 }
 
 Reply withdrawInfo(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
     return ok({{"availableAmt", yuanNumber(c.svc.balance(c.db, c.userId))},
                {"remainTimes", withdrawsLeft(c)},
                {"maxAmt", yuanNumber(rules::kWithdrawMaxFen)}});
@@ -152,12 +125,13 @@ Reply withdraw(Call& c) {
     std::string pwd = c.text("pwd");
     if (!fen) return fail(code::kAmount, "请输入正确的转出金额");
     if (bankVerify(c.db, c.userId) != 1) return fail(code::kNoCard, "请先绑定银行卡");
-    c.svc.settle(c.db, c.userId, c.now);
+    if (*fen < rules::kWithdrawMinFen)
+        return fail(code::kWithdrawLimit, "单笔转出金额不能低于" + yuan(rules::kWithdrawMinFen) + "元");
     if (withdrawsLeft(c) == 0) return fail(code::kWithdrawCount, "今日转出次数已用完，请明天再试");
     if (*fen > rules::kWithdrawMaxFen) return fail(code::kWithdrawLimit, "每笔转出不能超过" + yuan(rules::kWithdrawMaxFen) + "元");
     if (*fen > c.svc.balance(c.db, c.userId)) return fail(code::kInsufficient, "账户余额不足");
-    if (auto f = c.svc.checkPayPassword(c.db, c.userId, pwd, c.now)) return *f;
-    c.svc.addBill(c.db, c.userId, 2, *fen, c.now);
+    if (auto f = c.svc.checkPayPassword(c, pwd)) return *f;
+    c.svc.post(c.db, c.userId, Service::kWithdrawal, *fen, c.now);
     c.svc.addMessage(c.db, c.userId, "转出申请已受理", "您转出的" + yuan(*fen) + "元预计1~3个工作日内到账。", c.now);
     return ok({{"amt", yuan(*fen)}, {"balance", yuan(c.svc.balance(c.db, c.userId))}}, "转出成功");
 }
@@ -212,29 +186,19 @@ Reply bindBank(Call& c) {
         if (auto f = checkNewCard(c, name, idNo, card)) return *f;
         Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now, Service::SmsPurpose::Card);
         if (sms.code) return sms;
-        Bank b = bankOf(card);
-        c.db.run("UPDATE users SET real_name = ?, id_no = ?, card_no = ?, bank_name = ?, issue_bank = ?, bank_phone = ?, "
-                 "bank_verify = 1 WHERE id = ?",
-                 name, idNo, card, b.name, b.code, phone, c.userId);
+        c.svc.bindCard(c.db, c.userId, name, idNo, card, phone, c.now);
     } else {
         if (auto f = checkHolder(c, name)) return *f;
         Reply sms = c.svc.checkSms(c.db, phone, smsCode, c.now, Service::SmsPurpose::Card);
         if (sms.code) return sms;
-        c.db.run("UPDATE users SET real_name = COALESCE(real_name, ?), bank_verify = 1, bank_phone = ? WHERE id = ?", name,
-                 phone, c.userId);
+        c.svc.bindCard(c.db, c.userId, name, "", "", phone, c.now);
     }
-    // The friend who invited this user is rewarded for the first binding.
-    c.db.each("SELECT id, inviter_id FROM invitations WHERE invitee_id = ? AND bind_reward = 0",
-              [&](const Row& r) {
-                  c.svc.addBill(c.db, r.i(1), 4, rules::kInviteBindRewardFen, c.now);
-                  c.db.run("UPDATE invitations SET bind_reward = ? WHERE id = ?", rules::kInviteBindRewardFen, r.i(0));
-              },
-              c.userId);
+    // The numbers go back masked, as the app shows them.
     json content;
     c.db.each("SELECT card_no, id_no, bank_name, issue_bank FROM users WHERE id = ?",
               [&](const Row& r) {
-                  content = {{"cardNo", r.s(0)}, {"idNo", r.s(1)}, {"bankName", r.s(2)}, {"issueBank", r.i(3)},
-                             {"prizeType", -1}};
+                  content = {{"cardNo", maskedCard(r.s(0))}, {"idNo", maskedIdNo(r.s(1))}, {"bankName", r.s(2)},
+                             {"issueBank", r.i(3)}, {"prizeType", -1}};
               },
               c.userId);
     return ok(content, "银行卡绑定成功");
@@ -246,7 +210,6 @@ Reply unbindBank(Call& c) {
         return fail(code::kNoCard, "您还没有绑定银行卡");
     if (c.db.scalar("SELECT unbind_until FROM users WHERE id = ?", c.userId).value_or(0) <= c.now)
         return fail(code::kPayCheckFirst, "请先验证支付密码");
-    c.svc.settle(c.db, c.userId, c.now);
     if (c.svc.balance(c.db, c.userId) > rules::kUnbindMaxBalanceFen)
         return fail(code::kBalanceTooHigh, "您的账户余额大于1元，请提现后再进行操作");
     c.db.run("INSERT OR IGNORE INTO released_cards(card_no, released) SELECT card_no, ? FROM users WHERE id = ?", c.now,
@@ -258,7 +221,6 @@ Reply unbindBank(Call& c) {
 }
 
 Reply cashList(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
     std::string type = c.optText("type").value_or("0");
     int64_t size = c.optInteger("size").value_or(10);
     int64_t page = c.optInteger("page").value_or(1);
@@ -279,16 +241,16 @@ Reply cashList(Call& c) {
 
 void addMoneyRoutes(Routes& r) {
     r["strido/security/income/getRate"] = {getRate, false};
-    r["strido/security/income/getIncome"] = {getIncome, true};
-    r["strido/security/income/getHistoryIncome"] = {historyIncome, true};
+    r["strido/security/income/getIncome"] = {getIncome, true, true};
+    r["strido/security/income/getHistoryIncome"] = {historyIncome, true, true};
     r["strido/security/cash/rechargeInfo"] = {rechargeInfo, true};
-    r["strido/security/cash/recharge"] = {recharge, true};
-    r["strido/security/cash/withdrawInfo"] = {withdrawInfo, true};
-    r["strido/security/cash/withdraw"] = {withdraw, true};
+    r["strido/security/cash/recharge"] = {recharge, true, true};
+    r["strido/security/cash/withdrawInfo"] = {withdrawInfo, true, true};
+    r["strido/security/cash/withdraw"] = {withdraw, true, true};
     r["strido/security/cash/getPhoneVerifyCode"] = {bindSms, true};
-    r["strido/security/cash/bindBank"] = {bindBank, true};
-    r["strido/security/cash/unbindBank"] = {unbindBank, true};
-    r["strido/security/cash/cashList"] = {cashList, true};
+    r["strido/security/cash/bindBank"] = {bindBank, true, true};
+    r["strido/security/cash/unbindBank"] = {unbindBank, true, true};
+    r["strido/security/cash/cashList"] = {cashList, true, true};
 }
 
 }  // namespace standin

@@ -21,6 +21,7 @@ constexpr int64_t kFirstRechargeMinFen = 10000;     // for a first recharge of a
 constexpr int64_t kRechargeMinFen = 100;            // 1.00 yuan
 constexpr int64_t kRechargeMaxFen = 5000000;        // 50000.00 a recharge
 constexpr int64_t kRechargeDayFen = 20000000;       // 200000.00 a day
+constexpr int64_t kWithdrawMinFen = 100;            // 1.00 yuan
 constexpr int64_t kWithdrawMaxFen = 5000000;        // 50000.00 a withdrawal
 constexpr int kWithdrawsPerDay = 3;
 constexpr int64_t kUnbindMaxBalanceFen = 100;       // 1.00 yuan

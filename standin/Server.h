@@ -2,13 +2,16 @@
 // The stand-in for the maker's application service ("/stridoApp/strido/...")
 // and account service ("/hadrixApp/user/api/..."): one HTTP server on a
 // loopback port with its state in SQLite. Used by the simulator and the
-// end-to-end tests; never part of the app.
+// end-to-end tests; never part of the app, and built from none of its code.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "Settings.h"
 
 namespace standin {
 
@@ -21,16 +24,57 @@ struct Options {
     bool dev = false;
     bool seed = false;                        // demo users and data at start
     int pbkdf2Iterations = 100000;            // tests choose a small number
-    int threads = 16;                         // connections served at once
     int utcOffsetSeconds = 8 * 3600;          // the service's calendar day
     bool checkSignature = true;               // the VNRVC request signature
     int ticketGraceSeconds = 30;              // a replaced ticket stays usable
     int ticketLifetimeSeconds = 2 * 3600;
     int sessionTokenDays = 30;
+
+    // What the stand-in and the app agree on (see Settings.h).
+    std::string signaturePrefix = builtInSettings().signaturePrefix;
+    std::string desInitVector = builtInSettings().desInitVector;
+    std::string stepCheckFiller = builtInSettings().stepCheckFiller;
+
+    // Connections. Each open connection is served by a thread of its own;
+    // threads are started as connections arrive, up to maxConnections, and
+    // those beyond `threads` end after a while without work. A connection
+    // over the bound waits its turn in arrival order, and an idle keep-alive
+    // connection is closed after keepAliveSeconds, so none waits for long.
+    int threads = 16;                         // kept ready
+    int maxConnections = 512;                 // served at once
     int keepAliveSeconds = 1;                 // an idle connection is closed after this
+    // Password hashing runs on the connection's own thread, never on the
+    // database thread; at most this many at once (0: half the processors),
+    // so that a flood of logins leaves processors for everyone else.
+    int hashThreads = 0;
+
+    // Request limits (see README: over-limit requests).
     size_t maxJsonBody = 64 * 1024;
     size_t maxUploadBody = 2 * 1024 * 1024;
     size_t maxReportBody = 512 * 1024;       // a step report of many missed days
+
+    // Long work is done in pieces, each its own transaction, with other
+    // callers' work in between: the days of a step report written at a time,
+    // and the days settled at a time after a long absence.
+    int reportDaysPerPiece = 400;
+    int settleDaysPerPiece = 60;
+
+    // Pay password: after this many wrong ones in a row the pay functions
+    // lock for payLockSeconds. Wrong security answers lock the reset the
+    // same way.
+    int payAttempts = 5;
+    int payLockSeconds = 3 * 3600;
+    // A pay-password reset is accepted this long after the security answers.
+    int payResetWindowSeconds = 300;
+    // Login password: after loginFreeAttempts wrong ones in a row for a
+    // number, each further try waits loginDelaySeconds, doubled with every
+    // further failure up to loginMaxDelaySeconds. A device the number has
+    // logged in on before keeps a count of its own, so a stranger's failures
+    // never hold up the owner's phone.
+    int loginFreeAttempts = 5;
+    int loginDelaySeconds = 30;
+    int loginMaxDelaySeconds = 15 * 60;
+
     std::function<void(const std::string&)> log;  // default: standard error
 };
 
@@ -43,8 +87,9 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Opens the database (schema created or migrated), binds and starts
-    // serving on a thread of its own. Answers the base URL
+    // Opens the database (schema created or migrated), binds the listening
+    // socket and serves it on a thread of its own. Returns once the socket is
+    // listening (a connection made right away is served), with the base URL
     // "http://127.0.0.1:PORT". Throws std::runtime_error on failure.
     std::string start(const Options& options);
     void stop();
@@ -55,24 +100,42 @@ public:
     // Development only: the last SMS code "sent" to a number.
     std::optional<std::string> lastSmsCode(const std::string& phone) const;
 
-    // Moves the service's clock on (expiry of codes, keys, tickets, days).
+    // Moves the service's clock on (expiry of codes, keys, tickets, locks,
+    // days).
     void advanceClock(int64_t seconds);
 
     // Seed helpers for tests, the simulator and the load tool, and the
-    // figures below: only while running (std::logic_error otherwise).
+    // figures below: only while running (std::logic_error otherwise). Money
+    // moves through the same ledger operations as a live call's, so every
+    // bill's running balance follows from the rows before it.
     struct SeedUser {
         std::string phone;
         std::string password;                 // login password
         std::string payPassword;              // empty: none set
-        int64_t balanceFen = 0;
+        int64_t balanceFen = 0;               // recharged when the account opened
         bool withCard = false;                // a verified, bound card
         std::string nickname;
+        // The account opened this many days ago (0: now).
+        int historyDays = 0;
+        // Steps of the past days, oldest first (the day the account opened
+        // is the first); days beyond the list have none. Today's steps come
+        // after the past days' when the list is one longer.
+        std::vector<int64_t> dailySteps{};
+        // true: the past days' income is credited, as if the user had used
+        // the app yesterday; false: the user has been away since the account
+        // opened, and the next call settles every day.
+        bool settled = true;
     };
     void seedUser(const SeedUser& user);
     // Gives the user with the number a card that the service already knows
     // (from the maker's other product) but the user has not confirmed: card
     // state 0, the holder's name and ID number on file.
     void seedCardOnFile(const std::string& phone);
+    // An invitation from the user with the number to a friend's number; when
+    // the friend is seeded (or registers) afterwards the invitation counts,
+    // a card binds the inviter's reward, and the friend's income pays the
+    // inviter's share.
+    void seedInvitation(const std::string& inviterPhone, const std::string& friendMobile, const std::string& friendName);
     // The demo data of --seed.
     void seedDemo();
     // Adds a message for the user with the number.

@@ -1,135 +1,39 @@
 #pragma once
-// Inside the stand-in: the route table, one call's context and the shared
-// helpers that the handlers of each service use.
+// Inside the stand-in: the service object that owns the database, its thread,
+// the HTTP front and the shared operations the handlers of each service use.
+// The operations are grouped by concern in their own files:
+//   Dispatch.cpp     one call from its parameters to its reply, in turns
+//   Sessions.cpp     sessions, rolling tickets, the login guard
+//   Ledger.cpp       bills, balances and the settlement of finished days
+//   Sms.cpp          SMS codes
+//   PayPassword.cpp  pay-password keys, ciphers, checks and their lock
+//   Figures.cpp      a user's figures of the day and the income rank
+//   Schema.cpp       the tables and their migrations
+//   Http.cpp         the HTTP server, its limits and connections
 
 #include <atomic>
 #include <chrono>
-#include <deque>
-#include <future>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
+#include "Call.h"
 #include "Db.h"
+#include "DbThread.h"
+#include "Reply.h"
 #include "Rules.h"
 #include "Server.h"
+#include "Text.h"
 
 namespace standin {
 
-using json = nlohmann::json;
-
-// Reply codes of the stand-in (0 is success).
-namespace code {
-constexpr int kOk = 0;
-constexpr int kInternal = 1000;
-constexpr int kBadRequest = 1001;
-constexpr int kTooLarge = 1002;
-constexpr int kBadSignature = 1003;
-constexpr int kNotFound = 1004;
-constexpr int kBadPhone = 2001;
-constexpr int kPhoneTaken = 2002;
-constexpr int kPhoneUnknown = 2003;
-constexpr int kBadSmsCode = 2004;
-constexpr int kSmsTooOften = 2005;
-constexpr int kBadLogin = 2006;
-constexpr int kBadPasswordRule = 2007;
-constexpr int kPasswordsDiffer = 2008;
-constexpr int kNoAgreement = 2009;
-constexpr int kStepCheck = 3001;
-constexpr int kStepDate = 3002;
-constexpr int kNoHistory = 9301;
-constexpr int kNickname = 5001;
-constexpr int kImage = 5002;
-constexpr int kFeedback = 5003;
-constexpr int kInvite = 6001;
-constexpr int kPayNotSet = 8101;
-constexpr int kPayAlreadySet = 8102;
-constexpr int kPayTooSimple = 8103;
-constexpr int kWrongPayPassword = 8116;
-constexpr int kAnswersFirst = 8117;
-constexpr int kWrongAnswers = 8118;
-constexpr int kQuestions = 8119;
-constexpr int kNoCard = 8120;
-constexpr int kCardBound = 8121;
-constexpr int kBalanceTooHigh = 8122;
-constexpr int kPayCheckFirst = 8123;
-constexpr int kIdentity = 8124;
-constexpr int kCardReleased = 8125;
-constexpr int kAmount = 8130;
-constexpr int kRechargeLimit = 8131;
-constexpr int kInsufficient = 8132;
-constexpr int kWithdrawCount = 8133;
-constexpr int kWithdrawLimit = 8134;
-constexpr int kRechargeToken = 8135;
-constexpr int kPayNone = 9103;
-constexpr int kPayLetters = 9104;
-constexpr int kPayDigits = 9105;
-constexpr int kLoginInvalid = 9902;
-}  // namespace code
-
-struct Reply {
-    int code = 0;
-    std::string desc = "成功";
-    json content = nullptr;
-    // A failure normally undoes the call's writes; some failures must keep
-    // them (an SMS code attempt counted, a pay-password key used up).
-    bool keepWrites = false;
-};
-
-inline Reply ok(json content = nullptr, std::string desc = "成功") { return Reply{0, std::move(desc), std::move(content)}; }
-inline Reply fail(int c, std::string desc, bool keep = false) { return Reply{c, std::move(desc), nullptr, keep}; }
-
-// Thrown for input that does not have the expected shape; becomes 1001.
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Service;
-
-struct Call {
-    Service& svc;
-    Db& db;
-    const httplib::Request& req;
-    json params;                 // query parameters and the JSON body's members
-    int64_t now = 0;
-    int64_t userId = 0;          // 0: no user
-    std::string path;            // "user/api/login", "strido/sport/rank"
-    int64_t sessionId = 0;
-    std::string issuedTicket;    // set by login and registration: the first ticket
-
-    // A required text parameter (BadInput when missing or not a text).
-    std::string text(const char* key) const;
-    std::optional<std::string> optText(const char* key) const;
-    // An integer given as a number or as a decimal text.
-    int64_t integer(const char* key) const;
-    std::optional<int64_t> optInteger(const char* key) const;
-};
-
-using Handler = Reply (*)(Call&);
-struct Route {
-    Handler fn;
-    bool needsUser;
-};
-using Routes = std::map<std::string, Route>;
-
-void addAccountRoutes(Routes& r);
-void addMoneyRoutes(Routes& r);
-void addTradingRoutes(Routes& r);
-void addSportRoutes(Routes& r);
-void addCommonRoutes(Routes& r);
-
-// Number of characters of a UTF-8 text.
-size_t characters(const std::string& s);
-bool validPhone(const std::string& p);
+class HttpFront;
 
 // Pages and pictures served under "/stridoApp/strido/web" and ".../img".
 struct Assets {
@@ -137,11 +41,24 @@ struct Assets {
     static const std::string& picture(const std::string& name);  // PNG bytes; empty when unknown
 };
 
+// At most n slow hashes at once.
+class HashGate {
+public:
+    explicit HashGate(int n) : free_(n < 1 ? 1 : n) {}
+    void enter();
+    void leave();
+private:
+    std::mutex mu_;
+    std::condition_variable cv_;
+    int free_;
+};
+
 class Service {
 public:
     explicit Service(const Options& o);
     ~Service();
 
+    // Binds and serves; answers the base URL once the socket listens.
     std::string start();
     void stop();
 
@@ -150,111 +67,163 @@ public:
     int port() const { return port_; }
     int64_t now() const;
     int64_t today() const { return rules::dayOf(now(), opts_.utcOffsetSeconds); }
+    int64_t dayOf(int64_t t) const { return rules::dayOf(t, opts_.utcOffsetSeconds); }
     std::string dateTime(int64_t t) const { return rules::dateTimeText(t, opts_.utcOffsetSeconds); }
     void advanceClock(int64_t s) { clockOffset_ += s; }
     void log(const std::string& line) const;
 
-    // Runs f inside one transaction under the service lock.
+    // Runs f(db) on the database thread (reads).
     template <typename F>
-    auto locked(F&& f) {
-        std::lock_guard<std::mutex> g(mu_);
-        Transaction tx(*db_);
-        if constexpr (std::is_void_v<decltype(f(*db_))>) {
-            f(*db_);
-            tx.commit();
-        } else {
-            auto r = f(*db_);
-            tx.commit();
-            return r;
-        }
+    auto withDb(F&& f) {
+        return dbThread_->run([&] { return f(*db_); });
+    }
+    // Runs f(db) on the database thread, in one transaction that is committed
+    // when f returns and undone when it throws.
+    template <typename F>
+    auto inTransaction(F&& f) {
+        return dbThread_->run([&] {
+            Transaction tx(*db_);
+            if constexpr (std::is_void_v<decltype(f(*db_))>) {
+                f(*db_);
+                tx.commit();
+            } else {
+                auto r = f(*db_);
+                tx.commit();
+                return r;
+            }
+        });
     }
 
-    // Shared helpers; the caller holds the lock inside a transaction.
+    // One API call from the HTTP front: its path ("strido/sport/rank"), its
+    // body as read and the parts of a multipart upload.
+    void handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
+                   std::map<std::string, std::string> files, httplib::Response& res);
+    bool knownCall(const std::string& path) const { return routes_.count(path) != 0; }
+
+    // Slow hashing, on the calling thread, at most hashThreads at once.
+    std::string hashNow(const std::string& secret);
+    bool verifyNow(const std::string& secret, const std::string& stored);
+    // Checking a password against no stored hash (a number without a user)
+    // costs what checking a real one costs, and never matches.
+    static constexpr const char* kNoHash = "";
+
+    // ---- users and sessions (Sessions.cpp) ----
     std::optional<int64_t> userByPhone(Db& db, const std::string& phone);
     std::string phoneOf(Db& db, int64_t uid);
-    int64_t createUser(Db& db, const std::string& phone, const std::string& password, int64_t now);
+    // A new user; the password hash is made beforehand (Call::hash).
+    int64_t createUser(Db& db, const std::string& phone, const std::string& passwordHash, int64_t now);
     // A fresh session: user token, its expiry text and the first ticket.
     json openSession(Db& db, int64_t uid, const std::string& clientId, int64_t now, std::string& ticket);
     // Tickets are kept hashed in memory only: they live a couple of hours and
     // change with every call. After a restart the app's automatic login with
     // its user token (kept in the file) brings a fresh one.
-    std::string newTicket(Db& db, int64_t sessionId, int64_t now);
+    std::string newTicket(int64_t sessionId, int64_t now);
     // The session of a live ticket (marked replaced, still usable for the
     // grace), or nothing.
     std::optional<int64_t> useTicket(const std::string& ticket, int64_t now);
     std::optional<int64_t> sessionOfTicket(const std::string& ticket);
-    // Drops a few dead tickets, going round the map a little on every call.
-    void sweepTickets(int64_t now, int count);
-    // Credits each finished day's income since the last settlement.
-    void settle(Db& db, int64_t uid, int64_t now);
+    // The login guard: the time until which password logins for the number
+    // from this device wait (nothing: free to try), and the outcome of a try.
+    std::optional<int64_t> loginWaitUntil(Db& db, const std::string& phone, const std::string& device, int64_t now);
+    void loginFailed(Db& db, const std::string& phone, const std::string& device, int64_t now);
+    void loginSucceeded(Db& db, int64_t uid, const std::string& phone, const std::string& device, int64_t now);
+    // Every count for the number ends (its owner reset the password by SMS).
+    void loginGuardCleared(Db& db, const std::string& phone);
+
+    // ---- the ledger (Ledger.cpp) ----
+    // Every movement of money is a bill row and the user's balance is the sum
+    // of the rows; each row carries the balance after it. Rows are written
+    // in time order: a user's finished days are settled before anything else
+    // is booked for them.
+    enum BillKind { kRecharge = 1, kWithdrawal = 2, kIncome = 3, kReward = 4 };
+    // Books an amount for the user at time t, after settling their finished
+    // days.
+    void post(Db& db, int64_t uid, BillKind kind, int64_t fen, int64_t t);
+    // Credits each finished day's income since the last settlement, at most
+    // maxDays of them; true when every finished day is settled.
+    bool settle(Db& db, int64_t uid, int64_t now, int64_t maxDays = INT64_MAX);
     int64_t balance(Db& db, int64_t uid);
     int64_t trialFen(Db& db, int64_t uid, int64_t day);
-    // Adds a bill row and moves the balance.
-    void addBill(Db& db, int64_t uid, int action, int64_t fen, int64_t now);
+    // Binds a verified card to the user, or confirms the card on file when
+    // card is empty; the invitation's reward goes to the friend who invited
+    // them.
+    void bindCard(Db& db, int64_t uid, const std::string& name, const std::string& idNo, const std::string& card,
+                  const std::string& bankPhone, int64_t now);
     void addMessage(Db& db, int64_t uid, const std::string& title, const std::string& contents, int64_t now,
                     const std::string& action = "text", const std::string& uri = "");
-    // SMS codes: send (rate-limited) and check (single use). A code serves
-    // the purpose it was sent for: the account forms take four digits, the
-    // card binding six.
+
+    // ---- SMS codes (Sms.cpp) ----
+    // Send (rate-limited) and check (single use). A code serves the purpose
+    // it was sent for: the account forms take four digits, the card binding
+    // six.
     enum class SmsPurpose { Account, Card };
     Reply sendSms(Db& db, const std::string& phone, int64_t now, SmsPurpose purpose = SmsPurpose::Account);
     Reply checkSms(Db& db, const std::string& phone, const std::string& codeText, int64_t now,
                    SmsPurpose purpose = SmsPurpose::Account);
-    // Pay passwords in ciphers under the user's newest key, which this uses
-    // up: their plain texts, or nothing when any cannot be read.
-    std::optional<std::vector<std::string>> readPayCiphers(Db& db, int64_t uid, const std::vector<std::string>& ciphers,
-                                                          int64_t now);
-    // Checks a pay-password cipher against the stored hash; the failure
-    // reply (8101 or 8116) or nothing when it matched.
-    std::optional<Reply> checkPayPassword(Db& db, int64_t uid, const std::string& cipher, int64_t now);
-    std::string hash(const std::string& secret) const;
+    std::optional<std::string> lastSms(const std::string& phone) const;
 
+    // ---- pay passwords (PayPassword.cpp) ----
+    // A fresh single-use key for the session; an earlier unused key of the
+    // same session is retired, other sessions' keys are left alone.
+    std::string newPayKey(Db& db, int64_t uid, int64_t sessionId, int64_t now);
+    // Pay passwords in ciphers under the session's newest key, which this
+    // uses up: their plain texts, or nothing when any cannot be read.
+    std::optional<std::vector<std::string>> readPayCiphers(Call& c, const std::vector<std::string>& ciphers);
+    // The 8116 reply while the user's pay functions are locked.
+    std::optional<Reply> payLocked(Db& db, int64_t uid, int64_t now);
+    // Checks a plain pay password against the stored hash, counting a wrong
+    // one (the lock after too many); the failure or nothing when it matched.
+    std::optional<Reply> checkPayPlain(Call& c, const std::string& plain, const std::string& stored);
+    // Reads a cipher and checks it (8101, 8116 or nothing).
+    std::optional<Reply> checkPayPassword(Call& c, const std::string& cipher);
+    // The same lock for wrong security answers.
+    std::optional<Reply> answersLocked(Db& db, int64_t uid, int64_t now);
+    Reply wrongAnswers(Db& db, int64_t uid, int64_t now);
+    void clearPayLocks(Db& db, int64_t uid);
+
+    // ---- figures (Figures.cpp) ----
     // Today's figures of a user, the day not yet settled.
     int64_t stepsOn(Db& db, int64_t uid, int64_t day);
     int rateOn(Db& db, int64_t uid, int64_t day) { return rules::rateForSteps(stepsOn(db, uid, day)); }
     int64_t incomeOn(Db& db, int64_t uid, int64_t day);
     // 1 for the highest income today.
     int64_t incomeRank(Db& db, int64_t uid, int64_t day);
-
-    std::optional<std::string> lastSms(const std::string& phone) const;
-    void rememberSms(const std::string& phone, const std::string& c);
-
-    // Direct access for the library's read-only figures and seeds.
-    std::mutex& mutex() { return mu_; }
-    Db& db() { return *db_; }
+    // Today's provisional income of every user, in SQL (?1 = the day).
+    static std::string incomeExpr();
 
 private:
-    void migrate();
-    void handle(const httplib::Request& req, httplib::Response& res, const std::string& path);
-    Reply dispatch(const httplib::Request& req, const std::string& path, std::string& nextTicket);
-    Reply runCall(const Route& route, const httplib::Request& req, const std::string& path, json params,
-                  std::string& nextTicket);
-    void databaseLoop();
-    bool signatureOk(const httplib::Request& req, const std::string& path) const;
+    friend class HttpFront;
+    struct Turn;
+    Reply execute(const Route& route, const httplib::Request& req, const std::string& path, json params,
+                  std::map<std::string, std::string> files, std::string& nextTicket);
+    Turn turn(const Route& route, Call& call, bool first, std::string& ticket);
+    void sweep(int64_t now);
+    void sweepTickets(int64_t now, int count);
+    void rememberSms(const std::string& phone, const std::string& c);
+    void record(Db& db, int64_t uid, BillKind kind, int64_t fen, int64_t t);
 
     Options opts_;
     std::unique_ptr<Db> db_;
-    std::mutex mu_;
+    std::unique_ptr<DbThread> dbThread_;
+    std::unique_ptr<HttpFront> http_;
     Routes routes_;
     std::atomic<int64_t> clockOffset_{0};
-    httplib::Server http_;
-    std::thread thread_;
+    HashGate hashGate_;
+    std::once_flag dummyOnce_;
+    std::string dummyHash_;
+    std::string baseURL_;
+    int port_ = 0;
     // Copies the write-ahead log into the database file once a second, on a
     // connection of its own, so that no call waits for the disk.
     std::thread checkpointer_;
-    std::thread databaseThread_;
-    std::mutex queueMu_;
-    std::condition_variable queueCv_;
-    std::deque<std::packaged_task<Reply()>> queue_;
-    bool queueStop_ = false;
     std::mutex stopMu_;
     std::condition_variable stopCv_;
     bool stopping_ = false;
-    std::string baseURL_;
-    int port_ = 0;
+    std::atomic<uint64_t> calls_{0};
+
     mutable std::mutex smsMu_;
     std::unordered_map<std::string, std::string> lastSms_;
-    std::atomic<uint64_t> calls_{0};
+
     struct TicketInfo {
         int64_t session;
         int64_t expires;
@@ -263,16 +232,20 @@ private:
     std::mutex ticketMu_;
     std::map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
     std::string sweepFrom_;                      // where the next sweep of old tickets starts
-    // Everyone's income today, at most a second old, for the rank.
+
+    // Everyone's income today, at most a second old, for the rank (database
+    // thread only).
     struct RankCache {
         int64_t day = -1;
         std::chrono::steady_clock::time_point built;
-        std::vector<int64_t> sorted;                    // ascending
+        std::vector<int64_t> sorted;  // ascending
         std::unordered_map<int64_t, int64_t> byUser;
     } rankCache_;
 };
 
-// Writes a JSON reply envelope.
-std::string envelope(const Reply& r, const std::optional<std::string>& ticket);
+// Moves the schema of a database made by an older stand-in forward.
+void migrate(Db& db);
+// Whether the request carries the right VNRVC signature for the call.
+bool signatureOk(const httplib::Request& req, const std::string& path, const std::string& prefix);
 
 }  // namespace standin

@@ -4,83 +4,121 @@
 
 #include "Crypto.h"
 #include "Service.h"
-#include "core/util/AppSettings.h"
 
 namespace standin {
 
 namespace {
 
 using rules::yuan;
-
-// Today's provisional income of every user, in SQL (?1 = the day).
-std::string incomeExpr() {
-    using namespace rules;
-    return "((u.balance + CASE WHEN ?1 < u.trial_until_day THEN u.trial_fen ELSE 0 END) * (" +
-           std::to_string(kMinRate) + " + " + std::to_string(kMaxRate - kMinRate) + " * MIN(MAX(COALESCE(d.steps, 0), 0), " +
-           std::to_string(kStepsForMaxRate) + ") / " + std::to_string(kStepsForMaxRate) + ") / 3650000)";
-}
+using std::size_t;
 
 std::string shownName(const std::string& nickname, const std::string& phone) {
-    if (!nickname.empty()) return nickname;
-    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
+    return nickname.empty() ? maskedPhone(phone) : nickname;
 }
 
 std::string headImage(Service& svc, const std::string& url) {
     return url.empty() ? svc.baseURL() + "/stridoApp/strido/img/head/default.png" : url;
 }
 
-Reply dailyReport(Call& c) {
-    auto it = c.params.find("content");
-    if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
-    // The app reports every day it missed in one go, so a long absence makes
-    // a long report.
-    if (it->empty() || it->size() > rules::kMaxReportDays)
-        return fail(code::kBadRequest, "一次只能上报1至" + std::to_string(rules::kMaxReportDays) + "天的步数");
-    const std::string phone = c.svc.phoneOf(c.db, c.userId);
-    const std::string part = phone.size() >= 7 ? phone.substr(3, 4) : "";
-    const std::string& filler = core::AppSettings::current().stepCheckFiller;
-    const int64_t today = c.svc.today();
-    const int64_t regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(today);
+// A report's records: checked on the caller's thread, then written a piece at
+// a time.
+struct ReportWork {
     struct Rec {
         int64_t day, steps;
     };
+    std::string part;  // digits 4-7 of the user's number
+    int64_t today = 0, regDay = 0;
+    std::optional<Reply> refusal;
     std::vector<Rec> recs;
-    for (const auto& rec : *it) {
-        if (!rec.is_object()) throw BadInput("步数记录应为对象");
-        for (const char* k : {"steps", "date", "mac"})
-            if (!rec.contains(k) || !rec[k].is_string()) throw BadInput(std::string("步数记录缺少文本 ") + k);
-        std::string stepsText = rec["steps"], date = rec["date"], mac = rec["mac"];
-        if (!crypto::sameText(crypto::md5Hex(part + filler + stepsText), mac))
-            return fail(code::kStepCheck, "步数校验失败");
-        int64_t steps = 0;
-        try {
-            size_t used = 0;
-            steps = std::stoll(stepsText, &used);
-            if (used != stepsText.size()) throw BadInput("");
-        } catch (...) {
-            throw BadInput("步数应为整数");
+    size_t written = 0;
+};
+
+// Every record is checked before any is written: a report is taken whole or
+// not at all.
+void checkRecords(const json& content, const std::string& filler, ReportWork& work) {
+    try {
+        for (const auto& rec : content) {
+            if (!rec.is_object()) throw BadInput("步数记录应为对象");
+            for (const char* k : {"steps", "date", "mac"})
+                if (!rec.contains(k) || !rec[k].is_string()) throw BadInput(std::string("步数记录缺少文本 ") + k);
+            std::string stepsText = rec["steps"], date = rec["date"], mac = rec["mac"];
+            if (!crypto::sameText(crypto::md5Hex(work.part + filler + stepsText), mac)) {
+                work.refusal = fail(code::kStepCheck, "步数校验失败");
+                return;
+            }
+            int64_t steps = 0;
+            try {
+                size_t used = 0;
+                steps = std::stoll(stepsText, &used);
+                if (used != stepsText.size()) throw BadInput("");
+            } catch (...) {
+                throw BadInput("步数应为整数");
+            }
+            auto day = rules::parseDay(date);
+            if (!day || *day > work.today + 1) {
+                work.refusal = fail(code::kStepDate, "步数日期不正确");
+                return;
+            }
+            // Days before the account existed earn nothing and are not kept.
+            if (*day < work.regDay - 1) continue;
+            work.recs.push_back({*day, std::clamp<int64_t>(steps, 0, 1000000)});
         }
-        auto day = rules::parseDay(date);
-        if (!day || *day > today + 1) return fail(code::kStepDate, "步数日期不正确");
-        // Days before the account existed earn nothing and are not kept.
-        if (*day < regDay - 1) continue;
-        recs.push_back({*day, std::clamp<int64_t>(steps, 0, 1000000)});
+    } catch (const BadInput& e) {
+        work.refusal = fail(code::kBadRequest, e.what());
     }
-    for (const auto& r : recs)
-        c.db.run("INSERT INTO days(user_id, day, steps, reports) VALUES(?, ?, ?, 1) ON CONFLICT(user_id, day) DO UPDATE "
-                 "SET steps = MAX(steps, excluded.steps), reports = reports + 1",
-                 c.userId, r.day, r.steps);
-    c.svc.settle(c.db, c.userId, c.now);
-    return ok({{"accepted", recs.size()}, {"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, today))}}, "上报成功");
+}
+
+Reply dailyReport(Call& c) {
+    if (!c.state.has_value()) {
+        auto it = c.params.find("content");
+        if (it == c.params.end() || !it->is_array()) throw BadInput("缺少参数 content（步数记录数组）");
+        // The app reports every day it missed in one go, so a long absence
+        // makes a long report.
+        if (it->empty() || it->size() > rules::kMaxReportDays)
+            return fail(code::kBadRequest, "一次只能上报1至" + std::to_string(rules::kMaxReportDays) + "天的步数");
+        ReportWork work;
+        const std::string phone = c.svc.phoneOf(c.db, c.userId);
+        work.part = phone.size() >= 7 ? phone.substr(3, 4) : "";
+        work.today = c.svc.dayOf(c.now);
+        work.regDay = c.db.scalar("SELECT reg_day FROM users WHERE id = ?", c.userId).value_or(work.today);
+        c.state = std::move(work);
+        auto check = [&c] {
+            checkRecords(c.params["content"], c.svc.opts().stepCheckFiller, std::any_cast<ReportWork&>(c.state));
+        };
+        // A long report's records are checked on the caller's own thread, not
+        // this one; a day or a few here at once.
+        if (it->size() > 64) {
+            c.offThread = check;
+            return morePieces();
+        }
+        check();
+    }
+    // The days are written a piece at a time, each piece committed, with the
+    // other callers' work in between; then the finished days are settled the
+    // same way. A report answered with success is wholly written.
+    auto& work = std::any_cast<ReportWork&>(c.state);
+    if (work.refusal) return *work.refusal;
+    const size_t piece = static_cast<size_t>(std::max(1, c.svc.opts().reportDaysPerPiece));
+    if (work.written < work.recs.size()) {
+        const size_t end = std::min(work.recs.size(), work.written + piece);
+        for (size_t i = work.written; i < end; ++i)
+            c.db.run("INSERT INTO days(user_id, day, steps, reports) VALUES(?, ?, ?, 1) ON CONFLICT(user_id, day) DO UPDATE "
+                     "SET steps = MAX(steps, excluded.steps), reports = reports + 1",
+                     c.userId, work.recs[i].day, work.recs[i].steps);
+        work.written = end;
+        if (end < work.recs.size()) return morePieces();
+    }
+    if (!c.svc.settle(c.db, c.userId, c.now, c.svc.opts().settleDaysPerPiece)) return morePieces();
+    return ok({{"accepted", work.recs.size()}, {"rate", rules::rateNumber(c.svc.rateOn(c.db, c.userId, work.today))}},
+              "上报成功");
 }
 
 Reply rank(Call& c) {
     std::string type = c.optText("type").value_or("0");
     if (type != "0" && type != "1") return fail(code::kBadRequest, "排行类型只能为0或1");
     const bool byIncome = type == "1";
-    const int64_t day = c.svc.today();
-    c.svc.settle(c.db, c.userId, c.now);
-    const std::string value = byIncome ? incomeExpr() : "COALESCE(d.steps, 0)";
+    const int64_t day = c.svc.dayOf(c.now);
+    const std::string value = byIncome ? Service::incomeExpr() : "COALESCE(d.steps, 0)";
     json list = json::array();
     int n = 0;
     c.db.each("SELECT u.nickname, u.phone, u.head_url, " + value +
@@ -108,8 +146,7 @@ Reply rank(Call& c) {
 }
 
 Reply history(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
-    const int64_t today = c.svc.today();
+    const int64_t today = c.svc.dayOf(c.now);
     int64_t end = today;
     if (auto cursor = c.optText("timestamp"); cursor && !cursor->empty()) {
         auto d = rules::parseDay(*cursor);
@@ -153,14 +190,13 @@ Reply history(Call& c) {
 }
 
 Reply totalStep(Call& c) {
-    c.svc.settle(c.db, c.userId, c.now);
     int64_t income = c.db.scalar("SELECT COALESCE(SUM(amt), 0) FROM bills WHERE user_id = ? AND action = 3", c.userId).value_or(0);
     int64_t steps = c.db.scalar("SELECT COALESCE(SUM(steps), 0) FROM days WHERE user_id = ?", c.userId).value_or(0);
     return ok({{"principal", yuan(income)}, {"steps", std::to_string(steps)}});
 }
 
 Reply preShare(Call& c) {
-    const int64_t day = c.svc.today();
+    const int64_t day = c.svc.dayOf(c.now);
     return ok({{"shareUserId", c.db.text("SELECT share_id FROM users WHERE id = ?", c.userId).value_or("")},
                {"steps", std::to_string(c.svc.stepsOn(c.db, c.userId, day))},
                {"apr", rules::rateText(c.svc.rateOn(c.db, c.userId, day))},
@@ -169,42 +205,11 @@ Reply preShare(Call& c) {
 
 }  // namespace
 
-int64_t Service::stepsOn(Db& db, int64_t uid, int64_t day) {
-    return db.scalar("SELECT steps FROM days WHERE user_id = ? AND day = ?", uid, day).value_or(0);
-}
-
-int64_t Service::incomeOn(Db& db, int64_t uid, int64_t day) {
-    return rules::dailyIncome(balance(db, uid) + trialFen(db, uid, day), rateOn(db, uid, day));
-}
-
-int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
-    // The others' figures may be a second old; the user's own is fresh.
-    auto now = std::chrono::steady_clock::now();
-    RankCache& rc = rankCache_;
-    if (rc.day != day || now - rc.built > std::chrono::seconds(1)) {
-        rc.day = day;
-        rc.built = now;
-        rc.sorted.clear();
-        rc.byUser.clear();
-        db.each("SELECT u.id, " + incomeExpr() + " FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1",
-                [&](const Row& r) {
-                    rc.byUser[r.i(0)] = r.i(1);
-                    rc.sorted.push_back(r.i(1));
-                },
-                day);
-        std::sort(rc.sorted.begin(), rc.sorted.end());
-    }
-    const int64_t mine = incomeOn(db, uid, day);
-    int64_t above = rc.sorted.end() - std::upper_bound(rc.sorted.begin(), rc.sorted.end(), mine);
-    if (auto it = rc.byUser.find(uid); it != rc.byUser.end() && it->second > mine) --above;
-    return 1 + above;
-}
-
 void addSportRoutes(Routes& r) {
     r["strido/sport/dailyReport"] = {dailyReport, true};
-    r["strido/sport/rank"] = {rank, true};
-    r["strido/sport/list"] = {history, true};
-    r["strido/sport/totalStep"] = {totalStep, true};
+    r["strido/sport/rank"] = {rank, true, true};
+    r["strido/sport/list"] = {history, true, true};
+    r["strido/sport/totalStep"] = {totalStep, true, true};
     r["strido/sport/preShare"] = {preShare, true};
 }
 

@@ -42,14 +42,14 @@ std::optional<Reply> payPasswordRule(const std::string& p) {
 
 void storePayPassword(Call& c, const std::string& p) {
     bool digits = std::all_of(p.begin(), p.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    c.db.run("UPDATE users SET pay_hash = ?, pay_digits = ?, pay_set_at = ? WHERE id = ?", c.svc.hash(p), digits ? 1 : 0,
+    c.db.run("UPDATE users SET pay_hash = ?, pay_digits = ?, pay_set_at = ? WHERE id = ?", c.hash(p), digits ? 1 : 0,
              c.now, c.userId);
 }
 
 // Reads a new pay password given twice under the user's key.
 std::optional<Reply> newPayPassword(Call& c, const std::vector<std::string>& ciphers, std::string& out,
                                     std::vector<std::string>* all = nullptr) {
-    auto plain = c.svc.readPayCiphers(c.db, c.userId, ciphers, c.now);
+    auto plain = c.svc.readPayCiphers(c, ciphers);
     if (!plain) return fail(code::kWrongPayPassword, "支付密码无法识别，请重新输入", true);
     const auto& p = *plain;
     if (p[p.size() - 1] != p[p.size() - 2]) return fail(code::kPasswordsDiffer, "两次输入的支付密码不一致");
@@ -80,10 +80,11 @@ Reply modifyPwd(Call& c) {
     std::vector<std::string> ciphers = {c.text("oldPwd"), c.text("newPwd"), c.text("confirmPwd")};
     auto stored = c.db.text("SELECT pay_hash FROM users WHERE id = ?", c.userId);
     if (!stored) return fail(code::kPayNotSet, "您还没有设置支付密码");
+    if (auto locked = c.svc.payLocked(c.db, c.userId, c.now)) return *locked;
     std::string p;
     std::vector<std::string> all;
     if (auto f = newPayPassword(c, ciphers, p, &all)) return *f;
-    if (!crypto::verifySecret(all[0], *stored)) return fail(code::kWrongPayPassword, "原支付密码错误", true);
+    if (auto f = c.svc.checkPayPlain(c, all[0], *stored)) return *f;
     storePayPassword(c, p);
     return ok(nullptr, "支付密码修改成功");
 }
@@ -96,11 +97,13 @@ Reply resetPwd(Call& c) {
     if (auto f = newPayPassword(c, ciphers, p)) return *f;
     storePayPassword(c, p);
     c.db.run("UPDATE users SET reset_until = 0 WHERE id = ?", c.userId);
+    // The forgotten password is replaced: its lock has nothing left to guard.
+    c.svc.clearPayLocks(c.db, c.userId);
     return ok(nullptr, "支付密码重置成功");
 }
 
 Reply checkPwd(Call& c) {
-    if (auto f = c.svc.checkPayPassword(c.db, c.userId, c.text("pwd"), c.now)) return *f;
+    if (auto f = c.svc.checkPayPassword(c, c.text("pwd"))) return *f;
     // The pay password opens the card unbinding for five minutes.
     c.db.run("UPDATE users SET unbind_until = ? WHERE id = ?", c.now + 300, c.userId);
     return ok(nullptr, "支付密码正确");
@@ -142,8 +145,9 @@ Reply setQuestions(Call& c) {
     }
     if (in.q[0] == in.q[1] || in.q[0] == in.q[2] || in.q[1] == in.q[2])
         return fail(code::kQuestions, "请选择三个不同的安全问题");
+    auto h = c.hashAll({in.a[0], in.a[1], in.a[2]});
     c.db.run("UPDATE users SET q1 = ?, q2 = ?, q3 = ?, a1 = ?, a2 = ?, a3 = ? WHERE id = ?", in.q[0], in.q[1], in.q[2],
-             c.svc.hash(in.a[0]), c.svc.hash(in.a[1]), c.svc.hash(in.a[2]), c.userId);
+             h[0], h[1], h[2], c.userId);
     return ok(nullptr, "安全问题设置成功");
 }
 
@@ -157,18 +161,27 @@ Reply myQuestions(Call& c) {
 
 Reply answerQuestions(Call& c) {
     Answers in = readAnswers(c);
-    bool right = false, isSet = false;
+    std::string q[3], a[3];
+    bool isSet = false;
     c.db.each("SELECT q1, q2, q3, a1, a2, a3 FROM users WHERE id = ? AND q1 IS NOT NULL",
               [&](const Row& r) {
                   isSet = true;
-                  right = true;
-                  for (int i = 0; i < 3; ++i)
-                      right = right && r.s(i) == in.q[i] && crypto::verifySecret(in.a[i], r.s(3 + i));
+                  for (int i = 0; i < 3; ++i) {
+                      q[i] = r.s(i);
+                      a[i] = r.s(3 + i);
+                  }
               },
               c.userId);
     if (!isSet) return fail(code::kQuestions, "您还没有设置安全问题");
-    if (!right) return fail(code::kWrongAnswers, "安全问题回答错误");
-    c.db.run("UPDATE users SET reset_until = ? WHERE id = ?", c.now + 600, c.userId);
+    if (auto locked = c.svc.answersLocked(c.db, c.userId, c.now)) return *locked;
+    // All three answers are checked, each against its own question.
+    auto match = c.verifyAll({{in.a[0], a[0]}, {in.a[1], a[1]}, {in.a[2], a[2]}});
+    bool right = true;
+    for (int i = 0; i < 3; ++i) right = right && q[i] == in.q[i] && match[static_cast<size_t>(i)];
+    if (!right) return c.svc.wrongAnswers(c.db, c.userId, c.now);
+    // The answers open the reset of the pay password for a short while.
+    c.db.run("UPDATE users SET answer_fails = 0, reset_until = ? WHERE id = ?", c.now + c.svc.opts().payResetWindowSeconds,
+             c.userId);
     return ok({{"token", crypto::randomHex(16)}}, "验证成功");
 }
 

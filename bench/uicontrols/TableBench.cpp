@@ -75,4 +75,64 @@ void BM_TableScreenRender(benchmark::State& state) {
 }
 BENCHMARK(BM_TableScreenRender)->Unit(benchmark::kMillisecond);
 
+// N titled sections of two rows: one frame per section scrolls from the top to
+// the bottom (every frame a section leaves and one comes in, with its header
+// and footer). The time per frame must not grow with N.
+struct Sections : TableViewDataSource, TableViewDelegate {
+    int count = 0;
+    int numberOfSectionsInTableView(TableView&) override { return count; }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
+    TableViewCellPtr tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("dayCell");
+        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Value1, "dayCell");
+        cell->textLabel().setText(ip.row ? "收益" : "步数");
+        cell->detailTextLabel().setText(std::to_string(ip.section * 2 + ip.row));
+        return cell;
+    }
+    std::string tableViewTitleForHeaderInSection(TableView&, int s) override { return "第" + std::to_string(s) + "天"; }
+    std::string tableViewTitleForFooterInSection(TableView&, int) override { return "合计"; }
+};
+
+void BM_TableScrollThroughSections(benchmark::State& state) {
+    platform::RunLoop::main().bindToCurrentThread();
+    auto window = std::make_shared<Window>(Rect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto data = std::make_shared<Sections>();
+    data->count = static_cast<int>(state.range(0));
+    auto table = std::make_shared<TableView>(Rect::make(0, 64, 375, 603));
+    table->setDataSource(data);
+    table->setDelegate(data);
+    window->addSubview(table);
+    table->reloadData();
+    const double section = 22 + 2 * 44 + 22;
+    for (auto _ : state) {
+        for (int s = 0; s < data->count; ++s) table->setContentOffset(Point{0, s * section});
+        table->setContentOffset(Point{0, 0});
+    }
+    state.counters["frames"] = data->count;
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(data->count),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+    window->removeAllSubviews();
+}
+BENCHMARK(BM_TableScrollThroughSections)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Which row a tap lands on, in a table of 100,000 rows (50,000 sections of two).
+void BM_TableRowAtPoint(benchmark::State& state) {
+    platform::RunLoop::main().bindToCurrentThread();
+    auto data = std::make_shared<Sections>();
+    data->count = 50000;
+    auto table = std::make_shared<TableView>(Rect::make(0, 0, 375, 603));
+    table->setDataSource(data);
+    table->setDelegate(data);
+    table->reloadData();
+    double y = 0, end = table->contentSize().height;
+    for (auto _ : state) {
+        y += 9973;
+        if (y >= end) y -= end;
+        benchmark::DoNotOptimize(table->indexPathForRowAtPoint(Point{100, y}));
+    }
+}
+BENCHMARK(BM_TableRowAtPoint)->Unit(benchmark::kNanosecond);
+
 }  // namespace

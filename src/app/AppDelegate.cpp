@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/AccountScreens.h"
 #include "app/AppEntry.h"
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
@@ -37,16 +38,17 @@ constexpr double kLaunchOverlaySeconds = 2.0;
 constexpr double kTouchIDLockDelay = 2.1;
 constexpr double kLockFade = 0.2;
 constexpr int kBackgroundTicks = 60;
-constexpr int kGestureAttempts = 5;
 
 void post(const char* name) { platform::NotificationCenter::defaultCenter().post(name); }
 }  // namespace
 
 std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
-    // The pictures of every part of the app, before any screen is made.
+    // The pictures of every part of the app, before any screen is made, and
+    // the screens that other parts open by class name.
     registerAppImages();
+    registerAccountImages();
+    registerAccountScreens();
     registerUserCentreImages();
-    // The screens of the parts of the app, by class name, and the shell's hooks they fill.
     registerUserCentreScreens();
     return std::make_shared<AppDelegate>();
 }
@@ -172,23 +174,32 @@ void AppDelegate::showLaunchImage() {
 void AppDelegate::checkIsLoginedAndSettedGesturePwd() {
     auto& record = VNUserModel::shareInstance();
     if (!record.isLogined() || !(record.isSetGesturePwd() || record.isOpenTouchID())) return;
-    ++lock_.applied;
-    if (record.isSetGesturePwd()) {
-        // A fresh gesture lock each time: five attempts, an empty drawing.
-        lock_.gestureShown = true;
-        lock_.gestureAttemptsLeft = kGestureAttempts;
-    }
+    if (!window_) return;
+    const ui::Rect screen = window_->bounds();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    // Every lock shows views in their starting state: the views of an earlier
+    // lock, used or not, make way for new ones.
     if (record.isOpenTouchID()) {
-        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        if (touchIDView_) touchIDView_->removeFromSuperview();
+        // The panel covers the app at once; its prompt starts a moment later.
+        touchIDView_ = VNTouchIDView::initWithFramestartingPrompt(screen, false);
+        touchIDView_->setDelegate(weak_from_this());
+        window_->addSubview(touchIDView_);
+        std::weak_ptr<VNTouchIDView> panel = touchIDView_;
         platform::RunLoop::main().postDelayed(
             kTouchIDLockDelay,
-            [weak] {
+            [weak, panel] {
                 auto self = weak.lock();
-                if (!self) return;
-                self->lock_.touchIDShown = true;
-                ++self->lock_.touchIDPrompts;
+                auto view = panel.lock();
+                if (self && view && view == self->touchIDView_ && view->superview()) view->openTouchID();
             },
             this);
+    }
+    if (record.isSetGesturePwd()) {
+        if (gestureView_) gestureView_->removeFromSuperview();
+        gestureView_ = VNGestureView::initWithFramegestureTypetouchIDBtnHidden(screen, GestureTypeVerify, true);
+        gestureView_->setDelegate(weak_from_this());
+        window_->addSubview(gestureView_);
     }
 }
 
@@ -197,59 +208,71 @@ bool AppDelegate::shouldShowGesturePasswordView() const {
                              platform::RunLoop::main().wallTime(), VNUserModel::shareInstance().timeInterval());
 }
 
-void AppDelegate::removeLockView(LockView which, double fade, bool thenPopHome) {
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    platform::RunLoop::main().postDelayed(
-        fade,
-        [weak, which, thenPopHome] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (which == LockView::Gesture) {
-                self->lock_.gestureShown = false;
-                self->lock_.gestureAttemptsLeft = 0;
-            } else {
-                self->lock_.touchIDShown = false;
-            }
-            if (thenPopHome && self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
-        },
-        this);
+void AppDelegate::fadeOutLockView(const ui::ViewPtr& lockView, std::function<void()> atEnd) {
+    if (!lockView || !lockView->superview()) {
+        if (atEnd) atEnd();
+        return;
+    }
+    // The fading view takes no more touches.
+    lockView->setUserInteractionEnabled(false);
+    ui::View::animate(
+        kLockFade, [lockView] { lockView->setAlpha(0); },
+        [lockView, atEnd = std::move(atEnd)](bool) {
+            lockView->removeFromSuperview();
+            if (atEnd) atEnd();
+        });
 }
 
-void AppDelegate::didReturnSucceedForTouchID() {
-    platform::dispatchMain(platform::weakBind(this, &AppDelegate::removeLockView, LockView::TouchID, kLockFade, false));
+void AppDelegate::didReturnSucceedForTouchID(VNTouchIDView& view) {
+    // The panel reports on the main loop already; its removal stays there.
+    fadeOutLockView(view.shared_from_this());
 }
 
-void AppDelegate::gestureCheckSucceeded() {
-    lock_.gestureShown = false;
-    lock_.gestureAttemptsLeft = 0;
+void AppDelegate::leaveLockForOtherAccount(const ui::ViewPtr&) {
+    post(kNotificationLoginOut);
+    post(VNAccountService::kNotificationRefreshLeftMenu);
+    if (navigationVC_) navigationVC_->popToRootViewControllerAnimated(false);
+    // Logged out: no lock view stays up.
+    fadeOutLockView(gestureView_);
+    fadeOutLockView(touchIDView_);
 }
 
-void AppDelegate::logoutFromLock(LockView which, bool lastGestureFailed) {
+void AppDelegate::didClickedLoginOtherNumer(VNTouchIDView& view) {
+    // The panel has logged out itself; one logout request is enough.
+    leaveLockForOtherAccount(view.shared_from_this());
+}
+
+void AppDelegate::logoutFromGestureLock(bool lastAttemptFailed) {
+    // One logout request per lock, however often the buttons are tapped.
+    if (lockLogoutPending_) return;
+    lockLogoutPending_ = true;
     progress::show(window_);
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    VNUserService::userLoginOutWithCallBack([weak, which, lastGestureFailed](const VNResponse& response) {
+    VNUserService::userLoginOutWithCallBack([weak, lastAttemptFailed](const VNResponse& response) {
         auto self = weak.lock();
         if (!self) return;
+        self->lockLogoutPending_ = false;
         progress::hideAll(self->window_);
-        if (lastGestureFailed && !response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
         // The record was cleared locally whatever the answer: the lock goes and
         // the user is back on the home screen, logged out.
+        if (!lastAttemptFailed) {
+            self->leaveLockForOtherAccount(self->gestureView_);
+            return;
+        }
+        if (!response.isSuccess) self->showToastAlertWithMessage(response.responseContent);
         post(kNotificationLoginOut);
         post(VNAccountService::kNotificationRefreshLeftMenu);
-        if (lastGestureFailed) {
-            // Home once the gesture view has faded out.
-            self->removeLockView(which, kLockFade, true);
-        } else {
-            // Home at once, under the fading view.
-            if (self->navigationVC_) self->navigationVC_->popToRootViewControllerAnimated(false);
-            self->removeLockView(which, kLockFade, false);
-        }
+        std::weak_ptr<AppDelegate> weakSelf = self;
+        self->fadeOutLockView(self->touchIDView_);
+        self->fadeOutLockView(self->gestureView_, [weakSelf] {
+            auto me = weakSelf.lock();
+            if (me && me->navigationVC_) me->navigationVC_->popToRootViewControllerAnimated(false);
+        });
     });
 }
 
-void AppDelegate::didClickedLoginOtherNumer() { logoutFromLock(LockView::TouchID, false); }
-void AppDelegate::loginOtherAccount() { logoutFromLock(LockView::Gesture, false); }
-void AppDelegate::didCheckGesturePasswordFaild() { logoutFromLock(LockView::Gesture, true); }
+void AppDelegate::loginOtherAccount(VNGestureView&) { logoutFromGestureLock(false); }
+void AppDelegate::didCheckGesturePasswordFaild(VNGestureView&) { logoutFromGestureLock(true); }
 
 // ---- lifecycle -------------------------------------------------------------------
 
@@ -271,7 +294,10 @@ void AppDelegate::setBackgroundTask() {
     endBackgroundTask();
     bgTask_ = ui::Application::shared().beginBackgroundTaskWithExpirationHandler(
         platform::weakBind(weak, &AppDelegate::endBackgroundTask));
-    if (auto& upload = shellHooks().uploadHistoryStepData) platform::WorkerQueue::global().async(upload);
+    if (auto& upload = shellHooks().uploadHistoryStepData)
+        platform::WorkerQueue::global().async(upload);
+    else
+        unsetShellHook("uploadHistoryStepData");
     // The task ends after at most 60 one-second ticks, or earlier when it is
     // ended (expiry, coming back).
     auto ticks = std::make_shared<int>(kBackgroundTicks);
@@ -394,7 +420,8 @@ void AppDelegate::getrejistrationID() {
 
 bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string& sourceApplication,
                           const nlohmann::json& annotation) {
-    return platform::ShareKit::shared().handleOpenURL(url, sourceApplication, annotation);
+    // Handed to the share kit with this delegate as its WeChat delegate; its answer unchanged.
+    return platform::ShareKit::shared().handleOpenURL(url, sourceApplication, annotation, weak_from_this());
 }
 
 void AppDelegate::showToastAlertWithMessage(const std::string& message) {

@@ -9,10 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VNGestureView.h"
+#include "account/VNTouchIDView.h"
 #include "core/widgets/AppShell.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 
 namespace strido {
@@ -23,19 +26,13 @@ class LeftSlideViewController;
 class AppDelegate : public ui::ApplicationDelegate,
                     public AppShell,
                     public VNCustomAlertViewDelegate,
+                    public VNGestureViewDelegate,
+                    public VNTouchIDViewDelegate,
+                    // The share kit's WeChat delegate for URLs handed back; it
+                    // answers nothing (the defaults).
+                    public platform::ShareKit::ReturnDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
-    // A stand-in for the gesture and fingerprint lock views, which come with
-    // the account screens: until they exist, what the lock would show is
-    // recorded here, and tests read it. It goes when the lock views land.
-    struct LockStandIn {
-        int applied = 0;              // times the lock took effect
-        bool gestureShown = false;    // the gesture lock is over the window
-        bool touchIDShown = false;    // the fingerprint lock is over the navigation view
-        int touchIDPrompts = 0;       // fingerprint prompts started
-        int gestureAttemptsLeft = 0;  // attempts of the gesture lock now shown
-    };
-
     AppDelegate();
     ~AppDelegate() override;
 
@@ -78,31 +75,34 @@ public:
     void initstance();
 
     // ---- lock outcomes -----------------------------------------------------
-    void didReturnSucceedForTouchID();
-    void didReturnFaildForTouchID() {}
-    void didClickedLoginOtherNumer();
-    void didCheckGesturePasswordFaild();
-    void loginOtherAccount();
-    // A correct gesture removes the gesture lock by itself.
-    void gestureCheckSucceeded();
+    void didReturnSucceedForTouchID(VNTouchIDView& view) override;
+    void didReturnFaildForTouchID(VNTouchIDView& view) override { (void)view; }
+    void didClickedLoginOtherNumer(VNTouchIDView& view) override;
+    void didCheckGesturePasswordFaild(VNGestureView& view) override;
+    void loginOtherAccount(VNGestureView& view) override;
+    // (A correct gesture removes the gesture lock by itself.)
 
     // The unread-message step (the push alert's button).
     void alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) override;
     void unreadMessageStep();
 
-    // The lock views' stand-in (see LockStandIn).
-    const LockStandIn& lockStandIn() const { return lock_; }
+    // The lock views of the latest lock (null before the first); a view is
+    // built anew for every lock, in its starting state.
+    VNGestureViewPtr gestureView() const { return gestureView_; }
+    VNTouchIDViewPtr touchIDView() const { return touchIDView_; }
     std::shared_ptr<LaunchView> launchImageView() const { return launchImageView_; }
     ui::BackgroundTaskIdentifier bgTask() const { return bgTask_.load(); }
 
 private:
     void showPushAlert(const std::string& text);
     void postLate(const std::function<void()>& post);
-    enum class LockView { Gesture, TouchID };
-    void logoutFromLock(LockView which, bool lastGestureFailed);
-    // The lock view fades out over `fade` seconds and goes; optionally the
-    // navigation controller then returns to the home screen.
-    void removeLockView(LockView which, double fade, bool thenPopHome);
+    // The lock's way out to another account: the notices, home, and the
+    // view fading out. The logout itself was asked for once already.
+    void leaveLockForOtherAccount(const ui::ViewPtr& lockView);
+    // The gesture view's logout (other account, or the last attempt failed).
+    void logoutFromGestureLock(bool lastAttemptFailed);
+    // Fades a lock view out over the lock's fade and takes it away.
+    void fadeOutLockView(const ui::ViewPtr& lockView, std::function<void()> atEnd = nullptr);
 
     ui::WindowPtr window_;
     std::shared_ptr<ui::NavigationController> navigationVC_;
@@ -112,7 +112,9 @@ private:
     std::atomic<ui::BackgroundTaskIdentifier> bgTask_{ui::kBackgroundTaskInvalid};
     std::shared_ptr<std::atomic<bool>> backgroundTicking_;
     platform::TimerPtr bgTimer_;
-    LockStandIn lock_;
+    VNGestureViewPtr gestureView_;
+    VNTouchIDViewPtr touchIDView_;
+    bool lockLogoutPending_ = false;
     bool hasRoot_ = false;
 };
 

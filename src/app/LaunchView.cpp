@@ -54,6 +54,20 @@ bool LaunchView::saveImage(const gfx::Image& image) {
     return platform::files::atomicWrite(localLaunchImagePath(), image.pngData());
 }
 
+gfx::Image LaunchView::cachedStartPicture(const std::string& path) {
+    namespace files = platform::files;
+    auto read = files::readAtMost(path, kMaxCachedPictureBytes);
+    if (read.status == files::ReadStatus::TooLarge) {
+        // A cache, downloaded again: not worth keeping.
+        files::removeFile(path);
+        files::reportProblem("launch picture: " + path + " is larger than " + std::to_string(kMaxCachedPictureBytes) +
+                             " bytes; removed, it is downloaded again");
+        return {};
+    }
+    if (read.status != files::ReadStatus::Ok) return {};
+    return gfx::Image::fromData(read.bytes);
+}
+
 void LaunchView::build() {
     const auto b = bounds();
     auto still = std::make_shared<ui::ImageView>(b);
@@ -94,7 +108,7 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
                                                     const gfx::Image& placeholder) {
     std::weak_ptr<ui::ImageView> weakView = imageView;
     const std::string path = localLaunchImagePath();
-    gfx::Image cached = platform::files::exists(path) ? gfx::Image::fromFile(path) : gfx::Image();
+    gfx::Image cached = cachedStartPicture(path);
     if (!cached.isNull()) {
         imageView->setImage(cached);
         // Refresh the cache for the next start; the picture on screen stays.

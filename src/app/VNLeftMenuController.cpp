@@ -130,6 +130,10 @@ void VNLeftMenuController::enterRecommendView() {
     openHtml5ViewviewTitle(servicePage("/strido/web/friendRecommend"), "友情推荐");
 }
 
+void VNLeftMenuController::skipToHistoryIncomeView() {
+    pushVCanimated(makeScreen("VNHistoryViewController", "历史运动收益"), true);
+}
+
 void VNLeftMenuController::changeHeadImage() { pushToInformationViewControllerWithString("头像"); }
 void VNLeftMenuController::changeName() { pushToInformationViewControllerWithString("昵称"); }
 
@@ -152,8 +156,7 @@ void VNLeftMenuController::inviteGate() {
     }
     auto& query = shellHooks().queryForInviteSum;
     if (!query) {
-        // Until the invitation service comes, the invited-friends screen's place.
-        pushVCanimated(makeScreen("VNinviteViewController", "邀请好友"), true);
+        unsetShellHook("queryForInviteSum");
         return;
     }
     auto window = ui::Application::shared().keyWindowPtr();

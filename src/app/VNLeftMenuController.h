@@ -29,6 +29,8 @@ public:
     void skipToActivityView();
     void skipToHelpView();
     void enterRecommendView();
+    // Pushes the history screen (the menu closes first); no entry sends it.
+    void skipToHistoryIncomeView();
     void pushToInformationViewControllerWithString(const std::string& what);
     // Unlike the base screen's toast, blank texts are shown too, on this screen's view.
     void showToastAlertWithMessage(const std::optional<std::string>& message) override;

@@ -18,8 +18,12 @@ class VNLeftMenuDelegate {
 public:
     virtual ~VNLeftMenuDelegate() = default;
     virtual void didSelectRowAction(int row) = 0;
+    // Optional: a delegate that does not implement these does nothing.
     virtual void changeHeadImage() {}
     virtual void changeName() {}
+    // A button of the menu pressed down; the menu's controller does not
+    // implement it.
+    virtual void buttonPressDown(ui::Button& button) { (void)button; }
 };
 
 class VNLeftMenuView : public VNBaseView, public ui::TableViewDataSource, public ui::TableViewDelegate {

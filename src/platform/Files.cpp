@@ -5,12 +5,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <random>
 
+#include "RunLoop.h"
+
 namespace platform::files {
+
+namespace {
+std::mutex g_faultMu;
+std::map<std::string, int>& readFaults() {
+    static std::map<std::string, int> faults;
+    return faults;
+}
+
+int injectedReadError(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_faultMu);
+    auto it = readFaults().find(path);
+    return it == readFaults().end() ? 0 : it->second;
+}
+
+std::string describe(int error) { return error ? std::strerror(error) : std::string("unknown error"); }
+
+std::string utcStamp(double secondsSince1970) {
+    std::time_t t = static_cast<std::time_t>(secondsSince1970);
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+}  // namespace
 
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -43,13 +74,158 @@ bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode)
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    auto r = readAtMost(path, std::numeric_limits<std::size_t>::max() - 1);
+    if (r.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(r.bytes);
 }
+
+ReadResult readAtMost(const std::string& path, std::size_t maxBytes) {
+    ReadResult r;
+    if (int injected = injectedReadError(path)) {
+        r.status = injected == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        r.error = injected;
+        return r;
+    }
+    // Non-blocking, so that a pipe in the file's place cannot hold the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        r.error = errno;
+        r.status = r.error == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        ::close(fd);
+        r.status = ReadStatus::Unreadable;
+        return r;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        r.status = ReadStatus::TooLarge;
+        r.size = static_cast<unsigned long long>(st.st_size);
+        return r;
+    }
+    // Room for one byte past the size found, which tells a file that grew.
+    r.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == r.bytes.size()) {
+            if (got > maxBytes) break;
+            r.bytes.resize(std::min<std::size_t>(maxBytes + 1, got < 4096 ? 4096 : got * 2));
+        }
+        ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.error = errno;
+            ::close(fd);
+            r.bytes.clear();
+            r.status = ReadStatus::Unreadable;
+            return r;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        r.bytes.clear();
+        r.status = ReadStatus::TooLarge;
+        r.size = got;
+        return r;
+    }
+    r.bytes.resize(got);
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+std::optional<std::string> moveAside(const std::string& path, const std::string& tag) {
+    const std::string base = path + "." + tag + "-" + utcStamp(RunLoop::main().wallTime());
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
+        return target;
+    }
+    return std::nullopt;
+}
+
+void reportProblem(const std::string& message) {
+    static std::mutex mu;
+    std::lock_guard<std::mutex> lock(mu);
+    std::cerr << "strido: " << message << std::endl;
+}
+
+StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
+                        bool reportUnreadable) {
+    StoreRead out;
+    ReadResult r = readAtMost(path, maxBytes);
+    switch (r.status) {
+        case ReadStatus::Ok:
+            out.kind = StoreRead::Kind::Bytes;
+            out.bytes = std::move(r.bytes);
+            break;
+        case ReadStatus::Missing:
+            out.kind = StoreRead::Kind::Missing;
+            break;
+        case ReadStatus::Unreadable:
+            if (reportUnreadable)
+                reportProblem(what + ": " + path + " cannot be read (" + describe(r.error) +
+                          "); starting without it, and nothing is written over it until it can be read");
+            out.kind = StoreRead::Kind::Unreadable;
+            break;
+        case ReadStatus::TooLarge:
+            out.kind = setAsideSpoiled(path, what,
+                                       "larger than " + std::to_string(maxBytes) + " bytes (" +
+                                           std::to_string(r.size) + ")")
+                           ? StoreRead::Kind::Missing
+                           : StoreRead::Kind::Unreadable;
+            break;
+    }
+    return out;
+}
+
+bool setAsideSpoiled(const std::string& path, const std::string& what, const std::string& reason) {
+    auto aside = moveAside(path, "corrupt");
+    if (!aside) {
+        reportProblem(what + ": " + path + " is " + reason + " and could not be moved aside (" + describe(errno) +
+                      "); nothing is written over it");
+        return false;
+    }
+    reportProblem(what + ": " + path + " is " + reason + "; kept as " + *aside + ", starting afresh");
+    return true;
+}
+
+std::optional<nlohmann::json> parseStoreObject(const std::string& bytes) {
+    bool tooDeep = false;
+    // Values nested too deep are dropped as they are met, so they are never built.
+    auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth > kMaxStoreNesting && (event == nlohmann::json::parse_event_t::object_start ||
+                                         event == nlohmann::json::parse_event_t::array_start)) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    auto parsed = nlohmann::json::parse(bytes, guard, /*allow_exceptions*/ false);
+    if (tooDeep || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+std::string storeBytes(const nlohmann::json& values) {
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace testing {
+void setReadError(const std::string& path, int error) {
+    std::lock_guard<std::mutex> lock(g_faultMu);
+    readFaults()[path] = error;
+}
+void clearReadErrors() {
+    std::lock_guard<std::mutex> lock(g_faultMu);
+    readFaults().clear();
+}
+}  // namespace testing
 
 bool exists(const std::string& path) {
     std::error_code ec;

@@ -2,7 +2,13 @@
 // Keychain stand-in: generic-password items by identifier within an access
 // group ("" for the app's own items), kept in the sandbox's keychain folder
 // with mode 0600.
+//
+// A keychain file that cannot be read is never written over (writes fail and
+// reads find nothing until it reads again); a spoiled one (not a JSON object,
+// or over kMaxFileBytes) is moved aside, time-stamped, and a fresh keychain
+// begins.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,10 +16,22 @@ namespace platform {
 
 class Keychain {
 public:
+    // A larger file is taken for a spoiled one.
+    static constexpr std::size_t kMaxFileBytes = 256u << 10;
+
+    // An item looked up, and whether the keychain's file was sound: when it
+    // cannot be read, or was spoiled and moved aside with nothing written
+    // since, an absent item may have been lost rather than never set.
+    struct Lookup {
+        std::optional<std::string> value;
+        bool keychainDamaged = false;
+    };
+
     static bool setGenericPassword(const std::string& identifier, const std::string& value,
                                    const std::string& accessGroup = "");
     static std::optional<std::string> genericPassword(const std::string& identifier,
                                                       const std::string& accessGroup = "");
+    static Lookup lookupGenericPassword(const std::string& identifier, const std::string& accessGroup = "");
     static bool deleteItem(const std::string& identifier, const std::string& accessGroup = "");
     // Tests: make every write fail, as a locked keychain would.
     static void setWritesFail(bool fail);

@@ -9,6 +9,8 @@ using nlohmann::json;
 
 namespace {
 const char* kDateTag = "$date";
+const char* kWhat = "user defaults";
+const char* kSpoiled = "not a JSON object (or nested too deep)";
 }
 
 UserDefaults& UserDefaults::standard() {
@@ -20,29 +22,78 @@ std::string UserDefaults::path() const { return Sandbox::preferencesDir() + "/de
 
 void UserDefaults::ensureLoaded() {
     if (loadedGeneration_ == Sandbox::generation()) return;
-    reload();
+    load();
 }
 
 void UserDefaults::reload() {
     std::lock_guard<std::recursive_mutex> lock(mu_);
+    if (held_ && loadedGeneration_ == Sandbox::generation()) {
+        const bool changed = !heldChanges_.empty();
+        if (tryToReadHeldFile() && changed) flush();
+        return;
+    }
+    load();
+}
+
+void UserDefaults::load() {
+    std::lock_guard<std::recursive_mutex> lock(mu_);
     values_ = json::object();
+    held_ = false;
+    heldChanges_.clear();
     loadedGeneration_ = Sandbox::generation();
-    auto text = files::readFile(path());
-    if (!text) return;
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_object()) values_ = std::move(parsed);
+    auto read = files::readStoreFile(path(), kMaxFileBytes, kWhat);
+    if (read.kind == files::StoreRead::Kind::Unreadable) {
+        held_ = true;
+        return;
+    }
+    if (read.kind == files::StoreRead::Kind::Missing) return;
+    if (auto parsed = files::parseStoreObject(read.bytes)) {
+        values_ = std::move(*parsed);
+    } else if (!files::setAsideSpoiled(path(), kWhat, kSpoiled)) {
+        held_ = true;
+    }
 }
 
-void UserDefaults::flush() {
-    files::atomicWrite(path(), values_.dump(), 0600);
+bool UserDefaults::tryToReadHeldFile() {
+    auto read = files::readStoreFile(path(), kMaxFileBytes, kWhat, /*reportUnreadable*/ false);
+    if (read.kind == files::StoreRead::Kind::Unreadable) return false;
+    json base = json::object();
+    if (read.kind == files::StoreRead::Kind::Bytes) {
+        if (auto parsed = files::parseStoreObject(read.bytes))
+            base = std::move(*parsed);
+        else if (!files::setAsideSpoiled(path(), kWhat, kSpoiled))
+            return false;
+    }
+    for (const auto& [key, value] : heldChanges_) {
+        if (value)
+            base[key] = *value;
+        else
+            base.erase(key);
+    }
+    values_ = std::move(base);
+    heldChanges_.clear();
+    held_ = false;
+    return true;
 }
 
-void UserDefaults::setObject(const std::string& key, const json& value) {
+bool UserDefaults::flush() {
+    if (held_ && !tryToReadHeldFile()) return false;
+    return files::atomicWrite(path(), files::storeBytes(values_), 0600);
+}
+
+void UserDefaults::change(const std::string& key, const std::optional<json>& value) {
     std::lock_guard<std::recursive_mutex> lock(mu_);
     ensureLoaded();
-    values_[key] = value;
+    if (value) {
+        values_[key] = *value;
+    } else if (values_.erase(key) == 0 && !held_) {
+        return;
+    }
+    if (held_) heldChanges_[key] = value;
     flush();
 }
+
+void UserDefaults::setObject(const std::string& key, const json& value) { change(key, value); }
 
 std::optional<json> UserDefaults::object(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mu_);
@@ -121,18 +172,14 @@ std::optional<double> UserDefaults::dateForKey(const std::string& key) {
     return it->get<double>();
 }
 
-void UserDefaults::removeObject(const std::string& key) {
-    std::lock_guard<std::recursive_mutex> lock(mu_);
-    ensureLoaded();
-    if (values_.erase(key) > 0) flush();
-}
+void UserDefaults::removeObject(const std::string& key) { change(key, std::nullopt); }
 
 bool UserDefaults::hasKey(const std::string& key) { return object(key).has_value(); }
 
 bool UserDefaults::synchronize() {
     std::lock_guard<std::recursive_mutex> lock(mu_);
     ensureLoaded();
-    return files::atomicWrite(path(), values_.dump(), 0600);
+    return flush();
 }
 
 }  // namespace platform

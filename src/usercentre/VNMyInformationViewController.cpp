@@ -269,10 +269,8 @@ void VNMyInformationViewController::tableViewDidSelectRowAtIndexPath(ui::TableVi
             break;
         }
         case 1: {
-            auto change = makeScreen("VNChangePhoneNumberViewController", "手机号码修改");
-            if (auto reports = std::dynamic_pointer_cast<ReportsPhoneNumberChange>(change))
-                reports->setPhoneNumberChangeHandler(
-                    platform::weakBind(this, &VNMyInformationViewController::refreshViewWithPhoneNumber));
+            auto change = std::make_shared<VNChangePhoneNumberViewController>();
+            change->setDelegate(std::shared_ptr<refreshViewDelegate>(self, static_cast<refreshViewDelegate*>(this)));
             pushViewControlleranimated(change, true);
             break;
         }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VNChangePhoneNumberViewController.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/kits/ImagePicker.h"
@@ -47,6 +48,7 @@ class VNMyInformationViewController : public VNViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
                                       public refreshNickNameDelegate,
+                                      public refreshViewDelegate,
                                       public VNCustomAlertViewDelegate {
 public:
     static constexpr const char* kTitle = "我的资料";
@@ -82,7 +84,7 @@ public:
 
     // ---- what the screens it opens report back -------------------------------
     void refreshNickNameWithNickName(const std::string& nickName) override;
-    void refreshViewWithPhoneNumber(const std::string& phoneNumber);
+    void refreshViewWithPhoneNumber(const std::string& phoneNumber) override;
     void refreshCardInformation();
 
     // ---- the pay-password status check of the bank row -------------------------

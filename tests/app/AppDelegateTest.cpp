@@ -1,13 +1,13 @@
-// The shell's start-up, lifecycle and lock rules.
-//
-// The gesture and fingerprint lock views do not exist yet: the lock tests read
-// AppDelegate::lockStandIn(), which stands in for them. When the lock views
-// land, these tests drive the views instead.
+// The shell's start-up, lifecycle and lock rules; the lock is driven through
+// its views (strokes on the gesture grid, taps, fingerprint answers).
 #include "AppTestSupport.h"
+#include "Strokes.h"
+#include "account/PCCircleViewConst.h"
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
 #include "app/VNHomePlaceholderViewController.h"
 #include "app/VNWelcomeViewController.h"
+#include "core/util/AppSettings.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/controls/AlertController.h"
@@ -28,6 +28,9 @@ std::vector<std::string> texts(ui::View& root) {
     return out;
 }
 bool contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+// A lock view is up when it is in the window and not faded out.
+bool isUp(const ui::ViewPtr& v) { return v && v->window() && v->alpha() > 0; }
+int prompts() { return static_cast<int>(platform::LocalAuthentication::log().calls().size()); }
 }  // namespace
 
 TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
@@ -37,7 +40,7 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(std::dynamic_pointer_cast<strido::VNWelcomeViewController>(window->rootViewController()));
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("ISFIRSTJOIN"));
-    EXPECT_EQ(delegate->lockStandIn().applied, 0);
+    EXPECT_FALSE(delegate->gestureView());
     // Launch order: analytics with its channel and logging off, the share kit, the push client.
     auto& analytics = platform::AnalyticsClient::shared();
     EXPECT_TRUE(analytics.isStarted());
@@ -60,8 +63,9 @@ TEST_F(ShellTest, FirstStartShowsIntroductionAndDefersTheLock) {
     welcome->startEnjoyBTNPress();
     EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("EXITS"));
     EXPECT_TRUE(std::dynamic_pointer_cast<strido::LeftSlideViewController>(window->rootViewController()));
-    EXPECT_EQ(delegate->lockStandIn().applied, 1);
-    EXPECT_TRUE(delegate->lockStandIn().gestureShown);
+    ASSERT_TRUE(isUp(delegate->gestureView()));
+    EXPECT_EQ(delegate->gestureView()->lockLabel()->text(), "验证手势密码");
+    EXPECT_EQ(window->subviews().back(), delegate->gestureView());
 }
 
 TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
@@ -74,22 +78,37 @@ TEST_F(ShellTest, LaterStartBuildsHomeAndLocksUnderTheOverlay) {
     ASSERT_TRUE(delegate->navigationVC());
     auto home = delegate->navigationVC()->viewControllers().front();
     EXPECT_EQ(home->title(), "Strido");
-    EXPECT_EQ(delegate->lockStandIn().applied, 1);
-    EXPECT_FALSE(delegate->lockStandIn().touchIDShown);  // the fingerprint view comes 2.1 s later
-    advance(2.1);
-    EXPECT_TRUE(delegate->lockStandIn().touchIDShown);
-    EXPECT_EQ(delegate->lockStandIn().touchIDPrompts, 1);
+    // The fingerprint panel covers the app at once, under the launch overlay;
+    // its prompt starts 2.1 s later.
+    ASSERT_TRUE(isUp(delegate->touchIDView()));
+    EXPECT_EQ(window->subviews().back(), delegate->launchImageView());
+    EXPECT_EQ(prompts(), 0);
+    advance(2.05);
+    EXPECT_EQ(prompts(), 0);
+    advance(0.1);
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_EQ(platform::LocalAuthentication::log().calls().back().args["reason"], "请验证已有指纹");
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey("ISFIRSTJOIN"));
+    // Nothing under the panel takes a tap: the home screen's menu button is covered.
+    advance(2);
+    auto menu = window->findView([](const ui::View& v) { return v.accessibilityIdentifier() == "homeMenu"; });
+    ASSERT_TRUE(menu);
+    auto hit = window->tap(menu->convertPointToView(menu->bounds().center(), nullptr));
+    EXPECT_TRUE(hit && (hit == delegate->touchIDView() || hit->isDescendantOfView(delegate->touchIDView().get())));
+    EXPECT_TRUE(delegate->leftSlide()->closed());
 }
 
 TEST_F(ShellTest, NoLockWithoutGestureOrFingerprint) {
     notFirstStart();
     storeRecord(true);
     launch();
-    EXPECT_EQ(delegate->lockStandIn().applied, 0);
+    shellHooks().uploadHistoryStepData = [] {};
     ui::Application::shared().enterBackground();
     ui::Application::shared().enterForeground();
-    EXPECT_EQ(delegate->lockStandIn().applied, 0);
+    advance(3);
+    EXPECT_FALSE(delegate->gestureView());
+    EXPECT_FALSE(delegate->touchIDView());
+    EXPECT_EQ(prompts(), 0);
 }
 
 TEST_F(ShellTest, GraceRuleOnComingBack) {
@@ -100,20 +119,30 @@ TEST_F(ShellTest, GraceRuleOnComingBack) {
     notFirstStart();
     storeRecord(true, /*gesture*/ true);
     launch();
+    advance(4);  // past the launch overlay
+    shellHooks().uploadHistoryStepData = [] {};
     VNUserModel::shareInstance().setTimeInterval(0);  // after a failed or missing rate reply: 1800 s
     auto& defaults = platform::UserDefaults::standard();
     for (const auto& c : cases) {
-        const int before = delegate->lockStandIn().applied;
+        const auto before = delegate->gestureView();
+        // A wrong stroke on the lock now up spends an attempt.
+        const int left = before->count();
+        testenv::strokeThrough(*delegate->window(), testenv::tagCentres(*before->circleView(), "123"));
+        ASSERT_EQ(before->count(), left - 1);
         ui::Application::shared().enterBackground();
         if (c.away)
             defaults.setDate("EnterBackgroundDate", platform::RunLoop::main().wallTime() - *c.away);
         else
             defaults.removeObject("EnterBackgroundDate");
         ui::Application::shared().enterForeground();
-        EXPECT_EQ(delegate->lockStandIn().applied - before, c.locks ? 1 : 0) << (c.away ? *c.away : -1);
+        EXPECT_EQ(delegate->gestureView() != before, c.locks) << (c.away ? *c.away : -1);
         EXPECT_EQ(delegate->bgTask(), ui::kBackgroundTaskInvalid);
+        // A new lock is a fresh view, fully visible with five attempts; the old one is gone.
+        EXPECT_TRUE(isUp(delegate->gestureView()));
         if (c.locks) {
-            EXPECT_EQ(delegate->lockStandIn().gestureAttemptsLeft, 5);
+            EXPECT_EQ(delegate->gestureView()->count(), 5);
+            EXPECT_EQ(delegate->gestureView()->lockLabel()->text(), "验证手势密码");
+            EXPECT_FALSE(before->window());
         }
     }
 }
@@ -138,6 +167,24 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     EXPECT_EQ(ui::Application::shared().activeBackgroundTaskCount(), 0u);
     ui::Application::shared().terminate();
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey("EnterBackgroundDate"));
+}
+
+// The past-day upload belongs to the step work; until it is set, going to the
+// background stops a debug build and is reported in a release build.
+TEST_F(ShellTest, BackgroundWithoutThePastDayUploadFailsLoudly) {
+    notFirstStart();
+    storeRecord(false);
+    launch();
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    ui::Application::shared().enterBackground();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("the shell hook uploadHistoryStepData is not set"), std::string::npos) << report;
+    EXPECT_NE(delegate->bgTask(), ui::kBackgroundTaskInvalid);  // the rest of the background step goes on
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ui::Application::shared().enterBackground(), "the shell hook uploadHistoryStepData is not set");
+#endif
 }
 
 TEST_F(ShellTest, BecomingActivePostsLateFromSystemNine) {
@@ -256,48 +303,117 @@ TEST_F(ShellTest, FifthFailedGestureLogsOutLocallyEvenWhenTheRequestFails) {
     using testsupport::Reply;
     notFirstStart();
     storeRecord(true, /*gesture*/ true, false, "2099-01-01 00:00:00");
+    ASSERT_TRUE(PCCircleViewConst::saveGestureKey(std::string("1236"), kGestureFinalSaveKey));
     launch();
     advance(4);
-    ASSERT_TRUE(delegate->lockStandIn().gestureShown);
+    auto lock = delegate->gestureView();
+    ASSERT_TRUE(isUp(lock));
     delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
     posted.clear();
     server->script("/hadrixApp/user/api/logout", Reply::envelope(5001, "退出失败"));
-    delegate->didCheckGesturePasswordFaild();
+    auto& window = *delegate->window();
+    const std::vector<std::string> seen = {"密码错误,还可以再输入4次", "密码错误,还可以再输入3次",
+                                           "密码错误,还可以再输入2次", "密码错误,还可以再输入1次",
+                                           "验证次数超限,请重新登录"};
+    for (const auto& text : seen) {
+        testenv::strokeThrough(window, testenv::tagCentres(*lock->circleView(), "1478"));
+        EXPECT_EQ(lock->lockLabel()->text(), text);
+        advance(1.1);
+    }
+    // No sixth stroke counts, and one logout request goes out.
+    testenv::strokeThrough(window, testenv::tagCentres(*lock->circleView(), "1478"));
+    EXPECT_TRUE(lock->circleView()->circleSet().empty());
     settle();
+    EXPECT_EQ(server->requestsTo("/hadrixApp/user/api/logout").size(), 1u);
     // Home once the gesture view has faded out.
     EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 2u);
     advance(0.3);
     EXPECT_FALSE(VNUserModel::shareInstance().isLogined());
-    EXPECT_FALSE(delegate->lockStandIn().gestureShown);
+    EXPECT_FALSE(isUp(lock));
     EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
     EXPECT_EQ(count("kNotificationLoginOut"), 1);
-    EXPECT_TRUE(contains(texts(*delegate->window()), "退出失败"));
+    EXPECT_TRUE(contains(texts(window), "退出失败"));
 }
 
-TEST_F(ShellTest, OtherAccountLogsOutAndRemovesOnlyItsLockView) {
+TEST_F(ShellTest, TheRightGestureUnlocksAfterWrongOnes) {
+    notFirstStart();
+    storeRecord(true, /*gesture*/ true, false, "2099-01-01 00:00:00");
+    ASSERT_TRUE(PCCircleViewConst::saveGestureKey(std::string("14789"), kGestureFinalSaveKey));
+    launch();
+    advance(4);
+    auto lock = delegate->gestureView();
+    auto& window = *delegate->window();
+    for (int i = 0; i < 3; ++i) {
+        testenv::strokeThrough(window, testenv::tagCentres(*lock->circleView(), "147"));
+        advance(1.1);
+    }
+    EXPECT_EQ(lock->lockLabel()->text(), "密码错误,还可以再输入2次");
+    testenv::strokeThrough(window, testenv::tagCentres(*lock->circleView(), "14789"));
+    advance(0.3);
+    EXPECT_TRUE(lock->window());  // fading over 0.5 s
+    advance(0.3);
+    EXPECT_FALSE(lock->window());
+    EXPECT_TRUE(VNUserModel::shareInstance().isLogined());
+    settle();
+    EXPECT_EQ(server->requestsTo("/hadrixApp/user/api/logout").size(), 0u);
+}
+
+TEST_F(ShellTest, AnAcceptedFingerprintUnlocksAndSkipsTheNextBecomingActive) {
+    notFirstStart();
+    storeRecord(true, false, /*touchID*/ true, "2099-01-01 00:00:00");
+    launch();
+    advance(4);
+    auto panel = delegate->touchIDView();
+    ASSERT_TRUE(isUp(panel));
+    ASSERT_TRUE(platform::LocalAuthentication::isPromptShowing());
+    // A cancelled prompt leaves the panel up; a tap on the fingerprint prompts again.
+    platform::LocalAuthentication::scriptPromptAnswer(platform::AuthError::UserCancel);
+    settle();
+    EXPECT_TRUE(isUp(panel));
+    EXPECT_FALSE(delegate->ignoreNextApplicationDidBecomeActive());
+    delegate->window()->tapView(*panel->fingerprintImageView());
+    EXPECT_EQ(prompts(), 2);
+    platform::LocalAuthentication::scriptPromptAnswer(std::nullopt);
+    settle();
+    EXPECT_TRUE(delegate->ignoreNextApplicationDidBecomeActive());
+    advance(0.3);
+    EXPECT_FALSE(panel->window());
+    posted.clear();
+    ui::Application::shared().resignActive();
+    ui::Application::shared().becomeActive();
+    advance(2);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(ShellTest, OtherAccountLogsOutOnceAndRemovesTheLock) {
     struct Case {
         bool fingerprint;
     } cases[] = {{true}, {false}};
     for (const auto& c : cases) {
+        server->clear();
         notFirstStart();
         storeRecord(true, /*gesture*/ !c.fingerprint, /*touchID*/ c.fingerprint, "2099-01-01 00:00:00");
         launch();
         advance(4);
-        ASSERT_TRUE(c.fingerprint ? delegate->lockStandIn().touchIDShown : delegate->lockStandIn().gestureShown);
+        ui::ViewPtr lock = c.fingerprint ? ui::ViewPtr(delegate->touchIDView()) : ui::ViewPtr(delegate->gestureView());
+        ASSERT_TRUE(isUp(lock));
         delegate->navigationVC()->pushViewController(std::make_shared<ui::ViewController>(), false);
         posted.clear();
-        if (c.fingerprint)
-            delegate->didClickedLoginOtherNumer();
-        else
-            delegate->loginOtherAccount();
+        auto& window = *delegate->window();
+        // Tapped twice before the answer comes: still one logout.
+        auto other = lock->findView([](const ui::View& v) { return v.displayedText() == "登录其他账户"; });
+        ASSERT_TRUE(other);
+        window.tapView(*other);
+        window.tapView(*other);
         settle();
-        // Home at once, whatever the service answered; the view fades out over 0.2 s.
+        EXPECT_EQ(server->requestsTo("/hadrixApp/user/api/logout").size(), 1u) << c.fingerprint;
+        // Home at once; the view fades out over 0.2 s.
         EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
         EXPECT_EQ(count("kNotificationLoginOut"), 1);
         EXPECT_GE(count("kNotificationRefreshLeftMenu"), 1);  // the home screen posts one too
+        EXPECT_FALSE(VNUserModel::shareInstance().isLogined());
         advance(0.3);
-        EXPECT_FALSE(delegate->lockStandIn().touchIDShown);
-        EXPECT_FALSE(delegate->lockStandIn().gestureShown);
+        EXPECT_FALSE(lock->window());
         ui::Application::resetShared();
     }
 }
@@ -324,8 +440,10 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
     EXPECT_TRUE(contains(texts(*window), "站内信"));
     ui::Application::shared().receiveRemoteNotification({{"aps", {{"alert", "远程"}}}});
     EXPECT_TRUE(contains(texts(*window), "远程"));
-    platform::ShareKit::shared().setOpenURLAnswer(true);
-    EXPECT_TRUE(ui::Application::shared().handleOpenURL("wx123://oauth"));
+    // A WeChat return URL is the share kit's (the app is its WeChat delegate); others are not.
+    EXPECT_TRUE(ui::Application::shared().handleOpenURL(AppSettings::current().wechatAppId + "://oauth?code=1"));
+    runUntilIdle();
+    EXPECT_FALSE(ui::Application::shared().handleOpenURL("wx123://oauth"));
     platform::PushClient::shared().simulateServerLogin("reg-1");
     runUntilIdle();
     EXPECT_EQ(VNUserModel::shareInstance().rejistrationID(), "reg-1");

@@ -16,11 +16,13 @@
 #include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/kits/AnalyticsClient.h"
 #include "platform/kits/HealthStore.h"
+#include "platform/kits/LocalAuthentication.h"
 #include "platform/kits/PushClient.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
@@ -40,6 +42,7 @@ protected:
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
         platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
+        platform::LocalAuthentication::reset();
         shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
@@ -88,19 +91,16 @@ protected:
         ui::Application::shared().launch(options);
         settle();
     }
-    // Pumps until the server has answered what was sent and the main loop is idle.
+    // Pumps until every request sent has been answered and its completion
+    // has run (nothing in flight) and the main loop is idle; virtual time stands still.
     void settle() {
-        // Requests run on the clients' own thread: pump the main loop (virtual
-        // time stands still) until nothing new has arrived for a short while.
-        auto& loop = platform::RunLoop::main();
-        int quiet = 0;
-        for (int i = 0; i < 200 && quiet < 3; ++i) {
+        for (int i = 0; i < 400; ++i) {
             runUntilIdle();
-            const auto posts = loop.postCount();
-            const auto requests = server->requestCount();
-            loop.runUntil([] { return false; }, 0.02);
-            runUntilIdle();
-            quiet = (loop.postCount() == posts && server->requestCount() == requests) ? quiet + 1 : 0;
+            if (platform::InFlight::count() == 0) {
+                runUntilIdle();
+                if (platform::InFlight::count() == 0) return;
+            }
+            platform::InFlight::waitUntilIdleOrPost(0.05);
         }
     }
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "AppTestSupport.h"
 #include "app/LaunchView.h"
 #include "platform/Files.h"
@@ -50,4 +52,24 @@ TEST_F(ShellTest, BrokenStartPictureLeavesThePlaceholder) {
     launch();
     EXPECT_FALSE(platform::files::exists(strido::LaunchView::localLaunchImagePath()));
     EXPECT_NE(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
+}
+
+// A cached start picture beyond its size limit (a spoiled phone) is removed
+// unread, reported, and downloaded again; the placeholder shows meanwhile.
+TEST_F(ShellTest, OversizedCachedStartPictureIsRemovedAndFetchedAgain) {
+    const std::string png = gfx::Image::draw({40, 20}, 1.0, [](gfx::GraphicsContext&) {}).pngData();
+    notFirstStart();
+    storeRecord(false);
+    const std::string path = strido::LaunchView::localLaunchImagePath();
+    ASSERT_TRUE(platform::files::atomicWrite(path, png));
+    ASSERT_EQ(::truncate(path.c_str(), strido::LaunchView::kMaxCachedPictureBytes + 1), 0);
+    platform::UserDefaults::standard().setString("localLaunchImageUrl", server->baseURL("/pictures/s.png"));
+    server->script("/pictures/s.png", Reply::raw(png, "image/png"));
+
+    ::testing::internal::CaptureStderr();
+    launch();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(path + " is larger than"), std::string::npos) << report;
+    EXPECT_EQ(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
+    EXPECT_EQ(platform::files::readFile(path), png);
 }

@@ -3,6 +3,7 @@
 #include "app/LeftSlideViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "core/widgets/VNHtml5ViewController.h"
+#include "core/widgets/VNProgress.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/controls/TableView.h"
 #include "usercentre/VNHelpViewController.h"
@@ -169,6 +170,49 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
         EXPECT_EQ(topScreen(), screen);
     }
     EXPECT_EQ(queries, 2);
+}
+
+// The invitation totals query belongs to the user-centre work; until it is
+// set, the gate stops a debug build and is reported in a release build.
+TEST_F(SlideMenuTest, InvitationGateWithoutItsQueryFailsLoudly) {
+    start(375, 667, true);
+    strido::shellHooks().queryForInviteSum = nullptr;  // as if the invitation service were not in the app
+    VNUserModel::shareInstance().setIdNo(std::string("110101199001011234"));
+    auto table = menu->leftMenuView()->leftMenuTableView();
+    auto home = delegate->navigationVC()->topViewController();
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
+    advance(1);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("the shell hook queryForInviteSum is not set"), std::string::npos) << report;
+    EXPECT_EQ(delegate->navigationVC()->topViewController(), home);  // nothing pushed, no progress left over
+    EXPECT_EQ(strido::progress::count(delegate->window()), 0);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0)), "the shell hook queryForInviteSum is not set");
+#endif
+}
+
+// Nothing in the menu sends these; they still do what they say.
+TEST_F(SlideMenuTest, HistoryIncomeScreenAndButtonPressDown) {
+    start(375, 667, true);
+    slide->openLeftView();
+    advance(0.3);
+    // A button pressed down on the menu: its controller does not take it up.
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    static_cast<strido::VNLeftMenuDelegate&>(*menu).buttonPressDown(*button);
+    advance(1);
+    EXPECT_FALSE(slide->closed());
+    EXPECT_EQ(delegate->navigationVC()->viewControllers().size(), 1u);
+
+    menu->skipToHistoryIncomeView();
+    advance(1);
+    EXPECT_TRUE(slide->closed());
+    auto top = std::dynamic_pointer_cast<strido::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->screenClassName(), "VNHistoryViewController");
+    EXPECT_EQ(top->title(), "历史运动收益");
 }
 
 TEST_F(SlideMenuTest, LoggedOutHeadTapToastsAndHintShowsOnce) {

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Text.h"
+#include "platform/gfx/TextFrame.h"
+#include "platform/gfx/Utf8.h"
 
 using namespace gfx;
 
@@ -63,4 +65,55 @@ TEST(TextTest, AttributedRangesCountUtf16) {
     EXPECT_EQ(joined.length(), 2u);
     EXPECT_EQ(joined.colorAt(1), Color::blue());
     EXPECT_TRUE(joined.fontAt(1).bold());
+}
+
+TEST(TextTest, BrokenUtf8IsRepairedWithReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const std::string R = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"well-formed text is kept", "步数 ok 😀", "步数 ok 😀"},
+        {"GBK bytes of 中文", "\xD6\xD0\xCE\xC4", R + R + R + R},
+        {"a stray continuation byte", "a\x80" "b", "a" + R + "b"},
+        {"a sequence cut short, then text", "\xE4\xB8" "a", R + "a"},
+        {"a sequence cut short at the end", "a\xF0\x9F\x98", "a" + R},
+        {"an overlong slash", "\xC0\xAF", R + R},
+        {"a surrogate half", "\xED\xA0\x80", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"NUL is text", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.out, validUtf8(c.in)) << c.name;
+        EXPECT_EQ(c.in == c.out, isValidUtf8(c.in)) << c.name;
+        EXPECT_TRUE(isValidUtf8(validUtf8(c.in))) << c.name;
+    }
+}
+
+// A long text of many paragraphs is laid out in blocks; once measured it takes
+// the size one layout of the whole text takes, ranges and line spacing included.
+TEST(TextTest, ALongTextInBlocksMeasuresAsOneLayout) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "第" + std::to_string(i) + "天：步数 " + std::to_string(8000 + i) + "，收益已到账\n";
+    text += "最后一行";
+    AttributedString s(text, Font::systemFont(15));
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 3;
+    s.setParagraphStyle(spaced);
+    s.addFont(Font::boldSystemFont(22), {1500, 4000});  // a range across several blocks
+    s.addColor(Color::red(), {0, 20000});
+
+    TextFrame frame(s, 200, 0);
+    EXPECT_GT(frame.blockCount(), 3u);
+    frame.measureSome(60);
+    ASSERT_TRUE(frame.isComplete());
+    EXPECT_EQ(boundingSize(s, 200), frame.boundingSize());
+    // Unwrapped, left aligned: the same as well.
+    TextFrame unwrapped(s, 0, 0);
+    unwrapped.measureSome(60);
+    EXPECT_EQ(boundingSize(s, 0), unwrapped.boundingSize());
+    // A line limit keeps one layout.
+    EXPECT_EQ(1u, TextFrame(s, 200, 3).blockCount());
 }

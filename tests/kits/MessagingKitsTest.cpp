@@ -90,9 +90,57 @@ TEST_F(MessagingKitsTest, ShareKitConnectsWithIdsAndNeverKeepsSecrets) {
     EXPECT_EQ(recorded.find("SECRET"), std::string::npos);
 
     EXPECT_FALSE(kit.handleOpenURL("wxapp://oauth"));
-    kit.setOpenURLAnswer(true);
-    EXPECT_TRUE(kit.handleOpenURL("wxapp://oauth", "com.tencent.xin", json::object()));
+    EXPECT_TRUE(kit.handleOpenURL("wx-id://oauth", "com.tencent.xin", json::object()));
     EXPECT_EQ(kit.log().calls().back().args["sourceApplication"], "com.tencent.xin");
+}
+
+// A social app returns to the app through a URL of its connector's scheme;
+// what WeChat brings back reaches the WeChat delegate on the main loop, once.
+TEST_F(MessagingKitsTest, ShareKitHandsReturnedURLsToTheWeChatDelegate) {
+    struct Delegate : platform::ShareKit::ReturnDelegate {
+        std::vector<std::pair<std::string, json>> got;
+        void onReq(const json& request) override { got.push_back({"req", request}); }
+        void onResp(const json& response) override { got.push_back({"resp", response}); }
+    };
+    auto& kit = platform::ShareKit::shared();
+    kit.connectQQ("1104");
+    kit.connectSinaWeibo("2233", "s", "https://example.test/web/weiboCallback", false);
+    kit.connectWeChatSession("wxd930ea5d5a258f4f", "s");
+    kit.connectRenren("rr7", "api", "s");
+    auto delegate = std::make_shared<Delegate>();
+
+    const std::vector<std::pair<std::string, bool>> urls = {
+        {"wxd930ea5d5a258f4f://platformId=wechat?errCode=-2&errStr=%E5%8F%96%E6%B6%88", true},
+        {"WXD930EA5D5A258F4F://showmessage?lang=zh_CN", true},
+        {"tencent1104://response_from_qq?source=qq", true},
+        {"wb2233://response?id=1", true},
+        {"rmrr7://share", true},
+        {"wxother://platformId=wechat", false},
+        {"tencent9://x", false},
+        {"https://example.test/web/weiboCallback", false},
+        {"no scheme", false},
+        {"", false},
+    };
+    for (const auto& [url, taken] : urls) EXPECT_EQ(kit.handleOpenURL(url, delegate), taken) << url;
+    EXPECT_TRUE(delegate->got.empty());  // not before the main loop runs
+    runUntilIdle();
+    ASSERT_EQ(delegate->got.size(), 2u);
+    EXPECT_EQ(delegate->got[0].first, "resp");
+    EXPECT_EQ(delegate->got[0].second["errCode"], -2);
+    EXPECT_EQ(delegate->got[0].second["errStr"], "取消");
+    EXPECT_EQ(delegate->got[0].second["route"], "platformId=wechat");
+    EXPECT_EQ(delegate->got[1].first, "req");
+    EXPECT_EQ(delegate->got[1].second["params"]["lang"], "zh_CN");
+
+    // A delegate gone by then hears nothing; none at all is fine too.
+    auto gone = std::make_shared<Delegate>();
+    EXPECT_TRUE(kit.handleOpenURL("wxd930ea5d5a258f4f://oauth?code=1", gone));
+    EXPECT_TRUE(kit.handleOpenURL("wxd930ea5d5a258f4f://oauth?code=1"));
+    std::weak_ptr<Delegate> watch = gone;
+    gone.reset();
+    runUntilIdle();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(delegate->got.size(), 2u);
 }
 
 TEST_F(MessagingKitsTest, ShareSheetAnswersOnTheMainLoopAsScripted) {

@@ -1,6 +1,12 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "TestEnv.h"
 #include "platform/BundleInfo.h"
@@ -15,11 +21,26 @@ using platform::UserDefaults;
 
 class StoresTest : public testenv::PlatformTest {
 protected:
+    void TearDown() override {
+        platform::files::testing::clearReadErrors();
+        PlatformTest::TearDown();
+    }
     static mode_t modeOf(const std::string& path) {
         struct stat st {};
         ::stat(path.c_str(), &st);
         return st.st_mode & 0777;
     }
+    static std::string bytesOf(const std::string& path) { return platform::files::readFile(path).value_or("<none>"); }
+    // The copies of a store's file that were moved aside.
+    static std::vector<std::string> asideCopies(const std::string& path) {
+        std::vector<std::string> found;
+        const auto file = std::filesystem::path(path);
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().starts_with(file.filename().string() + ".corrupt-"))
+                found.push_back(e.path().string());
+        return found;
+    }
+    static std::string keychainPath() { return platform::Sandbox::keychainDir() + "/items.json"; }
 };
 
 TEST_F(StoresTest, UserDefaultsKeepTypedValuesAcrossAReload) {
@@ -50,19 +71,140 @@ TEST_F(StoresTest, UserDefaultsKeepTypedValuesAcrossAReload) {
     EXPECT_FALSE(d.dateForKey("name").has_value());
 }
 
-TEST_F(StoresTest, CorruptOrMissingDefaultsFileReadsAsEmpty) {
+TEST_F(StoresTest, MissingDefaultsFileReadsAsEmpty) {
     auto& d = UserDefaults::standard();
-    d.setBool("EXITS", true);
-    std::ofstream(d.path(), std::ios::trunc) << "{\"EXITS\": tr";
-    d.reload();
-    EXPECT_FALSE(d.boolForKey("EXITS"));
-    d.setBool("after", true);  // writing over a corrupt file works
-    d.reload();
-    EXPECT_TRUE(d.boolForKey("after"));
-
+    d.setBool("after", true);
     platform::files::removeFile(d.path());
     d.reload();
     EXPECT_FALSE(d.hasKey("after"));
+    EXPECT_TRUE(asideCopies(d.path()).empty());
+}
+
+// A spoiled defaults or keychain file (not a JSON object, or beyond its size
+// limit) is kept aside under a time-stamped name and reported; the store then
+// starts empty and writes a fresh file.
+TEST_F(StoresTest, SpoiledStoreFilesAreKeptAsideBeforeAFreshOneIsWritten) {
+    auto& d = UserDefaults::standard();
+    struct Case {
+        const char* what;
+        std::function<std::string()> path;
+        std::size_t limit;
+        std::function<void()> load;          // reads the store, which finds the file spoiled
+        std::function<bool()> foundNothing;  // what the store shows afterwards
+        std::function<bool()> writeFresh;    // a write afterwards
+    };
+    const std::vector<Case> stores = {
+        {"user defaults", [&] { return d.path(); }, UserDefaults::kMaxFileBytes, [&] { d.reload(); },
+         [&] { return !d.hasKey("EXITS"); },
+         [&] {
+             d.setBool("after", true);
+             d.reload();
+             return d.boolForKey("after");
+         }},
+        {"keychain", keychainPath, platform::Keychain::kMaxFileBytes, [] { platform::Keychain::genericPassword("UUID"); },
+         [] { return !platform::Keychain::genericPassword("UUID"); },
+         [] { return platform::Keychain::setGenericPassword("UUID", "NEW") && platform::Keychain::genericPassword("UUID") == "NEW"; }},
+    };
+    for (const auto& store : stores) {
+        for (const char* spoil : {"truncated", "not an object", "nested too deep", "too large"}) {
+            SCOPED_TRACE(std::string(store.what) + ", " + spoil);
+            platform::files::removeFile(store.path());
+            for (const auto& old : asideCopies(store.path())) platform::files::removeFile(old);
+            d.setBool("EXITS", true);
+            ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "ABC"));
+            const std::string path = store.path();
+            std::string bytes = std::string(spoil) == "truncated"         ? bytesOf(path).substr(0, 5)
+                                : std::string(spoil) == "nested too deep" ? "{\"a\":" + std::string(65, '[') + std::string(65, ']') + "}"
+                                                                          : "[1,2]";
+            ASSERT_TRUE(platform::files::atomicWrite(path, bytes));
+            if (std::string(spoil) == "too large") {
+                ASSERT_EQ(::truncate(path.c_str(), store.limit + 1), 0);
+            }
+
+            ::testing::internal::CaptureStderr();
+            store.load();
+            const std::string report = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(store.foundNothing());
+            const auto aside = asideCopies(path);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
+            if (std::string(spoil) == "too large")
+                EXPECT_EQ(std::filesystem::file_size(aside[0]), store.limit + 1);
+            else
+                EXPECT_EQ(bytesOf(aside[0]), bytes);
+            EXPECT_TRUE(store.writeFresh());
+            EXPECT_EQ(asideCopies(path).size(), 1u);
+        }
+    }
+    // The time stamp is the phone's clock; a second copy in the same second gets a name of its own.
+    ASSERT_TRUE(platform::files::atomicWrite(d.path(), "{"));
+    d.reload();
+    auto names = asideCopies(d.path());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].ends_with(".corrupt-20251212T004000Z")) << names[0];
+    EXPECT_TRUE(names[1].ends_with(".corrupt-20251212T004000Z-2")) << names[1];
+}
+
+// A defaults or keychain file that exists but cannot be read is never written
+// over: the app goes on with what it can read, says so on stderr, and once
+// the file reads again nothing of it or of this run's changes is lost.
+TEST_F(StoresTest, UnreadableStoreFilesAreNeverWrittenOver) {
+    auto& d = UserDefaults::standard();
+    d.setBool("EXITS", true);
+    d.setString("UUID-ish", "kept");
+    ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "ABC"));
+    const std::string defaultsBefore = bytesOf(d.path()), keychainBefore = bytesOf(keychainPath());
+
+    platform::files::testing::setReadError(d.path(), EACCES);
+    platform::files::testing::setReadError(keychainPath(), EACCES);
+    ::testing::internal::CaptureStderr();
+    d.reload();
+    EXPECT_FALSE(d.boolForKey("EXITS"));  // what can be read: nothing
+    d.setBool("ISFIRSTJOIN", true);        // this run goes on in memory
+    d.removeObject("UUID-ish");
+    EXPECT_TRUE(d.boolForKey("ISFIRSTJOIN"));
+    EXPECT_FALSE(d.synchronize());
+    EXPECT_FALSE(platform::Keychain::genericPassword("UUID").has_value());
+    EXPECT_FALSE(platform::Keychain::setGenericPassword("UUID", "NEW"));
+    EXPECT_FALSE(platform::Keychain::deleteItem("UUID"));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(d.path() + " cannot be read (Permission denied)"), std::string::npos) << report;
+    EXPECT_NE(report.find(keychainPath() + " cannot be read"), std::string::npos) << report;
+    platform::files::testing::clearReadErrors();
+    EXPECT_EQ(bytesOf(d.path()), defaultsBefore);
+    EXPECT_EQ(bytesOf(keychainPath()), keychainBefore);
+
+    // Readable again: the next write merges this run's changes into the file.
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), "ABC");
+    d.setInteger("count", 3);
+    d.reload();
+    EXPECT_TRUE(d.boolForKey("EXITS"));
+    EXPECT_TRUE(d.boolForKey("ISFIRSTJOIN"));
+    EXPECT_EQ(d.integerForKey("count"), 3);
+    EXPECT_FALSE(d.hasKey("UUID-ish"));
+
+    // Something in the file's place that is not a file is never replaced either.
+    platform::files::removeFile(d.path());
+    std::filesystem::create_directory(d.path());
+    ::testing::internal::CaptureStderr();
+    d.reload();
+    d.setBool("EXITS", true);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_directory(d.path()));
+}
+
+// Text that is not UTF-8 (a pasted name, say) is stored with replacement
+// characters instead of failing the write; nesting up to the limit is fine.
+TEST_F(StoresTest, DefaultsWriteTextThatIsNotUtf8WithReplacements) {
+    auto& d = UserDefaults::standard();
+    d.setString("name", "a\xff\xfe b");
+    d.setObject("deep", nlohmann::json::parse(std::string(63, '[') + std::string(63, ']')));
+    d.reload();
+    EXPECT_EQ(d.stringForKey("name"), "a\uFFFD\uFFFD b");
+    EXPECT_TRUE(d.hasKey("deep"));
+    EXPECT_TRUE(platform::Keychain::setGenericPassword("UUID", "\xc3"));
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), "\uFFFD");
 }
 
 TEST_F(StoresTest, KeychainItemsSurviveAndAreOwnerOnly) {

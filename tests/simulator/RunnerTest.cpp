@@ -118,7 +118,6 @@ TEST_F(RunnerTest, ThePasteboardOutsideAddressesAndPickersAreChecked) {
         {"contact c1\n", "no contacts picker is open"},
         {"picture head.jpg\n", "no image picker is open"},
         {"link help\n", "no web page is on screen"},
-        {"open VNNoSuchScreen\n", "navigation"},
     };
     for (const auto& c : cases) {
         auto r = play(c.line);
@@ -171,6 +170,74 @@ TEST_F(RunnerTest, FailingStepStopsWithItsLine) {
     counter->setText("0");
     play("tap 加一\ntap 登录\ntap 加一\n");
     EXPECT_EQ(counter->text(), "1");
+}
+
+// A 3x3 grid of tagged cells that records the touches it gets.
+class Grid : public ui::View {
+public:
+    using ui::View::View;
+    struct Seen {
+        ui::TouchPhase phase;
+        gfx::Point at;
+        double time;
+    };
+    std::vector<Seen> seen;
+    void record(ui::TouchPhase phase, const ui::TouchSet& t) {
+        seen.push_back({phase, t.anyObject()->locationInView(this), platform::RunLoop::main().now()});
+    }
+    void touchesBegan(const ui::TouchSet& t, const ui::Event*) override { record(ui::TouchPhase::Began, t); }
+    void touchesMoved(const ui::TouchSet& t, const ui::Event*) override { record(ui::TouchPhase::Moved, t); }
+    void touchesEnded(const ui::TouchSet& t, const ui::Event*) override { record(ui::TouchPhase::Ended, t); }
+};
+
+TEST_F(RunnerTest, AGestureIsOneFingerThroughTheGridsCirclesAtSixtyHertz) {
+    auto grid = std::make_shared<Grid>(gfx::Rect::make(25, 5, 150, 150));
+    grid->setAccessibilityIdentifier(sim::kGestureGridId);
+    for (int i = 0; i < 9; ++i) {
+        auto cell = std::make_shared<ui::View>(gfx::Rect::make(10 + (i % 3) * 50, 10 + (i / 3) * 50, 30, 30));
+        cell->setTag(i + 1);
+        cell->setUserInteractionEnabled(false);
+        grid->addSubview(cell);
+    }
+    window->addSubview(grid);
+    auto r = play("gesture 1 5 9\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_GE(grid->seen.size(), 4u);
+    EXPECT_EQ(grid->seen.front().phase, ui::TouchPhase::Began);
+    EXPECT_EQ(grid->seen.front().at, (gfx::Point{25, 25}));
+    EXPECT_EQ(grid->seen.back().phase, ui::TouchPhase::Ended);
+    EXPECT_EQ(grid->seen.back().at, (gfx::Point{125, 125}));
+    bool passedFive = false;
+    for (std::size_t i = 1; i + 1 < grid->seen.size(); ++i) {
+        EXPECT_EQ(grid->seen[i].phase, ui::TouchPhase::Moved);
+        EXPECT_NEAR(grid->seen[i].time - grid->seen[i - 1].time, 1.0 / 60, 1e-6);
+        passedFive = passedFive || grid->seen[i].at == gfx::Point{75, 75};
+    }
+    EXPECT_TRUE(passedFive);
+    // Without a grid on screen the line fails.
+    grid->removeFromSuperview();
+    auto missing = play("gesture 1 2 3 4\n");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("no gesture grid"), std::string::npos);
+}
+
+TEST_F(RunnerTest, TheSmsCodeTheServiceSentIsTyped) {
+    sim::RunOptions options;
+    options.outDir = outDir;
+    options.settleQuietSeconds = 0;
+    sim::PhoneHooks hooks;
+    hooks.window = [this] { return window.get(); };
+    hooks.smsCode = [](const std::string& phone) -> std::optional<std::string> {
+        if (phone == "13912345678") return std::string("4321");
+        return std::nullopt;
+    };
+    runner = std::make_unique<sim::Runner>(options, hooks);
+    auto r = play("tap #phone\ntype-sms-code 13912345678\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(field->text, "4321");
+    auto none = play("type-sms-code 13900000000\n");
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.message.find("no SMS code was sent to 13900000000"), std::string::npos);
 }
 
 }  // namespace

@@ -50,44 +50,57 @@ TEST(ScriptTest, ParsesEveryAction) {
 
 TEST(ScriptTest, ParsesTheAppsOwnSteps) {
     auto r = sim::parseScript(
-        "login 13800000000 abc12345\n"
         "contact c1\n"
         "contact c1 2\n"
         "contact cancel\n"
         "picture head.jpg\n"
         "pasteboard Strido\n"
         "opened https://weibo.com/stridoapp\n"
-        "link help?searchIndex=1\n"
-        "open VNinfoCenterViewController\n");
+        "link help?searchIndex=1\n");
     ASSERT_TRUE(r.script) << r.error->message;
     const auto& s = r.script->steps;
-    ASSERT_EQ(s.size(), 9u);
-    EXPECT_EQ(s[0].kind, StepKind::Login);
-    EXPECT_EQ(s[0].text, "13800000000");
-    EXPECT_EQ(s[0].secret, "abc12345");
-    EXPECT_EQ(s[0].source.find("abc12345"), std::string::npos);  // the log never shows the password
-    EXPECT_EQ(s[1].kind, StepKind::Contact);
-    EXPECT_EQ(s[1].count, 0);
-    EXPECT_EQ(s[2].count, 2);
-    EXPECT_EQ(s[3].text, "cancel");
-    EXPECT_EQ(s[4].kind, StepKind::Picture);
-    EXPECT_EQ(s[5].kind, StepKind::Pasteboard);
-    EXPECT_EQ(s[6].text, "https://weibo.com/stridoapp");
-    EXPECT_EQ(s[7].kind, StepKind::Link);
-    EXPECT_EQ(s[8].kind, StepKind::Open);
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].kind, StepKind::Contact);
+    EXPECT_EQ(s[0].text, "c1");
+    EXPECT_EQ(s[0].count, 0);
+    EXPECT_EQ(s[1].count, 2);
+    EXPECT_EQ(s[2].text, "cancel");
+    EXPECT_EQ(s[3].kind, StepKind::Picture);
+    EXPECT_EQ(s[4].kind, StepKind::Pasteboard);
+    EXPECT_EQ(s[5].text, "https://weibo.com/stridoapp");
+    EXPECT_EQ(s[6].kind, StepKind::Link);
     struct Bad {
         const char* line;
         const char* words;
-    } bad[] = {{"login 13800000000\n", "phone number and a password"},
-               {"contact c1 two\n", "index"},
+    } bad[] = {{"contact c1 two\n", "index"},
                {"contact\n", "identifier"},
                {"picture\n", "needs an argument"},
-               {"open\n", "needs an argument"}};
+               {"link\n", "needs an argument"}};
     for (const auto& b : bad) {
         auto e = sim::parseScript(b.line);
         ASSERT_FALSE(e.script) << b.line;
         EXPECT_NE(e.error->message.find(b.words), std::string::npos) << e.error->message;
     }
+}
+
+TEST(ScriptTest, AccountRoadActions) {
+    auto r = sim::parseScript(
+        "open VNLoginViewController\n"
+        "type-sms-code 13912345678\n"
+        "gesture 1 2 3 6 9\n"
+        "gesture 14789\n"
+        "fingerprint system-cancel\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].kind, StepKind::Open);
+    EXPECT_EQ(s[0].text, "VNLoginViewController");
+    EXPECT_EQ(s[1].kind, StepKind::TypeSmsCode);
+    EXPECT_EQ(s[1].text, "13912345678");
+    EXPECT_EQ(s[2].kind, StepKind::Gesture);
+    EXPECT_EQ(s[2].text, "12369");
+    EXPECT_EQ(s[3].text, "14789");
+    EXPECT_EQ(s[4].text, "system-cancel");
 }
 
 TEST(ScriptTest, BadLinesNameTheLine) {
@@ -111,6 +124,10 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"shot a\nphone steps 1200\n", 2, "before the first action"},
         {"phone battery 80\n", 1, "phone takes"},
         {"phone steps\n", 1, "needs a value"},
+        {"gesture\n", 1, "gesture takes"},
+        {"gesture 1 0 2\n", 1, "gesture takes"},
+        {"type-sms-code me\n", 1, "type-sms-code takes"},
+        {"open\n", 1, "open takes"},
     };
     for (const auto& c : cases) {
         auto r = sim::parseScript(c.script);

@@ -16,7 +16,7 @@ TEST_F(StandinTest, PayPasswordStatusSetAndTheSingleUseKey) {
 
     auto key = client->get("user/api/getPwdKey").content().get<std::string>();
     EXPECT_GE(key.size(), 8u);
-    const std::string& iv = core::AppSettings::current().desInitVector;
+    const std::string& iv = strido::AppSettings::current().desInitVector;
     std::string cipher = standin::crypto::payCipher("135790", key, iv);
     auto set = [&](const std::string& a, const std::string& b) {
         return client->post("strido/security/trading/setPassword", {{"password", a}, {"confirmPwd", b}}).code();
@@ -51,7 +51,7 @@ TEST_F(StandinTest, ChangingThePayPasswordNeedsTheOldOne) {
     registerUser(*client, kPhone);
     std::string c = payCipher(*client, "135790");
     ASSERT_EQ(client->post("strido/security/trading/setPassword", {{"password", c}, {"confirmPwd", c}}).code(), 0);
-    const std::string& iv = core::AppSettings::current().desInitVector;
+    const std::string& iv = strido::AppSettings::current().desInitVector;
     auto modify = [&](const char* old, const char* fresh) {
         std::string k = client->get("user/api/getPwdKey").content();
         std::string n = standin::crypto::payCipher(fresh, k, iv);
@@ -143,7 +143,7 @@ TEST_F(StandinTest, CardBindingRechargeWithdrawalAndUnbinding) {
     ASSERT_EQ(client->post("strido/security/trading/checkPwd", {{"pwd", payCipher(*client, "135790")}}).code(), 0);
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 8122);  // 15.00 left
     EXPECT_EQ(withdraw("14.50"), 0);
-    EXPECT_EQ(withdraw("0.01"), 8133);  // three a day
+    EXPECT_EQ(withdraw("1"), 8133);  // three a day
     EXPECT_EQ(client->post("strido/security/cash/unbindBank").code(), 0);
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], -1);
     // A released card is never bound again.
@@ -187,7 +187,9 @@ TEST_F(StandinTest, CardBindingChecksIdentityAndTheCode) {
     auto ok = client->post("strido/security/cash/bindBank", bind);
     ASSERT_EQ(ok.code(), 0);
     EXPECT_EQ(ok.content()["prizeType"], -1);
-    EXPECT_EQ(ok.content()["cardNo"], "6222020200112233445");
+    // The numbers come back masked, as the app shows them.
+    EXPECT_EQ(ok.content()["cardNo"], "***************3445");
+    EXPECT_EQ(ok.content()["idNo"], "110***********002X");
     EXPECT_EQ(client->post("strido/security/cash/bindBank", bind).code(), 8121);
     auto id = client->get("strido/userInfo/idCardInfo").content();
     EXPECT_EQ(id["name"], "张三");
@@ -247,7 +249,7 @@ TEST_F(StandinTest, ACardOnFileIsConfirmedByItsHolderAndCanBeReleased) {
     EXPECT_EQ(bind("张三").code(), 8124);
     auto bound = bind("李四");
     ASSERT_EQ(bound.code(), 0) << bound.body.dump();
-    EXPECT_EQ(bound.content(), json({{"cardNo", "6217000010012345678"}, {"idNo", "110101199003071233"},
+    EXPECT_EQ(bound.content(), json({{"cardNo", "***************5678"}, {"idNo", "110***********1233"},
                                      {"bankName", "中国建设银行"}, {"issueBank", 2}, {"prizeType", -1}}));
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["bankVerfiy"], 1);
 

@@ -50,7 +50,7 @@ void StandinTest::login(Client& c, const std::string& phone, const std::string& 
 std::string StandinTest::payCipher(Client& c, const std::string& password) {
     auto key = c.get("user/api/getPwdKey");
     EXPECT_EQ(key.code(), 0);
-    return standin::crypto::payCipher(password, key.content().get<std::string>(), core::AppSettings::current().desInitVector);
+    return standin::crypto::payCipher(password, key.content().get<std::string>(), strido::AppSettings::current().desInitVector);
 }
 
 void StandinTest::fundedUser(Client& c, const std::string& phone, const std::string& amount) {

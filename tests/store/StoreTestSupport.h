@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "RecordSample.h"
 #include "TestEnv.h"
@@ -33,6 +35,7 @@ protected:
         VNUserModel::shareInstance().reset();
     }
     void TearDown() override {
+        platform::files::testing::clearReadErrors();
         VNUserModel::shareInstance().reset();
         PlatformTest::TearDown();
     }
@@ -50,4 +53,13 @@ protected:
     }
 
     static VNUserModel::Fields fullRecord() { return storetest::fullRecord(); }
+    // The copies of a file that were moved aside with the tag ("corrupt", "kept").
+    static std::vector<std::string> asideCopies(const std::string& path, const std::string& tag = "corrupt") {
+        std::vector<std::string> found;
+        const auto file = std::filesystem::path(path);
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().starts_with(file.filename().string() + "." + tag + "-"))
+                found.push_back(e.path().string());
+        return found;
+    }
 };

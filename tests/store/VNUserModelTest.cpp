@@ -1,10 +1,15 @@
+#include <cerrno>
 #include <fstream>
+#include <set>
+#include <type_traits>
+#include <variant>
 #include <thread>
 #include <vector>
 
 #include "StoreTestSupport.h"
 #include "core/store/VNSaveDataUtils.h"
 #include "platform/Keychain.h"
+#include "platform/Sandbox.h"
 #include "platform/UserDefaults.h"
 
 using namespace strido;
@@ -12,57 +17,71 @@ using namespace strido;
 using nlohmann::json;
 using Fields = VNUserModel::Fields;
 
-namespace {
-double asArchived(float v) { return static_cast<double>(v); }
-}  // namespace
+// The record's file as earlier builds wrote it, byte for byte: files on
+// phones must keep loading, and what is written must stay readable by them.
+TEST_F(StoreTest, ArchiveBytesStayAsEarlierBuildsWroteThem) {
+    const std::string full =
+        R"({"kACCESSTOKEN":"ticket-9","kBALANCEAMT":"1 234.56","kBANKNAME":"工商银行","kBANKNO":"6222020200112233",)"
+        R"("kBANKVERFIY":1,"kCURRINCOME":0.3700000047683716,"kCURRRANK":"17","kCURRRATE":6.659999847412109,)"
+        R"("kEXPAMT":88.80000305175781,"kEXPIRETIME":"2026-12-31 23:59:59","kGESTUREPWD":"g-0147",)"
+        R"("kHEADURL":"https://img.example.com/h/u1.png","kIDNO":"110101199003077777","kISEASYPASSWORD":true,)"
+        R"("kISLOGINED":true,"kISNEEDUPLOADSTEPS":true,"kISOPENTOUCHID":true,"kISSETGESTUREPWD":true,)"
+        R"("kISSUEBANK":102,"kLASTCOMPUTINGINCOMETIME":"2026-12-12 09:30:00","kLASTLOGINTIME":"2026-12-11 08:00:00",)"
+        R"("kLASTUPLOADSTEPDATE":"2026-12-10","kMAXRATE":12.350000381469727,"kMINRATE":4.099999904632568,)"
+        R"("kMOBILENO":"13800138000","kNICKNAME":"小明","kPASSWORD":null,"kSTEPINTERVAL":75,"kTIMEINTERVAL":900.5,)"
+        R"("kTOKEN":"tok-abc","kUSERNAME":"王小明","kUUID":"FILE-UUID","k_ACTIVITYNO":"A7","k_RECOMMENDSTATUS":1})";
+    const std::string empty =
+        R"({"kACCESSTOKEN":null,"kBALANCEAMT":null,"kBANKNAME":null,"kBANKNO":null,"kBANKVERFIY":0,"kCURRINCOME":0.0,)"
+        R"("kCURRRANK":null,"kCURRRATE":0.0,"kEXPAMT":0.0,"kEXPIRETIME":null,"kGESTUREPWD":null,"kHEADURL":null,)"
+        R"("kIDNO":null,"kISEASYPASSWORD":false,"kISLOGINED":false,"kISNEEDUPLOADSTEPS":false,"kISOPENTOUCHID":false,)"
+        R"("kISSETGESTUREPWD":false,"kISSUEBANK":0,"kLASTCOMPUTINGINCOMETIME":null,"kLASTLOGINTIME":null,)"
+        R"("kLASTUPLOADSTEPDATE":null,"kMAXRATE":0.0,"kMINRATE":0.0,"kMOBILENO":null,"kNICKNAME":null,"kPASSWORD":null,)"
+        R"("kSTEPINTERVAL":0,"kTIMEINTERVAL":0.0,"kTOKEN":null,"kUSERNAME":null,"kUUID":null,"k_ACTIVITYNO":null,)"
+        R"("k_RECOMMENDSTATUS":null})";
+    shared().update([](Fields& f) { f = fullRecord(); });
+    VNUserModel::saveLoginUserInfo();
+    EXPECT_EQ(fileText(stateFile()), full);
+    EXPECT_EQ(VNUserModel().encodeWithCoder().dump(), empty);
 
-TEST_F(StoreTest, ArchiveHoldsTheThirtyFourFieldsUnderTheirKeys) {
-    const json expected = {
-        {"kISLOGINED", true},
-        {"kISSETGESTUREPWD", true},
-        {"kISOPENTOUCHID", true},
-        {"kISNEEDUPLOADSTEPS", true},
-        {"kGESTUREPWD", "g-0147"},
-        {"kMOBILENO", "13800138000"},
-        {"kPASSWORD", nullptr},
-        {"kTOKEN", "tok-abc"},
-        {"kEXPIRETIME", "2026-12-31 23:59:59"},
-        {"kHEADURL", "https://img.example.com/h/u1.png"},
-        {"kNICKNAME", "小明"},
-        {"kUSERNAME", "王小明"},
-        {"kBANKNO", "6222020200112233"},
-        {"kBANKNAME", "工商银行"},
-        {"kIDNO", "110101199003077777"},
-        {"kISSUEBANK", 102},
-        {"kBANKVERFIY", 1},
-        {"kMINRATE", asArchived(4.1f)},
-        {"kMAXRATE", asArchived(12.35f)},
-        {"k_ACTIVITYNO", "A7"},
-        {"kLASTUPLOADSTEPDATE", "2026-12-10"},
-        {"kLASTLOGINTIME", "2026-12-11 08:00:00"},
-        {"kACCESSTOKEN", "ticket-9"},
-        {"kISEASYPASSWORD", true},
-        {"kCURRRATE", asArchived(6.66f)},
-        {"kCURRINCOME", asArchived(0.37f)},
-        {"kBALANCEAMT", "1 234.56"},
-        {"kCURRRANK", "17"},
-        {"kEXPAMT", asArchived(88.8f)},
-        {"kSTEPINTERVAL", 75},
-        {"kTIMEINTERVAL", asArchived(900.5f)},
-        {"kUUID", "FILE-UUID"},
-        {"kLASTCOMPUTINGINCOMETIME", "2026-12-12 09:30:00"},
-        {"k_RECOMMENDSTATUS", 1},
-    };
-    const json archive = VNUserModel(fullRecord()).encodeWithCoder();
-    EXPECT_EQ(archive.size(), 34u);
-    EXPECT_EQ(archive, expected);
     // Read back, every archived field comes home; the password and this
     // run's push id do not travel.
-    Fields back = VNUserModel::initWithCoder(archive).snapshot();
+    Fields back = VNUserModel::initWithCoder(json::parse(full)).snapshot();
     Fields want = fullRecord();
     want.password.reset();
     want.rejistrationID.reset();
     EXPECT_EQ(back, want);
+}
+
+// The field table: 35 fields in declaration order, 34 archived under keys of
+// their own, the device id from the keychain, this run's push id kept at
+// launch, and 27 cleared by the logout.
+TEST_F(StoreTest, FieldTableHasEveryFieldOnce) {
+    const auto& table = VNUserModel::fieldTable();
+    ASSERT_EQ(table.size(), 35u);
+    EXPECT_STREQ(table.front().name, "isLogined");
+    EXPECT_STREQ(table.back().name, "recommendStatue");
+    std::set<std::string> names, keys;
+    int archived = 0, cleared = 0;
+    for (const auto& field : table) {
+        names.insert(field.name);
+        if (field.archiveKey) {
+            ++archived;
+            keys.insert(field.archiveKey);
+        }
+        if (field.afterLogout) ++cleared;
+    }
+    EXPECT_EQ(names.size(), 35u);
+    EXPECT_EQ(keys.size(), 34u);
+    EXPECT_EQ(archived, 34);
+    EXPECT_EQ(cleared, 27);
+    EXPECT_EQ(VNUserModel(fullRecord()).encodeWithCoder().size(), 34u);
+    for (const auto& field : table) {
+        const std::string name = field.name;
+        const auto want = name == "UUIDString"       ? VNUserModel::OnLoad::Keychain
+                          : name == "rejistrationID" ? VNUserModel::OnLoad::Kept
+                                                     : VNUserModel::OnLoad::File;
+        EXPECT_EQ(field.onLoad, want) << name;
+    }
 }
 
 TEST_F(StoreTest, SaveAndLoadRestoreTheRecordWithTheDeviceIdFromTheKeychain) {
@@ -117,7 +136,9 @@ TEST_F(StoreTest, PasswordNeverReachesTheDisk) {
     EXPECT_EQ(fileText(stateFile()).find("old-secret"), std::string::npos);
 }
 
-TEST_F(StoreTest, UnreadableArchiveLoadsAsTheEmptyRecord) {
+// A spoiled record file loads as the empty record (logged out), and is kept
+// aside, time-stamped, before the next save writes a fresh one.
+TEST_F(StoreTest, SpoiledRecordFileIsKeptAsideAndLoadsAsTheEmptyRecord) {
     const std::string full = VNUserModel(fullRecord()).encodeWithCoder().dump();
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty file", ""},
@@ -128,16 +149,102 @@ TEST_F(StoreTest, UnreadableArchiveLoadsAsTheEmptyRecord) {
         {"null", "null"},
         {"a text", "\"kISLOGINED\""},
         {"nested too deep", std::string(10000, '[')},
+        {"too large", full + std::string(VNPublicStorage::kMaxRecordFileBytes, ' ')},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
+        for (const auto& old : asideCopies(stateFile())) platform::files::removeFile(old);
         shared().update([](Fields& f) { f = fullRecord(); });
         ASSERT_TRUE(platform::files::atomicWrite(stateFile(), bytes));
+        ::testing::internal::CaptureStderr();
         VNUserModel::loadLoginUserInfo();
+        const std::string report = ::testing::internal::GetCapturedStderr();
         Fields want;
         want.UUIDString = shared().UUIDString();
         want.rejistrationID = "push-reg-1";
         EXPECT_EQ(shared().snapshot(), want);
+
+        const auto aside = asideCopies(stateFile());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fileText(aside[0]), bytes);
+        EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
+        VNUserModel::saveLoginUserInfo();
+        EXPECT_EQ(fileText(stateFile()), VNUserModel(want).encodeWithCoder().dump());
+    }
+}
+
+// A record file that exists but cannot be read (permissions) is never written
+// over: the app starts logged out, says so, and saves nothing over it; once
+// it reads again, a save keeps what was found aside before writing.
+TEST_F(StoreTest, UnreadableRecordFileIsNeverWrittenOver) {
+    shared().update([](Fields& f) { f = fullRecord(); });
+    VNUserModel::saveLoginUserInfo();
+    const std::string onDisk = fileText(stateFile());
+
+    platform::files::testing::setReadError(stateFile(), EACCES);
+    ::testing::internal::CaptureStderr();
+    VNUserModel::loadLoginUserInfo();
+    EXPECT_FALSE(shared().isLogined());
+    VNUserModel::saveLoginUserInfo();  // resigning active, entering the background ...
+    shared().setIsNeedUploadSteps(false);
+    VNUserModel::saveLoginUserInfo();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    platform::files::testing::clearReadErrors();
+    EXPECT_EQ(fileText(stateFile()), onDisk);
+    EXPECT_NE(report.find(stateFile() + " cannot be read"), std::string::npos) << report;
+
+    // The next launch that can read it finds the user still logged in.
+    shared().reset();
+    VNUserModel::loadLoginUserInfo();
+    EXPECT_TRUE(shared().isLogined());
+    EXPECT_EQ(shared().mobileNo(), "13800138000");
+
+    // Readable again within the same run: the save goes ahead, and the record
+    // it would replace is kept.
+    platform::files::testing::setReadError(stateFile(), EACCES);
+    ::testing::internal::CaptureStderr();
+    VNUserModel::loadLoginUserInfo();
+    platform::files::testing::clearReadErrors();
+    shared().setNickName(std::string("新的"));
+    VNUserModel::saveLoginUserInfo();
+    ::testing::internal::GetCapturedStderr();
+    const auto kept = asideCopies(stateFile(), "kept");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fileText(kept[0]), onDisk);
+    EXPECT_EQ(VNPublicStorage::newInstance().unArchiverDataWithKey()->nickName(), "新的");
+}
+
+// A spoiled or unreadable keychain does not replace the device id: the one in
+// the intact record is kept (and put back into a keychain that was spoiled).
+TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
+    const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
+    const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    for (const char* damage : {"spoiled", "unreadable"}) {
+        SCOPED_TRACE(damage);
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, keychainGroup()));
+        shared().update([](Fields& f) { f = fullRecord(); });
+        shared().setUUIDString(recordId);
+        VNUserModel::saveLoginUserInfo();
+        const std::string recordBytes = fileText(stateFile());
+
+        if (std::string(damage) == "spoiled") {
+            ASSERT_TRUE(platform::files::atomicWrite(keychain, "{\"" + keychainGroup() + "\": {\"UUID\": \"6F96"));
+        }
+        const std::string keychainBytes = fileText(keychain);
+        if (std::string(damage) == "unreadable") platform::files::testing::setReadError(keychain, EACCES);
+        shared().reset();
+        ::testing::internal::CaptureStderr();
+        VNUserModel::loadLoginUserInfo();
+        VNUserModel::saveLoginUserInfo();
+        ::testing::internal::GetCapturedStderr();
+        platform::files::testing::clearReadErrors();
+
+        EXPECT_EQ(shared().UUIDString(), recordId);
+        EXPECT_EQ(fileText(stateFile()), recordBytes);
+        const std::string want = std::string(damage) == "spoiled"
+                                     ? "{\"" + keychainGroup() + "\":{\"UUID\":\"" + recordId + "\"}}"
+                                     : keychainBytes;
+        EXPECT_EQ(fileText(keychain), want);
     }
 }
 
@@ -170,48 +277,58 @@ TEST_F(StoreTest, LogoutClearsTheLoginAndKeepsWhatOutlivesIt) {
 
     VNUserModel::clearForLogout();
 
-    Fields want = fullRecord();
-    // cleared
-    want.isSetGesturePwd = false;
-    want.gesturePwd = "";
-    want.isOpenTouchID = false;
-    want.isLogined = false;
-    want.isNeedUploadSteps = false;
-    want.mobileNo = "";
-    want.password = "";
-    want.headUrl = "";
-    want.nickName = "";
-    want.bankNo = "";
-    want.bankName = "";
-    want.idNo = "";
-    want.token = "";
-    want.expireTime = "";
-    want.issueBank = -1;
-    want.lastLoginTime = "";
-    want.lastUploadStepDate = "";
-    want.accessToken = "";
-    want.rejistrationID = "";
-    want.currRate = 0;
-    want.currIncome = 0;
-    want.currRank = "0";
-    want.balanceAmt = "0.00";
-    want.expAmt = 0;
-    want.stepInterval = 0;
-    want.timeInterval = 0;
-    want.lastComputingIncomeTime = "";
-    // kept: userName, bankVerfiy, minRate, maxRate, activityNo,
-    // isEasyPassword, UUIDString, recommendStatue
-    EXPECT_EQ(shared().snapshot(), want);
+    // Every field as the table says: its value after logout, or kept.
+    const Fields before = fullRecord(), after = shared().snapshot();
+    for (const auto& field : VNUserModel::fieldTable()) {
+        SCOPED_TRACE(field.name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(after.*member)>;
+                EXPECT_EQ(after.*member, field.afterLogout ? std::get<T>(*field.afterLogout) : before.*member);
+            },
+            field.member);
+    }
+    // What the next screens show: logged out, no figures, and the previous
+    // user's legal name until the next user-info query.
+    EXPECT_FALSE(after.isLogined);
+    EXPECT_EQ(after.issueBank, -1);
+    EXPECT_EQ(after.currRank, "0");
+    EXPECT_EQ(after.balanceAmt, "0.00");
+    EXPECT_EQ(after.userName, "王小明");
+    EXPECT_EQ(after.minRate, 4.1f);
+    EXPECT_EQ(after.UUIDString, "FILE-UUID");
 
     // The cleared record is on disk, the collected step history is gone, the
     // other user defaults stay.
     Fields onDisk = VNPublicStorage::newInstance().unArchiverDataWithKey().value().snapshot();
+    Fields want = after;
     want.password.reset();
     want.rejistrationID.reset();
     EXPECT_EQ(onDisk, want);
     platform::UserDefaults::standard().reload();
     EXPECT_FALSE(VNSaveDataUtils::getDataFromUserDefaultsForKey("kHistoryStepData").has_value());
     EXPECT_TRUE(VNSaveDataUtils::getUserDefaultsBoolForKey("EXITS"));
+}
+
+// The JSON model helper copies the record by property name: numbers and flags
+// as their description texts, absent texts left out.
+TEST_F(StoreTest, RecordCopiesIntoADictionaryByPropertyName) {
+    VNUserModel full(fullRecord());
+    const json copy = ModelJSON::dictionaryWithModel(&full).value();
+    EXPECT_EQ(copy.size(), 35u);
+    EXPECT_EQ(copy["isLogined"], "1");
+    EXPECT_EQ(copy["issueBank"], "102");
+    EXPECT_EQ(copy["minRate"], "4.1");
+    EXPECT_EQ(copy["timeInterval"], "900.5");
+    EXPECT_EQ(copy["nickName"], "小明");
+    EXPECT_EQ(copy["rejistrationID"], "push-reg-1");
+    EXPECT_EQ(copy["recommendStatue"], "1");
+
+    VNUserModel plain;
+    const json empty = ModelJSON::dictionaryWithModel(&plain).value();
+    EXPECT_EQ(empty.size(), 14u);  // 5 flags and 9 numbers; no text is set
+    EXPECT_EQ(empty["isLogined"], "0");
+    EXPECT_FALSE(empty.contains("mobileNo"));
 }
 
 TEST_F(StoreTest, RecommendStatusReadsAsAnInteger) {

@@ -2,6 +2,7 @@
 // fallbacks, content placement by mode, text sizing.
 
 #include "UiTestEnv.h"
+#include "platform/gfx/Text.h"
 
 namespace {
 
@@ -100,6 +101,62 @@ TEST_F(UiTest, LabelSizesItsTextAndShrinksToFit) {
     EXPECT_EQ("10000元体验金", label.displayedText());
     label.sizeToFit();
     EXPECT_GT(label.frame().size.width, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A page served in GBK shows its bytes through a label: it draws (with
+// replacement characters) and the view dump stays a JSON document.
+TEST_F(UiTest, LabelWithGbkBytesDrawsAndDumps) {
+    window->makeKeyAndVisible();
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(10, 100, 200, 30));
+    const std::string gbk = "\xB2\xBD\xCA\xFD ok";  // 步数 in GBK
+    label->setText(gbk);
+    window->addSubview(label);
+
+    gfx::Image shown = ui::renderToImage(*label, 2);
+    EXPECT_FALSE(shown.isNull());
+    std::string dump = window->describe().dump();
+    nlohmann::json parsed = nlohmann::json::parse(dump);
+    ASSERT_FALSE(parsed["subviews"].empty());
+    EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD ok", parsed["subviews"].back()["text"]);
+    EXPECT_EQ(gbk, label->text());  // the label keeps what it was given
+}
+
+}  // namespace
+
+namespace {
+
+// A label of thousands of lines gets its exact height a stretch a frame, and
+// draws the lines in sight at any depth.
+TEST_F(UiTest, ALongLabelSettlesItsHeightAndDrawsDeepLines) {
+    window->makeKeyAndVisible();
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "第" + std::to_string(i) + "天：步数 " + std::to_string(8000 + i) + "\n";
+    text += "完";
+    auto label = std::make_shared<ui::Label>();
+    label->setNumberOfLines(0);
+    label->setFont(ui::Font::systemFont(15));
+    label->setText(text);
+    auto holder = std::make_shared<ui::View>(ui::Rect::make(0, 0, 375, 667));
+    holder->addSubview(label);
+    window->addSubview(holder);
+    label->setFrame(ui::Rect::make(10, 0, 300, label->sizeThatFits({300, 0}).height));
+
+    advance(10.0);  // measured while the clock runs
+    ui::Size exact = gfx::boundingSize(label->effectiveText(), 300);
+    EXPECT_EQ(exact, label->sizeThatFits({300, 0}));
+
+    // The lines near the end, drawn where the holder shows them.
+    label->setFrame(ui::Rect::make(10, 600 - exact.height, 300, exact.height));
+    gfx::Image shot = ui::renderToImage(*window, 1);
+    int inked = 0;
+    for (int y = 400; y < 600; y += 2) {
+        for (int x = 10; x < 200; x += 2) inked += shot.pixelAt(x, y).a > 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 50);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Geometry, hierarchy, hit testing through transforms and the tree dump.
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <thread>
 
@@ -184,6 +186,47 @@ TEST_F(UiTest, ViewMutationOffTheMainThreadStopsADebugBuild) {
                  "setFrame .* runs on the main loop only");
     EXPECT_DEATH(std::thread([&] { window->addSubview(view); }).join(), "runs on the main loop only");
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// Geometry that is not a finite number never sticks: the view keeps its last
+// finite frame, and the tree dump writes numbers.
+TEST_F(UiTest, NonFiniteGeometryKeepsTheLastFiniteValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(View&)> change;
+    };
+    const Case cases[] = {
+        {"NaN frame origin", [&](View& v) { v.setFrame(Rect::make(nan, 10, 50, 50)); }},
+        {"infinite frame size", [&](View& v) { v.setFrame(Rect::make(0, 0, inf, 50)); }},
+        {"frame whose centre overflows", [&](View& v) { v.setFrame(Rect::make(1.5e308, 0, 1e308, 50)); }},
+        {"NaN centre", [&](View& v) { v.setCenter(Point{nan, nan}); }},
+        {"infinite bounds origin", [&](View& v) { v.setBounds(Rect::make(0, -inf, 100, 80)); }},
+        {"NaN transform", [&](View& v) { v.setTransform(AffineTransform::translation(nan, 0)); }},
+        {"overflowing scale", [&](View& v) { v.setTransform(AffineTransform::scale(1e308, 1e308)); }},
+        {"NaN anchor point", [&](View& v) { v.layer().setAnchorPoint(Point{nan, 0.5}); }},
+        {"NaN frame inside an animation", [&](View& v) {
+             View::animate(0.3, [&] { v.setFrame(Rect::make(nan, nan, nan, nan)); });
+         }},
+    };
+    window->makeKeyAndVisible();
+    for (const Case& c : cases) {
+        auto view = std::make_shared<View>(Rect::make(20, 30, 100, 80));
+        window->addSubview(view);
+        c.change(*view);
+        advance(1.0);
+        EXPECT_EQ(Rect::make(20, 30, 100, 80), view->frame()) << c.name;
+        EXPECT_EQ(Rect::make(0, 0, 100, 80), view->bounds()) << c.name;
+        EXPECT_TRUE(view->transform().isIdentity()) << c.name;
+        nlohmann::json frame = view->describe()["frame"];
+        for (const char* key : {"x", "y", "width", "height"}) EXPECT_TRUE(frame[key].is_number()) << c.name;
+        view->removeFromSuperview();
+    }
 }
 
 }  // namespace

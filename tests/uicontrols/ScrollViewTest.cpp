@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -5,6 +7,7 @@
 
 #include "ControlsTestEnv.h"
 #include "platform/ui/controls/Refresh.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/controls/ScrollView.h"
 
 namespace {
@@ -136,6 +139,33 @@ TEST_F(ScrollViewTest, PullToRefreshAndLoadMore) {
     EXPECT_EQ(footer->state(), ui::RefreshState::Idle);
     header->beginRefreshing();
     EXPECT_EQ(refreshes, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A script's finger thrown to an extreme point leaves the contents where the
+// numbers still hold: the offset stays finite, the dump writes numbers and the
+// screen still draws.
+TEST_F(ScrollViewTest, DragsToExtremePointsKeepAFiniteOffset) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    scroll->setBackgroundColor(ui::Color::rgb(0, 200, 0));
+    struct Case {
+        const char* name;
+        Point to;
+    };
+    for (const Case& c : {Case{"far right", {1e308, 300}}, Case{"far up", {160, -1e308}},
+                          Case{"both far", {-1e308, 1e308}}, Case{"not a number", {nan, nan}}}) {
+        window->drag(Point{160, 350}, c.to, 10, 0.01);
+        advance(1.0);
+        Point offset = scroll->contentOffset();
+        EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y)) << c.name;
+        nlohmann::json frame = window->describe()["subviews"][0]["frame"];
+        for (const char* key : {"x", "y", "width", "height"}) EXPECT_TRUE(frame[key].is_number()) << c.name;
+        gfx::Image shot = ui::renderToImage(*window, 1);
+        EXPECT_EQ(ui::Color::rgb(0, 200, 0), shot.pixelAt(160, 200)) << c.name;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 using ui::IndexPath;
 using ui::TableView;
 using ui::TableViewCell;
+using ui::view_cast;
 
 struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
     std::vector<int> rowsPerSection{100};
@@ -191,6 +192,59 @@ TEST_F(TableViewTest, ReloadAfterTheDataChanged) {
     window->addSubview(empty);
     empty->reloadData();
     EXPECT_TRUE(empty->visibleCells().empty());
+}
+
+// Many short sections, each with a header view of the delegate's and a titled
+// footer: only the sections on screen have them, and they leave with their
+// sections.
+TEST_F(TableViewTest, HeadersAndFootersComeAndGoWithTheirSections) {
+    struct Sections : Rows {
+        std::vector<std::weak_ptr<ui::View>> made;
+        int numberOfSectionsInTableView(TableView&) override { return 5000; }
+        int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
+        double tableViewHeightForHeaderInSection(TableView&, int) override { return 30; }
+        ui::ViewPtr tableViewViewForHeaderInSection(TableView&, int s) override {
+            auto label = std::make_shared<ui::Label>();
+            label->setText("第" + std::to_string(s) + "组");
+            made.push_back(label);
+            return label;
+        }
+        std::string tableViewTitleForFooterInSection(TableView&, int s) override { return "共2笔 " + std::to_string(s); }
+    };
+    auto sections = std::make_shared<Sections>();
+    table->setDataSource(sections);
+    table->setDelegate(sections);
+    table->reloadData();
+    const double section = 30 + 2 * 44 + 22;  // header, two rows, titled footer: 140
+    EXPECT_EQ(table->contentSize().height, 5000 * section);
+    EXPECT_EQ(sections->made.size(), 4u);  // 440 points show sections 0-3
+
+    auto live = [&] {
+        std::size_t n = 0;
+        for (auto& w : sections->made) n += w.expired() ? 0 : 1;
+        return n;
+    };
+    struct Stop { double offset; int firstSection; };
+    for (Stop stop : {Stop{section * 1000 + 10, 1000}, Stop{section * 4990, 4990}, Stop{section * 2500 + 100, 2500}}) {
+        table->setContentOffset(ui::Point{0, stop.offset});
+        auto header = table->headerViewForSection(stop.firstSection);
+        ASSERT_TRUE(header) << stop.offset;
+        EXPECT_EQ(view_cast<ui::Label>(header)->text(), "第" + std::to_string(stop.firstSection) + "组");
+        EXPECT_EQ(header->frame().y(), std::min(stop.offset, section * stop.firstSection + 118 - 30));
+        auto footer = view_cast<ui::Label>(table->footerViewForSection(stop.firstSection));
+        ASSERT_TRUE(footer) << stop.offset;
+        EXPECT_EQ(footer->text(), "    共2笔 " + std::to_string(stop.firstSection));
+        EXPECT_EQ(table->headerViewForSection(0), nullptr);
+        EXPECT_LE(live(), 5u) << stop.offset;  // views off screen are let go
+    }
+    // A tap finds its row by position, deep in the table.
+    table->setContentOffset(ui::Point{0, section * 2500});
+    window->tap(ui::Point{100, 30 + 44 + 5});
+    ASSERT_FALSE(sections->selected.empty());
+    EXPECT_EQ(sections->selected.back(), IndexPath::forRow(1, 2500));
+    EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, section * 4999 + 30}), IndexPath::forRow(0, 4999));
+    EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, section * 4999 + 10}), std::nullopt);  // a header
+    EXPECT_EQ(table->indexPathForRowAtPoint(ui::Point{10, section * 5000 + 10}), std::nullopt);  // past the end
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/TextRange.h"
@@ -51,7 +54,20 @@ TEST(TextRange, LengthAndComposedCharacters) {
         EXPECT_EQ(ui::text16::length(c.text), c.length);
         EXPECT_EQ(ui::text16::lastComposedCharacter(c.text), c.last);
         EXPECT_EQ(ui::text16::prefix(c.text, 4), c.prefix4);
+        // The editing form reads only the end of the text and finds the same character.
+        std::string text = c.text;
+        std::size_t start = ui::text16::lastCharacterStart(text);
+        EXPECT_EQ(ui::text16::byteOffset(text, c.last.location, c.length), start);
     }
+    EXPECT_EQ(ui::text16::lastCharacterStart("ab👨‍👩‍👧"), 2u);  // a family is one character
+}
+
+TEST(TextRange, ByteOffsetsWalkFromTheNearerEnd) {
+    const std::string text = "a😀中b😀";  // units: a 0, 😀 1-2, 中 3, b 4, 😀 5-6; 7 in all
+    struct Case { std::size_t units; std::optional<std::size_t> bytes; };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, std::nullopt}, {3, 5}, {4, 8}, {5, 9},
+                          {6, std::nullopt}, {7, 13}, {8, std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ui::text16::byteOffset(text, c.units, 7), c.bytes) << c.units;
 }
 
 }  // namespace

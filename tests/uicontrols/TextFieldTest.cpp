@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,65 @@ TEST_F(TextFieldTest, DeleteRemovesWholeCharactersAndTheLimitHolds) {
     EXPECT_EQ(field->text(), "12345678901");
     window->pressDeleteBackward();
     EXPECT_EQ(field->text(), "1234567890");
+}
+
+TEST_F(TextFieldTest, MaxLengthBoundsTheTextInUtf16Units) {
+    struct Case {
+        const char* name;
+        std::size_t max;
+        std::function<void(TextField&)> edit;
+        const char* text;
+    };
+    auto typing = [this](const char* s) { return [this, s](TextField&) { window->typeText(s); }; };
+    const Case cases[] = {
+        {"typing stops at the limit", 4, typing("123456"), "1234"},
+        {"an emoji that does not fit is not typed", 4, typing("abc😀"), "abc"},
+        {"an emoji that fits is", 4, typing("ab😀c"), "ab😀"},
+        {"a family (eight units) fits whole or not at all", 8, typing("👨‍👩‍👧👨‍👩‍👧"), "👨‍👩‍👧"},
+        {"a paste is cut to whole characters", 5,
+         [](TextField& f) { f.replaceRange({0, 0}, "中😀文😀"); }, "中😀文"},
+        {"a paste into a full field is refused", 2,
+         [](TextField& f) { f.setText("ab"); f.replaceRange({2, 0}, "c"); }, "ab"},
+        {"a replacement counts what it removes", 3,
+         [](TextField& f) { f.setText("abc"); f.replaceRange({1, 2}, "😀"); }, "a😀"},
+        {"set text is cut as well", 3, [](TextField& f) { f.setText("步数步数"); }, "步数步"},
+        {"no limit", 0, typing("1234567890"), "1234567890"},
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const Case& c : cases) {
+        field->setMaxLength(0);
+        field->setText("");
+        field->setMaxLength(c.max);
+        c.edit(*field);
+        EXPECT_EQ(c.text, field->text()) << c.name;
+        EXPECT_EQ(ui::text16::length(field->text()), field->textLength()) << c.name;
+    }
+    // Deleting still works in a full field; lowering the limit cuts the text.
+    field->setMaxLength(4);
+    field->setText("1234");
+    window->pressDeleteBackward();
+    EXPECT_EQ("123", field->text());
+    field->setMaxLength(2);
+    EXPECT_EQ("12", field->text());
+}
+
+TEST_F(TextFieldTest, LongTypingKeepsEveryCharacterAndDeletesWholeOnes) {
+    delegate.reset();  // the limiting delegate measures the whole text on every key
+    ASSERT_TRUE(field->becomeFirstResponder());
+    std::string family = "👨‍👩‍👧";
+    std::string typed;
+    for (int i = 0; i < 2000; ++i) typed += family + "步";
+    window->typeText(typed);
+    EXPECT_EQ(typed, field->text());
+    EXPECT_EQ(2000u * 9, field->textLength());
+    window->pressDeleteBackward();
+    window->pressDeleteBackward();
+    EXPECT_EQ(typed.substr(0, typed.size() - family.size() - 3), field->text());
+    EXPECT_EQ(1999u * 9, field->textLength());
+    // Bytes that are not UTF-8 arrive as replacement characters.
+    field->setText("ok\xB2\xBD");
+    EXPECT_EQ("ok\xEF\xBF\xBD\xEF\xBF\xBD", field->text());
+    EXPECT_EQ(4u, field->textLength());
 }
 
 TEST_F(TextFieldTest, ReplaceRangeAndKeyboardKinds) {

@@ -64,12 +64,17 @@ TEST_F(MyInformationTest, RowsShowTheRecordAndLeadToTheirScreens) {
     EXPECT_EQ(cell(4)->bankICOVC->image().name(), "bank_icon_3");
     EXPECT_LT(cell(4)->bankICOVC->frame().maxX(), cell(4)->detailLable->frame().x());
 
-    for (auto [row, screenClass] : {std::pair{1, "VNChangePhoneNumberViewController"}, {4, "VNUnbandingBankCardViewController"}}) {
-        screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-        settleAndWait(0.5);
-        EXPECT_EQ(topPlaceholder(), screenClass);
-        nav()->popViewControllerAnimated(false);
-    }
+    // The change of number reports back to this screen.
+    screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(1, 0));
+    settleAndWait(0.5);
+    auto change = topAs<VNChangePhoneNumberViewController>();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->delegate().get(), static_cast<refreshViewDelegate*>(screen.get()));
+    nav()->popViewControllerAnimated(false);
+    screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
+    settleAndWait(0.5);
+    EXPECT_EQ(topPlaceholder(), "VNUnbandingBankCardViewController");
+    nav()->popViewControllerAnimated(false);
     screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(2, 0));
     settleAndWait(0.5);
     EXPECT_EQ(top(), screen);

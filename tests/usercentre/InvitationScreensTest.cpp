@@ -46,14 +46,13 @@ TEST_F(InvitedListTest, PagesRingsRewardsAndTheTotal) {
     reply(users, 0, {{"invitedUsers", first}, {"refNo", "88"}});
     reply(users, 0, {{"invitedUsers", friends(3)}, {"refNo", "88"}});
     reply(users, 0, {{"invitedUsers", friends(9, 3)}, {"refNo", "91"}});
-    server->script("/stridoApp/strido/invite/acquireInviteSum",
-                   testsupport::Reply::envelope(0, "", {{"totalIncome", 1234}, {"totalValidInvite", 2}}).after(0.3));
-    list = open<VNinviteViewController>();
+    reply("strido/invite/acquireInviteSum", 0, {{"totalIncome", 1234}, {"totalValidInvite", 2}});
+    list = std::make_shared<VNinviteViewController>();
+    nav()->pushViewController(list, false);
     EXPECT_EQ(list->title(), "邀请好友");
     // Nothing stored yet: "0.00元" until the total arrives.
     EXPECT_EQ(list->bottomView()->balanceLabel->text(), "0.00元");
-    platform::RunLoop::main().runUntil([&] { return sent("strido/invite/acquireInviteSum").size() == 1 &&
-                                                    list->bottomView()->balanceLabel->text() != "0.00元"; }, 5);
+    settleAndWait(0.5);
     EXPECT_EQ(list->bottomView()->balanceLabel->text(), "12.34元");
     EXPECT_EQ(list->bottomView()->balanceLabel->attributedText()->fontAt(0).name(), "Eurostile");
     EXPECT_EQ(list->bottomView()->balanceLabel->attributedText()->fontAt(2).name(), "system");

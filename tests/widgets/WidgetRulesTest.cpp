@@ -2,6 +2,7 @@
 
 #include "core/widgets/AlertRules.h"
 #include "core/widgets/PayPasswordEntry.h"
+#include "core/widgets/VNPopIndex.h"
 
 using namespace strido;
 
@@ -96,4 +97,23 @@ TEST(PayPasswordEntry, TypingDeletingAndPasting) {
     ahead.focus(2);
     ahead.edit("3");
     EXPECT_EQ(ahead.password(), "123456");
+}
+
+TEST(SetUpChain, BackSkipsTheChainScreensBeneath) {
+    struct Case {
+        std::size_t stack;
+        int popIndex;
+        int target;
+    } cases[] = {
+        {2, 0, 0},   // the screen directly beneath
+        {4, 0, 2},
+        {4, 1, 1},   // the questions screen returns past the set screen
+        {5, 2, 1},   // identity after questions and set
+        {3, 5, 0},   // never below the root
+        {1, 0, -1},  // nothing beneath
+        {0, 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VNPopIndexScreen::backTargetIndex(c.stack, c.popIndex), c.target)
+            << c.stack << " screens, popIndex " << c.popIndex;
 }

@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kMaxFileNameBytes = NAME_MAX;
 // An extension kept on a name replaced by its digest: ".png", ".jpeg".
 constexpr std::size_t kMaxKeptExtensionBytes = 8;
+// The record's file in reports.
+constexpr const char* kRecordWhat = "user record";
 
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -63,15 +65,46 @@ std::string VNPublicStorage::getCacheDirectory() const {
 }
 
 bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
-    return platform::files::atomicWrite(stateFile(), record.encodeWithCoder().dump(), 0600);
+    const std::string bytes = platform::files::storeBytes(record.encodeWithCoder());
+    const std::string path = stateFile();
+    std::lock_guard<std::mutex> lock(recordFileMu_);
+    if (recordFileHeld_ && recordFileHeldGeneration_ == platform::Sandbox::generation()) {
+        namespace files = platform::files;
+        const auto found = files::readAtMost(path, kMaxRecordFileBytes);
+        if (found.status == files::ReadStatus::Unreadable) return false;
+        if (found.status != files::ReadStatus::Missing) {
+            // This run never read it: keep it rather than write over it.
+            auto kept = files::moveAside(path, "kept");
+            if (!kept) {
+                files::reportProblem(std::string(kRecordWhat) + ": " + path +
+                                     " reads again but could not be kept aside; the record is not saved");
+                return false;
+            }
+            files::reportProblem(std::string(kRecordWhat) + ": " + path + " reads again; what it held is kept as " +
+                                 *kept);
+        }
+        recordFileHeld_ = false;
+    }
+    return platform::files::atomicWrite(path, bytes, 0600);
+}
+
+std::optional<VNUserModel> VNPublicStorage::recordFromArchiveBytes(const std::string& bytes) {
+    auto archive = platform::files::parseStoreObject(bytes);
+    if (!archive) return std::nullopt;
+    return VNUserModel::initWithCoder(*archive);
 }
 
 std::optional<VNUserModel> VNPublicStorage::unArchiverDataWithKey() {
-    auto bytes = platform::files::readFile(stateFile());
-    if (!bytes) return std::nullopt;
-    auto archive = nlohmann::json::parse(*bytes, nullptr, false);
-    if (!archive.is_object()) return std::nullopt;
-    return VNUserModel::initWithCoder(archive);
+    namespace files = platform::files;
+    const std::string path = stateFile();
+    std::lock_guard<std::mutex> lock(recordFileMu_);
+    auto read = files::readStoreFile(path, kMaxRecordFileBytes, kRecordWhat);
+    recordFileHeld_ = read.kind == files::StoreRead::Kind::Unreadable;
+    recordFileHeldGeneration_ = platform::Sandbox::generation();
+    if (read.kind != files::StoreRead::Kind::Bytes) return std::nullopt;
+    auto record = recordFromArchiveBytes(read.bytes);
+    if (!record && !files::setAsideSpoiled(path, kRecordWhat, "not a record archive")) recordFileHeld_ = true;
+    return record;
 }
 
 std::optional<std::string> VNPublicStorage::headImageFileName(const std::string& url) {

@@ -4,7 +4,9 @@
 // all screens share. One shared instance (newInstance), used on the main loop
 // (the archive operations may also be used from other threads).
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,14 +30,25 @@ inline constexpr const char* kSendSmsCodeTitle = "发送短信验证码";
 
 class VNPublicStorage {
 public:
+    // A larger record file is taken for a spoiled one.
+    static constexpr std::size_t kMaxRecordFileBytes = 1u << 20;
+
     static VNPublicStorage& newInstance();
 
     // Keyed-archives the record to the record's file (atomic, mode 0600);
-    // false when the write failed.
+    // false when the write failed. A record file that could not be read at
+    // the last read is not written over while it still cannot be read; once
+    // it reads, what is found there is kept aside ("<file>.kept-<time>")
+    // before the record is written.
     bool archiverDataWithObject(const VNUserModel& record);
     // The record read back from the record's file; none when the file is
-    // missing or is not an archive document.
+    // missing, cannot be read (reported) or is spoiled: not an archive
+    // document, or over kMaxRecordFileBytes (kept aside, time-stamped, and
+    // reported).
     std::optional<VNUserModel> unArchiverDataWithKey();
+    // Decodes the bytes of a record file; none when they are not an archive
+    // document.
+    static std::optional<VNUserModel> recordFromArchiveBytes(const std::string& bytes);
 
     // The documents folder joined with the record's file name.
     std::string stateFile() const;
@@ -83,6 +96,11 @@ public:
 private:
     VNPublicStorage() = default;
     void handleTimer();
+
+    std::mutex recordFileMu_;
+    // The record's file was there but could not be read: not written over.
+    bool recordFileHeld_ = false;
+    unsigned recordFileHeldGeneration_ = 0;  // the data folder it was found in
 
     platform::TimerPtr timers_;
     std::shared_ptr<ui::Button> getVirfircationButton_;

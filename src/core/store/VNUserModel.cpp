@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <variant>
 
 #include "core/store/VNPublicStorage.h"
@@ -18,55 +19,63 @@ using Text = VNUserModel::Text;
 
 namespace {
 
-// The login password is kept in memory only: its key is archived empty and
-// whatever an older file holds under it is not read back.
-constexpr const char* kPasswordKey = "kPASSWORD";
+using OnLoad = VNUserModel::OnLoad;
+using FieldInfo = VNUserModel::FieldInfo;
+using Value = VNUserModel::Value;
 
-// One archived field: its key and where it lives in the record.
-using Member = std::variant<bool Fields::*, std::int32_t Fields::*, float Fields::*, Text Fields::*,
-                            json Fields::*>;
-struct ArchivedField {
-    const char* key;
-    Member member;
-};
+// A row of the field table; `afterLogout` is kKept or a value of the field's
+// own type (checked when the table is compiled).
+struct Kept {};
+constexpr Kept kKept;
+template <class T, class L>
+FieldInfo row(const char* name, T Fields::*member, const char* archiveKey, OnLoad onLoad, L afterLogout,
+              bool memoryOnly = false) {
+    FieldInfo info{name, member, archiveKey, onLoad, std::nullopt, memoryOnly};
+    if constexpr (!std::is_same_v<L, Kept>) info.afterLogout = Value(std::in_place_type<T>, T(afterLogout));
+    return info;
+}
 
-// The 34 archived fields with their archive keys (the push registration id
-// is this run's only and is not archived).
-const ArchivedField kArchivedFields[] = {
-    {"kISLOGINED", &Fields::isLogined},
-    {"kISSETGESTUREPWD", &Fields::isSetGesturePwd},
-    {"kISOPENTOUCHID", &Fields::isOpenTouchID},
-    {"kISNEEDUPLOADSTEPS", &Fields::isNeedUploadSteps},
-    {"kGESTUREPWD", &Fields::gesturePwd},
-    {"kMOBILENO", &Fields::mobileNo},
-    {kPasswordKey, &Fields::password},
-    {"kTOKEN", &Fields::token},
-    {"kEXPIRETIME", &Fields::expireTime},
-    {"kHEADURL", &Fields::headUrl},
-    {"kNICKNAME", &Fields::nickName},
-    {"kUSERNAME", &Fields::userName},
-    {"kBANKNO", &Fields::bankNo},
-    {"kBANKNAME", &Fields::bankName},
-    {"kIDNO", &Fields::idNo},
-    {"kISSUEBANK", &Fields::issueBank},
-    {"kBANKVERFIY", &Fields::bankVerfiy},
-    {"kMINRATE", &Fields::minRate},
-    {"kMAXRATE", &Fields::maxRate},
-    {"k_ACTIVITYNO", &Fields::activityNo},
-    {"kLASTUPLOADSTEPDATE", &Fields::lastUploadStepDate},
-    {"kLASTLOGINTIME", &Fields::lastLoginTime},
-    {"kACCESSTOKEN", &Fields::accessToken},
-    {"kISEASYPASSWORD", &Fields::isEasyPassword},
-    {"kCURRRATE", &Fields::currRate},
-    {"kCURRINCOME", &Fields::currIncome},
-    {"kBALANCEAMT", &Fields::balanceAmt},
-    {"kCURRRANK", &Fields::currRank},
-    {"kEXPAMT", &Fields::expAmt},
-    {"kSTEPINTERVAL", &Fields::stepInterval},
-    {"kTIMEINTERVAL", &Fields::timeInterval},
-    {"kUUID", &Fields::UUIDString},
-    {"kLASTCOMPUTINGINCOMETIME", &Fields::lastComputingIncomeTime},
-    {"k_RECOMMENDSTATUS", &Fields::recommendStatue},
+// The 35 fields. 34 are archived (the push registration id is this run's
+// only); the logout clears 27 and keeps the legal name, the card
+// verification state, the rate bounds, the activity number, the
+// easy-password flag, the device id and the recommendation status.
+const std::vector<FieldInfo> kFieldTable = {
+    //  field                        member                             archive key                 at launch         after logout
+    row("isLogined",               &Fields::isLogined,               "kISLOGINED",               OnLoad::File,     false),
+    row("isSetGesturePwd",         &Fields::isSetGesturePwd,         "kISSETGESTUREPWD",         OnLoad::File,     false),
+    row("isOpenTouchID",           &Fields::isOpenTouchID,           "kISOPENTOUCHID",           OnLoad::File,     false),
+    row("isNeedUploadSteps",       &Fields::isNeedUploadSteps,       "kISNEEDUPLOADSTEPS",       OnLoad::File,     false),
+    row("gesturePwd",              &Fields::gesturePwd,              "kGESTUREPWD",              OnLoad::File,     ""),
+    row("mobileNo",                &Fields::mobileNo,                "kMOBILENO",                OnLoad::File,     ""),
+    row("password",                &Fields::password,                "kPASSWORD",                OnLoad::File,     "", true),
+    row("token",                   &Fields::token,                   "kTOKEN",                   OnLoad::File,     ""),
+    row("expireTime",              &Fields::expireTime,              "kEXPIRETIME",              OnLoad::File,     ""),
+    row("headUrl",                 &Fields::headUrl,                 "kHEADURL",                 OnLoad::File,     ""),
+    row("nickName",                &Fields::nickName,                "kNICKNAME",                OnLoad::File,     ""),
+    row("userName",                &Fields::userName,                "kUSERNAME",                OnLoad::File,     kKept),
+    row("bankNo",                  &Fields::bankNo,                  "kBANKNO",                  OnLoad::File,     ""),
+    row("bankName",                &Fields::bankName,                "kBANKNAME",                OnLoad::File,     ""),
+    row("idNo",                    &Fields::idNo,                    "kIDNO",                    OnLoad::File,     ""),
+    row("issueBank",               &Fields::issueBank,               "kISSUEBANK",               OnLoad::File,     -1),
+    row("bankVerfiy",              &Fields::bankVerfiy,              "kBANKVERFIY",              OnLoad::File,     kKept),
+    row("minRate",                 &Fields::minRate,                 "kMINRATE",                 OnLoad::File,     kKept),
+    row("maxRate",                 &Fields::maxRate,                 "kMAXRATE",                 OnLoad::File,     kKept),
+    row("activityNo",              &Fields::activityNo,              "k_ACTIVITYNO",             OnLoad::File,     kKept),
+    row("lastUploadStepDate",      &Fields::lastUploadStepDate,      "kLASTUPLOADSTEPDATE",      OnLoad::File,     ""),
+    row("lastLoginTime",           &Fields::lastLoginTime,           "kLASTLOGINTIME",           OnLoad::File,     ""),
+    row("accessToken",             &Fields::accessToken,             "kACCESSTOKEN",             OnLoad::File,     ""),
+    row("isEasyPassword",          &Fields::isEasyPassword,          "kISEASYPASSWORD",          OnLoad::File,     kKept),
+    row("rejistrationID",          &Fields::rejistrationID,          nullptr,                    OnLoad::Kept,     ""),
+    row("currRate",                &Fields::currRate,                "kCURRRATE",                OnLoad::File,     0),
+    row("currIncome",              &Fields::currIncome,              "kCURRINCOME",              OnLoad::File,     0),
+    row("balanceAmt",              &Fields::balanceAmt,              "kBALANCEAMT",              OnLoad::File,     "0.00"),
+    row("currRank",                &Fields::currRank,                "kCURRRANK",                OnLoad::File,     "0"),
+    row("expAmt",                  &Fields::expAmt,                  "kEXPAMT",                  OnLoad::File,     0),
+    row("stepInterval",            &Fields::stepInterval,            "kSTEPINTERVAL",            OnLoad::File,     0),
+    row("timeInterval",            &Fields::timeInterval,            "kTIMEINTERVAL",            OnLoad::File,     0),
+    row("UUIDString",              &Fields::UUIDString,              "kUUID",                    OnLoad::Keychain, kKept),
+    row("lastComputingIncomeTime", &Fields::lastComputingIncomeTime, "kLASTCOMPUTINGINCOMETIME", OnLoad::File,     ""),
+    row("recommendStatue",         &Fields::recommendStatue,         "k_RECOMMENDSTATUS",        OnLoad::File,     kKept),
 };
 
 json encodeValue(bool v) { return v; }
@@ -103,7 +112,8 @@ void decodeValue(const json& in, Text& out) {
 }
 
 void decodeValue(const json& in, json& out) {
-    out = (in.is_string() || in.is_number()) ? in : json(nullptr);
+    const bool finite = !in.is_number_float() || std::isfinite(in.get<double>());
+    out = (in.is_string() || in.is_number()) && finite ? in : json(nullptr);
 }
 
 // Serialises saves so that the file always ends up with the last snapshot.
@@ -170,10 +180,13 @@ std::int32_t VNUserModel::recommendStatueIntValue() const {
 json VNUserModel::encodeWithCoder() const {
     const Fields f = snapshot();
     json archive = json::object();
-    for (const auto& field : kArchivedFields) {
-        std::visit([&](auto member) { archive[field.key] = encodeValue(f.*member); }, field.member);
+    for (const auto& field : kFieldTable) {
+        if (!field.archiveKey) continue;
+        if (field.memoryOnly)
+            archive[field.archiveKey] = nullptr;
+        else
+            std::visit([&](auto member) { archive[field.archiveKey] = encodeValue(f.*member); }, field.member);
     }
-    archive[kPasswordKey] = nullptr;
     return archive;
 }
 
@@ -181,12 +194,12 @@ VNUserModel VNUserModel::initWithCoder(const json& archive) {
     Fields f;
     if (!archive.is_object()) return VNUserModel(f);
     static const json kMissing;
-    for (const auto& field : kArchivedFields) {
-        auto it = archive.find(field.key);
+    for (const auto& field : kFieldTable) {
+        if (!field.archiveKey || field.memoryOnly) continue;
+        auto it = archive.find(field.archiveKey);
         const json& value = it == archive.end() ? kMissing : *it;
         std::visit([&](auto member) { decodeValue(value, f.*member); }, field.member);
     }
-    f.password = std::nullopt;
     return VNUserModel(std::move(f));
 }
 
@@ -198,84 +211,72 @@ void VNUserModel::saveLoginUserInfo() {
 }
 
 void VNUserModel::loadLoginUserInfo() {
-    const Fields file = VNPublicStorage::newInstance().unArchiverDataWithKey().value_or(VNUserModel()).snapshot();
-    const std::string deviceId = StringUtils::genUUIDString();
+    const auto fromFile = VNPublicStorage::newInstance().unArchiverDataWithKey();
+    const Fields file = fromFile ? fromFile->snapshot() : Fields{};
+    // The keychain's id; when the keychain is spoiled or cannot be read, the
+    // one the intact record holds rather than a new one.
+    const Text deviceId = StringUtils::genUUIDString(file.UUIDString);
 
     shareInstance().update([&](Fields& f) {
-        f.isSetGesturePwd = file.isSetGesturePwd;
-        f.gesturePwd = file.gesturePwd;
-        f.isOpenTouchID = file.isOpenTouchID;
-        f.isLogined = file.isLogined;
-        f.mobileNo = file.mobileNo;
-        f.password = file.password;
-        f.headUrl = file.headUrl;
-        f.nickName = file.nickName;
-        f.bankNo = file.bankNo;
-        f.bankName = file.bankName;
-        f.idNo = file.idNo;
-        f.token = file.token;
-        f.expireTime = file.expireTime;
-        f.userName = file.userName;
-        f.issueBank = file.issueBank;
-        f.lastUploadStepDate = file.lastUploadStepDate;
-        f.lastLoginTime = file.lastLoginTime;
-        f.accessToken = file.accessToken;
-        f.isNeedUploadSteps = file.isNeedUploadSteps;
-        f.isEasyPassword = file.isEasyPassword;
-        f.bankVerfiy = file.bankVerfiy;
-        f.minRate = file.minRate;
-        f.maxRate = file.maxRate;
-        f.activityNo = file.activityNo;
-        f.currRate = file.currRate;
-        f.currIncome = file.currIncome;
-        f.currRank = file.currRank;
-        f.balanceAmt = file.balanceAmt;
-        f.UUIDString = deviceId;  // from the keychain, never from the file
-        f.expAmt = file.expAmt;
-        f.stepInterval = file.stepInterval;
-        f.timeInterval = file.timeInterval;
-        f.lastComputingIncomeTime = file.lastComputingIncomeTime;
-        f.recommendStatue = file.recommendStatue;
-        // rejistrationID keeps this run's value.
+        for (const auto& field : kFieldTable) {
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_reference_t<decltype(f.*member)>;
+                    if (field.onLoad == OnLoad::File) {
+                        f.*member = file.*member;
+                    } else if constexpr (std::is_same_v<T, Text>) {
+                        if (field.onLoad == OnLoad::Keychain) f.*member = deviceId;
+                    }
+                },
+                field.member);
+        }
     });
 }
 
 void VNUserModel::clearForLogout() {
     shareInstance().update([](Fields& f) {
-        f.isSetGesturePwd = false;
-        f.gesturePwd = "";
-        f.isOpenTouchID = false;
-        f.isLogined = false;
-        f.isNeedUploadSteps = false;
-        f.mobileNo = "";
-        f.password = "";
-        f.headUrl = "";
-        f.nickName = "";
-        f.bankNo = "";
-        f.bankName = "";
-        f.idNo = "";
-        f.token = "";
-        f.expireTime = "";
-        f.issueBank = -1;
-        f.lastLoginTime = "";
-        f.lastUploadStepDate = "";
-        f.accessToken = "";
-        f.rejistrationID = "";
-        f.currRate = 0;
-        f.currIncome = 0;
-        f.currRank = "0";
-        f.balanceAmt = "0.00";
-        f.expAmt = 0;
-        f.stepInterval = 0;
-        f.timeInterval = 0;
-        f.lastComputingIncomeTime = "";
-        // userName, bankVerfiy, minRate, maxRate, activityNo, isEasyPassword,
-        // UUIDString and recommendStatue stay.
+        for (const auto& field : kFieldTable) {
+            if (!field.afterLogout) continue;
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_reference_t<decltype(f.*member)>;
+                    f.*member = std::get<T>(*field.afterLogout);
+                },
+                field.member);
+        }
     });
     saveLoginUserInfo();
     VNSaveDataUtils::removeUserDefaultsForKey(kHistoryStepDataKey);
     for (const char* key : {kInviteTotalAmountKey, kNotificationLastTimeKey, kPushInformationListKey})
         VNSaveDataUtils::removeUserDefaultsForKey(key);
+}
+
+const std::vector<FieldInfo>& VNUserModel::fieldTable() { return kFieldTable; }
+
+std::vector<ModelProperty> VNUserModel::modelProperties() const {
+    const Fields f = snapshot();
+    std::vector<ModelProperty> out;
+    out.reserve(kFieldTable.size());
+    for (const auto& field : kFieldTable) {
+        ModelValue value;
+        std::visit(
+            [&](auto member) {
+                const auto& v = f.*member;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, Text>) {
+                    if (v) value = *v;
+                } else if constexpr (std::is_same_v<T, json>) {
+                    if (!v.is_null()) value = v;
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    value = static_cast<std::int64_t>(v);
+                } else {
+                    value = v;
+                }
+            },
+            field.member);
+        out.push_back({field.name, std::move(value)});
+    }
+    return out;
 }
 
 }  // namespace strido

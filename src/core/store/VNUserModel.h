@@ -18,12 +18,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/ModelJSON.h"
+
 namespace strido {
 
-class VNUserModel {
+class VNUserModel : public ModelReflecting {
 public:
     // A text of the record: absent (never set) is not the same as empty.
     using Text = std::optional<std::string>;
@@ -71,6 +75,27 @@ public:
         bool operator==(const Fields&) const = default;
     };
 
+    // ---- the field table --------------------------------------------------
+    // One row per field, in declaration order: the archive, the launch's
+    // load, the logout and the tests all read it.
+    enum class OnLoad {
+        File,      // copied from the record's file
+        Keychain,  // the device id, from the keychain (never from the file)
+        Kept,      // keeps its value (this run's push registration id)
+    };
+    using Member = std::variant<bool Fields::*, std::int32_t Fields::*, float Fields::*, Text Fields::*,
+                                nlohmann::json Fields::*>;
+    using Value = std::variant<bool, std::int32_t, float, Text, nlohmann::json>;
+    struct FieldInfo {
+        const char* name;        // the property's name
+        Member member;
+        const char* archiveKey;  // null: not archived
+        OnLoad onLoad;
+        std::optional<Value> afterLogout;  // none: the logout keeps it
+        bool memoryOnly = false;           // archived empty, never read back (the login password)
+    };
+    static const std::vector<FieldInfo>& fieldTable();
+
     VNUserModel() = default;
     explicit VNUserModel(Fields fields) : f_(std::move(fields)) {}
     VNUserModel(const VNUserModel& other) : f_(other.snapshot()) {}
@@ -79,18 +104,21 @@ public:
     // ---- the shared record and its file ---------------------------------
     static VNUserModel& shareInstance();
     // Archives the shared record whole to the record's file (the result of
-    // the write is not looked at; a failed write leaves the old file).
+    // the write is not looked at; a failed write leaves the old file, and a
+    // file that could not be read is not written over: VNPublicStorage).
     static void saveLoginUserInfo();
     // Reads the record's file into a separate record and copies it into the
-    // shared one; the device id comes from the keychain, never from the
-    // file, and the push registration id keeps its value. A missing or
-    // unreadable file loads as the empty record (logged out).
+    // shared one as the field table says: the device id comes from the
+    // keychain, never from the file (unless the keychain is spoiled or
+    // cannot be read: then the file's id is kept), and the push registration
+    // id keeps its value. A missing, unreadable or spoiled file loads as the
+    // empty record (logged out).
     static void loadLoginUserInfo();
-    // The logout clearing: clears the login-bound fields of the shared
-    // record (legal name, card verification state, rate bounds, activity
-    // number, easy-password flag, device id and recommendation status stay),
-    // saves it and removes the user default "kHistoryStepData" and the
-    // user centre's per-user keys (below).
+    // The logout clearing, as the field table says: clears the login-bound
+    // fields of the shared record (legal name, card verification state, rate
+    // bounds, activity number, easy-password flag, device id and
+    // recommendation status stay), saves it and removes the user default
+    // "kHistoryStepData" and the user centre's per-user keys (below).
     static void clearForLogout();
 
     // ---- keyed coding ------------------------------------------------------
@@ -106,6 +134,9 @@ public:
     void update(const std::function<void(Fields&)>& change);
     // Back to plain initialisation (tests, and a fresh start).
     void reset();
+
+    // The record's properties by name, in declaration order (ModelJSON).
+    std::vector<ModelProperty> modelProperties() const override;
 
     // The integer value of recommendStatue, read as a text's intValue reads
     // ("1" and 1 give 1; absent or unreadable gives 0).

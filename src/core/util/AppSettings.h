@@ -45,9 +45,3 @@ struct AppSettings {
 };
 
 }  // namespace strido
-
-// The stand-in service still reads the shared settings under their former
-// name; it goes when the stand-in reads its own options.
-namespace core {
-using strido::AppSettings;
-}  // namespace core

@@ -217,7 +217,9 @@ std::string StringUtils::genRandomString(int count) {
     return out;
 }
 
-std::string StringUtils::genUUIDString() {
+std::string StringUtils::genUUIDString() { return genUUIDString(std::nullopt); }
+
+std::string StringUtils::genUUIDString(const std::optional<std::string>& knownId) {
     // A new id the keychain refused is kept for the rest of the run, per data
     // folder, and offered to the keychain again on every later call.
     static std::mutex mutex;
@@ -226,8 +228,12 @@ std::string StringUtils::genUUIDString() {
     std::lock_guard<std::mutex> lock(mutex);
 
     const std::string group = AppSettings::current().keychainAccessGroup();
-    if (auto stored = platform::Keychain::genericPassword(kDeviceIdItem, group); stored && !stored->empty())
-        return *stored;
+    const auto stored = platform::Keychain::lookupGenericPassword(kDeviceIdItem, group);
+    if (stored.value && !stored.value->empty()) return *stored.value;
+    if (stored.keychainDamaged && knownId && !knownId->empty()) {
+        platform::Keychain::setGenericPassword(kDeviceIdItem, *knownId, group);
+        return *knownId;
+    }
     const unsigned generation = platform::Sandbox::generation();
     std::string id = (!runOnlyId.empty() && runOnlyGeneration == generation) ? runOnlyId : newUUID();
     if (platform::Keychain::setGenericPassword(kDeviceIdItem, id, group)) {

@@ -61,6 +61,11 @@ public:
     // upper-case 36-character UUID written there. When the keychain refuses
     // the write, the new id stays in use for this run (and this data folder).
     static std::string genUUIDString();
+    // The same, but when the keychain's file could not be read or was spoiled
+    // (so the item may be lost, not never made) a known id, the one the user
+    // record holds, is kept instead of a new one, and put back into a fresh
+    // keychain.
+    static std::string genUUIDString(const std::optional<std::string>& knownId);
 
     // Percent-escapes every byte but the unreserved ones (letters, digits,
     // "-._~") and those in kept.

@@ -1,6 +1,9 @@
 #include "core/widgets/AppShell.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "core/widgets/VNHtml5ViewController.h"
 #include "core/widgets/VNViewController.h"
@@ -24,6 +27,21 @@ void registerScreen(const std::string& className, ScreenFactory factory) {
 ShellHooks& shellHooks() {
     static ShellHooks hooks;
     return hooks;
+}
+
+void unsetShellHook(const char* name) {
+#ifndef NDEBUG
+    // A run that plays the whole app before every part exists (the demo's
+    // test) may ask for the release behaviour by name.
+    const char* mode = std::getenv("STRIDO_UNSET_SHELL_HOOKS");
+    if (!mode || std::string(mode) != "report") {
+        std::fprintf(stderr,
+                     "strido: the shell hook %s is not set; the part of the app that does this work must set it\n",
+                     name);
+        std::abort();
+    }
+#endif
+    std::fprintf(stderr, "strido: the shell hook %s is not set; skipped\n", name);
 }
 
 std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className) {

@@ -27,8 +27,10 @@ public:
 };
 
 // Work that other parts of the app hand to the shell: the past-day step
-// upload the background task runs, and the health-store read access asked
-// for at launch. Empty until those parts set them.
+// upload the background task runs, the health-store read access asked for at
+// launch, and the side menu's invitation totals query. Empty until those
+// parts set them. The shell reaches an unset upload or invitation hook
+// through unsetShellHook, which stops a debug build.
 struct ShellHooks {
     std::function<void()> uploadHistoryStepData;
     std::function<void()> getPermissions;
@@ -36,6 +38,12 @@ struct ShellHooks {
     std::function<void(std::function<void(const VNResponse&)>)> queryForInviteSum;
 };
 ShellHooks& shellHooks();
+
+// A hook the shell needs is still unset: a debug build stops here with a
+// message naming it; a release build reports it in one line on stderr, and
+// the shell skips that work. STRIDO_UNSET_SHELL_HOOKS=report gives a debug
+// build the release behaviour (for the demo's test until those parts land).
+void unsetShellHook(const char* name);
 
 // Screens built by later parts of the app register here under their class
 // name; a screen not registered yet is stood in for by a titled placeholder.

@@ -4,16 +4,8 @@
 // screen implements the interface, the opener hands over what to run. A
 // screen that does not implement one simply reports nothing.
 #include <functional>
-#include <string>
 
 namespace strido {
-
-// The change of mobile number: told the new number after a change.
-class ReportsPhoneNumberChange {
-public:
-    virtual ~ReportsPhoneNumberChange() = default;
-    virtual void setPhoneNumberChangeHandler(std::function<void(const std::string& phoneNumber)> handler) = 0;
-};
 
 // The card unbinding: told after a successful unbinding.
 class ReportsCardUnbinding {

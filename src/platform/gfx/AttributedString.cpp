@@ -71,6 +71,8 @@ void AttributedString::addStrikethrough(Range r) {
     spans_.push_back({clip(r), a});
 }
 
+void AttributedString::addAttributes(const TextAttributes& attrs, Range r) { spans_.push_back({clip(r), attrs}); }
+
 void AttributedString::append(const AttributedString& other) {
     size_t base = utf16Length_;
     text_ += other.text_;

@@ -62,6 +62,8 @@ public:
     void addBackgroundColor(const Color& color, Range r);
     void addUnderline(Range r);
     void addStrikethrough(Range r);
+    // All the set attributes of a span at once (a range past the end is clipped).
+    void addAttributes(const TextAttributes& attrs, Range r);
     void append(const AttributedString& other);
     void append(const std::string& text, const TextAttributes& attrs = {});
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextFrame.h"
 #include "platform/gfx/TextLayout.h"
 
 namespace gfx {
@@ -548,6 +549,46 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect, V
         cairo_paint_with_alpha(cr_, state_.alpha);
     }
     cairo_restore(cr_);
+    cairo_new_path(cr_);
+    return {std::ceil(lw), std::ceil(lh)};
+}
+
+Size GraphicsContext::drawTextFrame(const TextFrame& frame, const Rect& rect, VerticalAlignment valign) {
+    const AttributedString& text = frame.text();
+    if (text.string().empty()) return {0, 0};
+    Rect r = rect.standardized();
+    Size extent = frame.extent();
+    double lw = extent.width, lh = extent.height;
+    double dx = 0, dy = 0;
+    if (frame.isUnwrapped() && r.width() > 0) {  // unwrapped: align the block ourselves
+        auto al = text.paragraphStyle().alignment;
+        if (al == TextAlignment::Center) dx = (r.width() - lw) / 2;
+        if (al == TextAlignment::Right) dx = r.width() - lw;
+    }
+    if (valign == VerticalAlignment::Center) dy = (r.height() - lh) / 2;
+    if (valign == VerticalAlignment::Bottom) dy = r.height() - lh;
+
+    double x = r.minX() + dx, y = r.minY() + dy;
+    if (!std::isfinite(x) || !std::isfinite(y)) return {0, 0};
+    if (hasShadow()) {
+        cairo_save(cr_);
+        beginShadowPass();
+        cairo_new_path(cr_);
+        frame.draw(cr_, x, y, true);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+    bool group = state_.alpha < 1;
+    if (group) cairo_push_group(cr_);
+    const Color& c = text.defaultColor();
+    cairo_save(cr_);
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+    frame.draw(cr_, x, y, false);
+    cairo_restore(cr_);
+    if (group) {
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, state_.alpha);
+    }
     cairo_new_path(cr_);
     return {std::ceil(lw), std::ceil(lh)};
 }

@@ -14,6 +14,8 @@ typedef struct _cairo cairo_t;
 
 namespace gfx {
 
+class TextFrame;
+
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 enum class FillRule { Winding, EvenOdd };
@@ -105,6 +107,9 @@ public:
     // (0: no limit), placed vertically by valign and clipped to the rect. Returns the size drawn.
     Size drawText(const AttributedString& text, const Rect& rect, VerticalAlignment valign = VerticalAlignment::Top,
                   int maxLines = 0);
+    // Text laid out beforehand (a label keeps its frame between drawings), placed in the rect
+    // as drawText places it; only the lines that meet the clip are drawn.
+    Size drawTextFrame(const TextFrame& frame, const Rect& rect, VerticalAlignment valign = VerticalAlignment::Top);
     // One line with its top left at p.
     Size drawString(const std::string& text, Point p, const Font& font, const Color& color);
 

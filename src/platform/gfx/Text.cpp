@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/gfx/TextLayout.h"
+#include "platform/gfx/Utf8.h"
 
 namespace gfx {
 namespace detail {
@@ -64,9 +65,11 @@ void configureLayout(PangoLayout* layout, const AttributedString& text, double w
     if (valid) {
         pango_layout_set_text(layout, bytes.data(), static_cast<int>(bytes.size()));
     } else {
-        gchar* fixed = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
-        pango_layout_set_text(layout, fixed, -1);
-        g_free(fixed);
+        // Pango stops at a NUL byte, so those go as well.
+        std::string fixed = validUtf8(bytes);
+        for (std::size_t at = fixed.find('\0'); at != std::string::npos; at = fixed.find('\0', at))
+            fixed.replace(at, 1, "\xEF\xBF\xBD");
+        pango_layout_set_text(layout, fixed.data(), static_cast<int>(fixed.size()));
     }
     pango_layout_set_font_description(layout, fontDescription(text.defaultFont()));
 

@@ -2,8 +2,18 @@
 // Stand-in for the social-share kit: registration, the platform connectors,
 // the URL hand-back and the share sheet. The connectors keep only their
 // public ids; secrets are taken and dropped, never kept or recorded.
+//
+// The URL hand-back: a social app returns to this app by opening a URL of a
+// scheme the connectors know (WeChat: its application id; QQ: "tencent" and
+// the QQ id; Sina Weibo: "wb" and the key; Renren: "rm" and the id). The kit
+// takes such a URL (answer true) and gives what WeChat brings back to the
+// WeChat delegate passed with it, on the main loop: a message WeChat shows in
+// the app (route "showmessage") as a request, anything else as a response.
+// Any other URL is not the kit's (answer false).
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -31,6 +41,17 @@ public:
     };
     using ResultHandler = std::function<void(const Result&)>;
 
+    // The WeChat delegate of the URL hand-back. What it is given:
+    // {"route": host and path, "params": {query name: value}, "url": the URL}
+    // and, for a response, "errCode" (the query's errCode, else 0) and
+    // "errStr". Both default to doing nothing.
+    class ReturnDelegate {
+    public:
+        virtual ~ReturnDelegate() = default;
+        virtual void onReq(const nlohmann::json& request) { (void)request; }
+        virtual void onResp(const nlohmann::json& response) { (void)response; }
+    };
+
     static ShareKit& shared();
 
     void registerApp(const std::string& appKey);
@@ -43,9 +64,11 @@ public:
     void connectRenren(const std::string& appId, const std::string& apiKey, const std::string& secretKey);
     bool isConnected(Platform platform) const;
 
-    // Hands a URL back to the connectors; the answer is scripted (false at first).
-    bool handleOpenURL(const std::string& url);
-    bool handleOpenURL(const std::string& url, const std::string& sourceApplication, const nlohmann::json& annotation);
+    // Hands a URL back to the connectors: true when it is a connected
+    // platform's return (see above), the WeChat delegate held weakly.
+    bool handleOpenURL(const std::string& url, std::weak_ptr<ReturnDelegate> wxDelegate = {});
+    bool handleOpenURL(const std::string& url, const std::string& sourceApplication, const nlohmann::json& annotation,
+                       std::weak_ptr<ReturnDelegate> wxDelegate = {});
 
     // Shows the sheet; the user's choice (scripted) comes back on the main loop.
     void showShareActionSheet(const Content& content, ResultHandler handler);
@@ -58,7 +81,6 @@ public:
     static std::string localizedString(const std::string& key);
 
     // ---- script (tests and the simulator) --------------------------------
-    void setOpenURLAnswer(bool handled);
     void setFollowAnswer(bool success);
     // The next sheet's outcome; a sheet shown before any is scripted waits for it.
     void scriptShareResult(const Result& result);
@@ -67,12 +89,12 @@ public:
     void reset();
 
 private:
-    void connect(Platform platform, nlohmann::json args);
-    bool openURL(nlohmann::json args);
+    void connect(Platform platform, nlohmann::json args, const std::string& returnScheme);
+    bool openURL(const std::string& url, nlohmann::json args, std::weak_ptr<ReturnDelegate> wxDelegate);
 
     mutable std::mutex mutex_;
     std::set<Platform> connected_;
-    bool openURLAnswer_ = false;
+    std::map<std::string, Platform> returnSchemes_;  // lower-case scheme -> platform
     bool followAnswer_ = true;
     AnswerQueue<Result> sheets_;
     CallLog log_;

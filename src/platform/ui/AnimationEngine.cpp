@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/RunLoop.h"
@@ -265,7 +266,33 @@ public:
 
 // ---- View -------------------------------------------------------------------------------
 
+bool LayerState::isFinite() const {
+    const double values[] = {position.x, position.y, bounds.origin.x, bounds.origin.y, bounds.size.width,
+                             bounds.size.height, anchorPoint.x, anchorPoint.y, opacity, transform.a, transform.b,
+                             transform.c, transform.d, transform.tx, transform.ty};
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    // The frame is worked out from these; it must not overflow either.
+    Rect f = frame();
+    return std::isfinite(f.origin.x) && std::isfinite(f.origin.y) && std::isfinite(f.size.width) &&
+           std::isfinite(f.size.height);
+}
+
+bool View::refuseNonFinite(const LayerState& next, const char* what) const {
+    if (next.isFinite()) return false;
+#ifndef NDEBUG
+    std::fprintf(stderr, "%s: a %s that is not finite was refused; the view keeps its last finite geometry\n",
+                 className().c_str(), what);
+#else
+    (void)what;
+#endif
+    return true;
+}
+
 void View::changeState(Property p, const LayerState& next) {
+    static const char* const kNames[] = {"position", "bounds", "opacity", "transform", "background colour"};
+    if (refuseNonFinite(next, kNames[static_cast<int>(p)])) return;
     LayerState before = state_;
     auto& stack = contextStack();
     bool animating = !stack.empty() && g_animationsEnabled && stack.back().duration > 0;
@@ -374,6 +401,9 @@ void Layer::setBackgroundColor(Color c) { view_.setBackgroundColor(c); }
 Point Layer::anchorPoint() const { return view_.state_.anchorPoint; }
 void Layer::setAnchorPoint(Point p) {
     // The position stays; the frame moves around it, as on the phone.
+    LayerState next = view_.state_;
+    next.anchorPoint = p;
+    if (view_.refuseNonFinite(next, "anchor point")) return;
     view_.state_.anchorPoint = p;
     view_.setNeedsDisplay();
 }

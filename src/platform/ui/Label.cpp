@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Text.h"
 
 namespace ui {
 
 namespace {
+
+// A long text is measured for about this long (real time) once a frame.
+constexpr double kMeasuringInterval = 1.0 / 60;
+constexpr double kMeasuringBudget = 0.006;
+
 // A copy with every font scaled by the factor.
 AttributedString scaledFonts(const AttributedString& in, double factor) {
     AttributedString out(in.string(), in.defaultFont().withSize(in.defaultFont().pointSize() * factor),
@@ -30,55 +36,60 @@ Label::Label() { setUserInteractionEnabled(false); }
 Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 
 void Label::setText(const std::string& text) {
+    if (!attributed_ && text == text_) return;
     text_ = text;
     attributed_.reset();
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setAttributedText(const AttributedString& text) {
     attributed_ = text;
     text_ = text.string();
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::clearAttributedText() {
     attributed_.reset();
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setFont(const Font& font) {
+    if (font == font_) return;
     font_ = font;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setTextColor(Color color) {
+    if (color == textColor_) return;
     textColor_ = color;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
+    if (a == alignment_) return;
     alignment_ = a;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode m) {
+    if (m == lineBreakMode_) return;
     lineBreakMode_ = m;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setNumberOfLines(int n) {
     numberOfLines_ = std::max(0, n);
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
     adjustsFontSize_ = a;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setMinimumScaleFactor(double f) {
     minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
-    setNeedsDisplay();
+    textChanged();
 }
 
 namespace {
@@ -115,20 +126,71 @@ AttributedString Label::effectiveText() const {
     return out;
 }
 
+void Label::textChanged() {
+    laid_.clear();
+    fontScale_.reset();
+    setNeedsDisplay();
+}
+
+std::shared_ptr<gfx::TextFrame> Label::textFrame(double width, int lines, double fontScale) const {
+    for (auto it = laid_.begin(); it != laid_.end(); ++it) {
+        if (it->width == width && it->lines == lines && it->fontScale == fontScale) {
+            if (it != laid_.end() - 1) std::rotate(it, it + 1, laid_.end());  // the latest last
+            return laid_.back().frame;
+        }
+    }
+    AttributedString text = effectiveText();
+    if (fontScale != 1) text = scaledFonts(text, fontScale);
+    auto frame = std::make_shared<gfx::TextFrame>(std::move(text), width, lines);
+    if (laid_.size() >= 2) laid_.erase(laid_.begin());
+    laid_.push_back({width, lines, fontScale, frame});
+    if (!frame->isComplete()) measureLater();
+    return frame;
+}
+
+void Label::measureLater() const {
+    if (measuring_) return;
+    std::weak_ptr<const View> weakSelf = weak_from_this();
+    if (weakSelf.expired()) return;  // not shared: measured as it is drawn
+    measuring_ = true;
+    // A stretch a frame, so the main loop stays free to draw and take touches.
+    platform::RunLoop::main().postDelayed(kMeasuringInterval, [weakSelf] {
+        auto self = std::const_pointer_cast<Label>(std::static_pointer_cast<const Label>(weakSelf.lock()));
+        if (!self) return;
+        self->measuring_ = false;
+        bool grew = false, more = false;
+        for (auto laid : self->laid_) {  // a copy: the container may ask for another size meanwhile
+            if (laid.frame->isComplete()) continue;
+            Size before = laid.frame->extent();
+            more |= !laid.frame->measureSome(kMeasuringBudget);
+            grew |= !(laid.frame->extent() == before);
+        }
+        if (grew) {
+            self->setNeedsDisplay();
+            if (View* parent = self->superview()) parent->setNeedsLayout();
+        }
+        if (more) self->measureLater();
+    });
+}
+
 double Label::effectiveFontScale() const {
     if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return 1;
-    double width = bounds().size.width;
+    double width = bounds().width();
     if (width <= 0) return 1;
+    if (fontScale_ && fontScale_->first == width) return fontScale_->second;
     Size natural = gfx::boundingSize(effectiveText(), 0, 1);
-    if (natural.width <= width) return 1;
-    double minScale = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.05;
-    // Shrink until the line fits (measured, since text does not scale exactly linearly).
-    double factor = std::max(minScale, width / natural.width);
-    for (int i = 0; i < 8 && factor > minScale; ++i) {
-        Size s = gfx::boundingSize(scaledFonts(effectiveText(), factor), 0, 1);
-        if (s.width <= width) break;
-        factor = std::max(minScale, factor * 0.95);
+    double factor = 1;
+    if (natural.width > width) {
+        double minScale = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.05;
+        // Shrink until the line fits (measured, since text does not scale exactly linearly).
+        factor = std::max(minScale, width / natural.width);
+        for (int i = 0; i < 8 && factor > minScale; ++i) {
+            Size s = gfx::boundingSize(scaledFonts(effectiveText(), factor), 0, 1);
+            if (s.width <= width) break;
+            factor = std::max(minScale, factor * 0.95);
+        }
     }
+    fontScale_ = std::pair(width, factor);
     return factor;
 }
 
@@ -138,13 +200,13 @@ Size Label::sizeThatFits(Size size) const {
     if (numberOfLines_ != 1) {
         wrap = size.width > 0 ? size.width : preferredMaxLayoutWidth_;
     }
-    return gfx::boundingSize(effectiveText(), wrap, numberOfLines_);
+    return textFrame(wrap, numberOfLines_)->boundingSize();
 }
 
 Rect Label::textRectForBounds(const Rect& b, int lines) const {
     if (text_.empty()) return Rect::make(b.origin.x, b.origin.y, 0, 0);
     int maxLines = lines > 0 ? lines : numberOfLines_;
-    Size s = gfx::boundingSize(effectiveText(), b.size.width, maxLines);
+    Size s = textFrame(b.size.width, maxLines)->boundingSize();
     s.width = std::min(s.width, b.size.width);
     s.height = std::min(s.height, b.size.height);
     return Rect::make(b.origin.x, b.origin.y + (b.size.height - s.height) / 2, s.width, s.height);
@@ -153,10 +215,8 @@ Rect Label::textRectForBounds(const Rect& b, int lines) const {
 void Label::drawRect(GraphicsContext& ctx, const Rect& rect) {
     (void)rect;
     if (text_.empty()) return;
-    AttributedString text = effectiveText();
-    double factor = effectiveFontScale();
-    if (factor != 1) text = scaledFonts(text, factor);
-    ctx.drawText(text, bounds(), gfx::VerticalAlignment::Center, numberOfLines_);
+    auto frame = textFrame(bounds().width(), numberOfLines_, effectiveFontScale());
+    ctx.drawTextFrame(*frame, bounds(), gfx::VerticalAlignment::Center);
 }
 
 }  // namespace ui

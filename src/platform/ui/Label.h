@@ -2,8 +2,13 @@
 // A label: plain or attributed text in one or more lines, drawn centred
 // vertically in its bounds, aligned and truncated as set.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/TextFrame.h"
 
 #include "platform/ui/View.h"
 
@@ -27,11 +32,19 @@ public:
     Color textColor() const { return textColor_; }
     void setTextColor(Color color);
     Color highlightedTextColor() const { return highlightedTextColor_.value_or(textColor_); }
-    void setHighlightedTextColor(Color c) { highlightedTextColor_ = c; setNeedsDisplay(); }
+    void setHighlightedTextColor(Color c) { highlightedTextColor_ = c; textChanged(); }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool h) { highlighted_ = h; setNeedsDisplay(); }
+    void setHighlighted(bool h) {
+        if (highlighted_ == h) return;
+        highlighted_ = h;
+        textChanged();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool e) { enabled_ = e; setNeedsDisplay(); }
+    void setEnabled(bool e) {
+        if (enabled_ == e) return;
+        enabled_ = e;
+        textChanged();
+    }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a);
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
@@ -59,7 +72,26 @@ public:
     std::string displayedText() const override { return text_; }
     bool displayedEnabled() const override { return enabled_; }
 
+    // The text laid out for a wrap width and line limit (at the font scale), kept
+    // until the text or a setting of the label changes. A long text is measured
+    // a stretch at a time on the main loop; its container is asked to lay out
+    // again as the height comes in.
+    std::shared_ptr<gfx::TextFrame> textFrame(double width, int lines, double fontScale = 1) const;
+
 private:
+    void textChanged();
+    void measureLater() const;
+
+    struct Laid {
+        double width;
+        int lines;
+        double fontScale;
+        std::shared_ptr<gfx::TextFrame> frame;
+    };
+    mutable std::vector<Laid> laid_;  // the last two asked for (drawing and measuring differ)
+    mutable std::optional<std::pair<double, double>> fontScale_;  // width, factor
+    mutable bool measuring_ = false;
+
     std::string text_;
     std::optional<AttributedString> attributed_;
     Font font_ = Font::systemFont(17);

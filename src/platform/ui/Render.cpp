@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Device.h"
 #include "platform/gfx/GraphicsContext.h"
@@ -10,21 +11,81 @@
 
 namespace ui {
 
+namespace {
+
+bool finite(const cairo_matrix_t& m) {
+    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) {
+        if (!std::isfinite(v)) return false;
+    }
+    return m.xx * m.yy - m.xy * m.yx != 0;
+}
+
+}  // namespace
+
 class Renderer {
 public:
+    // The values as drawn now; the model's own when nothing animates (no copy to make).
+    static bool animates(const View& v) { return !v.blockAnimations_.empty() || !v.layer_.animations_.empty(); }
+
+    // Whether a view and everything under it lie wholly outside the clip (given in
+    // its superview's bounds coordinates), so that none of it needs drawing. A
+    // view's own drawing stays within its bounds (plus its shadow); its subviews
+    // do only when it clips them.
+    static bool outside(const View& v, const Rect& clip) {
+        if (!v.subviews_.empty() && !v.clipsToBounds_) return false;
+        Rect f = animates(v) ? v.presentationState().frame() : v.state_.frame();
+        const Layer& layer = v.layer_;
+        if (layer.shadowOpacity() > 0 && !layer.shadowColor().isClear()) {
+            double grow = std::abs(layer.shadowRadius()) * 2;
+            Size off = layer.shadowOffset();
+            f = Rect::make(f.minX() - grow - std::abs(off.width), f.minY() - grow - std::abs(off.height),
+                           f.width() + 2 * (grow + std::abs(off.width)), f.height() + 2 * (grow + std::abs(off.height)));
+        }
+        return f.maxX() <= clip.minX() || f.minX() >= clip.maxX() || f.maxY() <= clip.minY() || f.minY() >= clip.maxY();
+    }
+
+    static void drawSubviews(View& v, GraphicsContext& ctx) {
+        if (v.subviews_.empty()) return;
+        double x1, y1, x2, y2;
+        cairo_clip_extents(ctx.cairo(), &x1, &y1, &x2, &y2);
+        Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
+        // By index, holding only the view being drawn: a long list costs a test per view.
+        for (std::size_t i = 0; i < v.subviews_.size(); ++i) {
+            const View& sub = *v.subviews_[i];
+            if (sub.hidden_ || outside(sub, clip)) continue;
+            ViewPtr keep = v.subviews_[i];
+            draw(*keep, ctx, false);
+        }
+    }
+
     static void draw(View& v, GraphicsContext& ctx, bool root) {
         if (v.hidden_) return;
         LayerState s = v.presentationState();
         if (s.opacity <= 0.001) return;
         cairo_t* cr = ctx.cairo();
+        double ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
+        double ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
+        {
+            // Values that overflow on the way to the device would stop the whole picture.
+            cairo_matrix_t m;
+            cairo_get_matrix(cr, &m);
+            if (root) {
+                cairo_matrix_translate(&m, -s.bounds.origin.x, -s.bounds.origin.y);
+            } else {
+                cairo_matrix_translate(&m, s.position.x, s.position.y);
+                const AffineTransform& t = s.transform;
+                cairo_matrix_t tm{t.a, t.b, t.c, t.d, t.tx, t.ty};
+                if (!t.isIdentity() && t.isInvertible()) cairo_matrix_multiply(&m, &tm, &m);
+                cairo_matrix_translate(&m, -ax, -ay);
+            }
+            if (!finite(m)) return;
+        }
         bool group = s.opacity < 0.999;
         if (group) cairo_push_group(cr);
         ctx.saveGState();
         if (root) {
             ctx.translate(-s.bounds.origin.x, -s.bounds.origin.y);
         } else {
-            double ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
-            double ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
             ctx.translate(s.position.x, s.position.y);
             if (!s.transform.isIdentity()) ctx.concat(s.transform);
             ctx.translate(-ax, -ay);
@@ -60,8 +121,7 @@ public:
             ctx.saveGState();
             v.drawRect(ctx, b);
             ctx.restoreGState();
-            auto subs = v.subviews_;
-            for (auto& sub : subs) draw(*sub, ctx, false);
+            drawSubviews(v, ctx);
         }
         if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
             double bw = layer.borderWidth();

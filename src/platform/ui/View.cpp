@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/MainThread.h"
+#include "platform/gfx/Utf8.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
@@ -61,6 +62,10 @@ void View::setFrame(const Rect& frame) {
     LayerState next = state_;
     next.position = {f.origin.x + state_.anchorPoint.x * f.size.width,
                      f.origin.y + state_.anchorPoint.y * f.size.height};
+    // Position and size go together or not at all.
+    LayerState whole = next;
+    whole.bounds.size = f.size;
+    if (refuseNonFinite(whole, "frame")) return;
     changeState(Property::Position, next);
     if (!(f.size == state_.bounds.size)) {
         LayerState sized = state_;
@@ -231,6 +236,10 @@ void View::insertChild(const ViewPtr& view, std::size_t index) {
     view->superview_ = this;
     view->setWindowRecursive(window_);
     view->needsLayout_ = true;
+    if (view->subtreeNeedsLayout_ || view->needsLayout_) {
+        subtreeNeedsLayout_ = true;
+        markAncestorsForLayout();
+    }
     view->didMoveToSuperview();
     didAddSubview(view.get());
     setNeedsLayout();
@@ -373,15 +382,24 @@ namespace {
 int g_layoutDepth = 0;  // inside a layout pass, flags are picked up by the pass itself
 }
 
+void View::markAncestorsForLayout() {
+    // Stops at the first ancestor already marked: its own ancestors are too.
+    for (View* p = superview_; p && !p->subtreeNeedsLayout_; p = p->superview_) p->subtreeNeedsLayout_ = true;
+}
+
 void View::setNeedsLayout() {
     STRIDO_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
+    markAncestorsForLayout();
     if (window_ && g_layoutDepth == 0) window_->scheduleLayout();
 }
 
 void View::layoutIfNeeded() {
     STRIDO_ASSERT_MAIN_THREAD();
+    // A pass goes only down the branches that hold a view to lay out.
+    if (!needsLayout_ && !subtreeNeedsLayout_) return;
     ++g_layoutDepth;
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         ViewController* vc = viewController_;
@@ -391,8 +409,12 @@ void View::layoutIfNeeded() {
         // What the view changed on itself while laying out is already laid out.
         needsLayout_ = false;
     }
-    auto subs = subviews_;
-    for (auto& sub : subs) sub->layoutIfNeeded();
+    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+        View& sub = *subviews_[i];
+        if (!sub.needsLayout_ && !sub.subtreeNeedsLayout_) continue;
+        ViewPtr keep = subviews_[i];  // a layout may take views away
+        keep->layoutIfNeeded();
+    }
     --g_layoutDepth;
 }
 
@@ -538,10 +560,11 @@ void View::describeInto(nlohmann::json& out, bool includeHidden) const {
                     {"y", round2(f.origin.y)},
                     {"width", round2(f.size.width)},
                     {"height", round2(f.size.height)}};
-    out["text"] = displayedText();
+    // Text from outside may hold broken UTF-8, which a JSON document cannot carry.
+    out["text"] = gfx::validUtf8(displayedText());
     out["enabled"] = displayedEnabled();
     out["hidden"] = hidden_ || state_.opacity <= 0.0;
-    out["id"] = accessibilityIdentifier_;
+    out["id"] = gfx::validUtf8(accessibilityIdentifier_);
     if (tag_ != 0) out["tag"] = tag_;
     nlohmann::json subs = nlohmann::json::array();
     for (auto& sub : subviews_) {

@@ -31,6 +31,8 @@ struct LayerState {
 
     // The frame as the superview sees it (bounding box under the transform).
     Rect frame() const;
+    // Every value (and the frame worked out from them) is a finite number.
+    bool isFinite() const;
 };
 
 // The layer-ish look of a view and its explicit (keyframe, basic, group) animations.
@@ -90,6 +92,7 @@ public:
 private:
     friend class View;
     friend class AnimationEngine;
+    friend class Renderer;
     View& view_;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
@@ -287,6 +290,9 @@ protected:
     // Applies a change of an animatable value, recording it when inside an animation block.
     enum class Property { Position, Bounds, Opacity, Transform, BackgroundColor };
     void changeState(Property p, const LayerState& next);
+    // True (and a note on stderr in a debug build) when next holds a value that is
+    // not a finite number: the view keeps its last finite geometry instead.
+    bool refuseNonFinite(const LayerState& next, const char* what) const;
 
 private:
     friend class Layer;
@@ -296,6 +302,7 @@ private:
     friend class Renderer;
 
     void setWindowRecursive(Window* w);
+    void markAncestorsForLayout();
     void removeChild(View* child);
     void insertChild(const ViewPtr& view, std::size_t index);
     void resizeSubviews(Size oldSize);
@@ -311,6 +318,7 @@ private:
     bool exclusiveTouch_ = false;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool subtreeNeedsLayout_ = false;  // a view below this one needs layout
     bool needsDisplay_ = true;
     bool hasTintColor_ = false;
     Color tintColor_ = Color::rgb(0, 122, 255);

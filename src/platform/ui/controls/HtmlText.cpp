@@ -143,13 +143,26 @@ std::string decodeEntities(std::string_view text) {
     return out;
 }
 
+namespace {
+// The first place of a lower-case needle in the page at or after from, in any case.
+std::size_t findNoCase(std::string_view page, std::string_view needle, std::size_t from) {
+    for (std::size_t at = page.find('<', from); at != std::string_view::npos; at = page.find('<', at + 1)) {
+        if (page.size() - at < needle.size()) return std::string_view::npos;
+        bool same = true;
+        for (std::size_t k = 0; k < needle.size() && same; ++k)
+            same = std::tolower(static_cast<unsigned char>(page[at + k])) == needle[k];
+        if (same) return at;
+    }
+    return std::string_view::npos;
+}
+}  // namespace
+
 std::string title(std::string_view page) {
-    std::string low = lower(page);
-    std::size_t open = low.find("<title");
+    std::size_t open = findNoCase(page, "<title", 0);
     if (open == std::string::npos) return {};
-    std::size_t start = low.find('>', open);
+    std::size_t start = page.find('>', open);
     if (start == std::string::npos) return {};
-    std::size_t close = low.find("</title", start);
+    std::size_t close = findNoCase(page, "</title", start);
     std::string_view raw = page.substr(start + 1, (close == std::string::npos ? page.size() : close) - start - 1);
     std::string t = tidy(decodeEntities(raw));
     std::replace(t.begin(), t.end(), '\n', ' ');

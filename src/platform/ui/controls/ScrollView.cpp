@@ -39,6 +39,7 @@ void ScrollView::setScrollEnabled(bool on) {
 }
 
 void ScrollView::setContentSize(Size size) {
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return;  // keeps the last finite size
     contentSize_ = size;
     if (header_) header_->scrollViewContentSizeDidChange();
     if (footer_) footer_->scrollViewContentSizeDidChange();
@@ -46,6 +47,9 @@ void ScrollView::setContentSize(Size size) {
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
+    for (double v : {inset.top, inset.left, inset.bottom, inset.right}) {
+        if (!std::isfinite(v)) return;  // keeps the last finite insets
+    }
     contentInset_ = inset;
     if (footer_) footer_->scrollViewContentSizeDidChange();
 }
@@ -88,6 +92,7 @@ void ScrollView::setContentOffset(Point offset) {
     Rect b = bounds();
     b.origin = offset;
     View::setBounds(b);
+    if (bounds().origin != offset) return;  // refused (not a finite number): nothing scrolled
     notifyScroll();
 }
 
@@ -115,6 +120,7 @@ void ScrollView::stopScrolling() {
 }
 
 void ScrollView::beginGlide(Point target, double duration, bool fromDrag) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y)) return;
     glideFrom_ = contentOffset();
     glideTo_ = target;
     glideStart_ = platform::RunLoop::main().now();
@@ -172,6 +178,9 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         Point v = pan.velocityInView(reference);
         // Points per millisecond, positive where the offset grows.
         Point velocity{canScrollHorizontally() ? -v.x / 1000.0 : 0, canScrollVertically() ? -v.y / 1000.0 : 0};
+        // A finger thrown off any scale (a script's extreme point) does not glide.
+        if (!std::isfinite(velocity.x)) velocity.x = 0;
+        if (!std::isfinite(velocity.y)) velocity.y = 0;
         Point target;
         if (pagingEnabled_) {
             auto page = [](double start, double now, double v, double size) {
@@ -189,6 +198,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
             target = {now.x + velocity.x * 1000.0 * kGlideProjection, now.y + velocity.y * 1000.0 * kGlideProjection};
         }
         target = clampOffset(target);
+        if (!std::isfinite(target.x) || !std::isfinite(target.y)) target = contentOffset();
         if (auto d = delegate()) d->scrollViewWillEndDraggingWithVelocityTargetContentOffset(*this, velocity, target);
         dragging_ = false;
         dragDidEnd();

@@ -1,16 +1,14 @@
 #include "platform/ui/controls/TableView.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/ui/Control.h"
 
 namespace ui {
 namespace {
 
-ViewPtr makeTitleView(const std::string& title, TableViewStyle style) {
+std::shared_ptr<Label> makeTitleView(TableViewStyle style) {
     auto label = std::make_shared<Label>();
-    label->setText("    " + title);
     label->setFont(Font::systemFont(style == TableViewStyle::Plain ? 14 : 13));
     label->setTextColor(style == TableViewStyle::Plain ? Color::black() : Color::rgb(109, 109, 114));
     if (style == TableViewStyle::Plain) label->setBackgroundColor(Color::rgb(247, 247, 247));
@@ -110,27 +108,27 @@ void TableView::computeLayout() {
     reloading_ = true;
     auto ds = dataSource();
     auto del = tableDelegate();
-    for (auto& [s, v] : headerViews_) v->removeFromSuperview();
-    for (auto& [s, v] : footerViews_) v->removeFromSuperview();
-    headerViews_.clear();
-    footerViews_.clear();
+    dropSupplementary(headerViews_);
+    dropSupplementary(footerViews_);
     sections_.clear();
 
+    // Heights only: header and footer views are made when their section comes
+    // into view. Only a section with neither a height nor a title is asked for
+    // its view here, to learn whether it has one (the view is not kept).
     double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
     sections_.resize(static_cast<std::size_t>(count));
     for (int s = 0; s < count; ++s) {
         SectionLayout& sec = sections_[static_cast<std::size_t>(s)];
-        ViewPtr header = del ? del->tableViewViewForHeaderInSection(*this, s) : nullptr;
-        std::string headerTitle = ds->tableViewTitleForHeaderInSection(*this, s);
-        if (!header && !headerTitle.empty()) header = makeTitleView(headerTitle, style_);
         double hh = del ? del->tableViewHeightForHeaderInSection(*this, s) : kTableViewAutomaticDimension;
-        if (hh < 0) hh = sectionHeaderDefault(s, header != nullptr);
+        if (hh < 0) {
+            bool has = !ds->tableViewTitleForHeaderInSection(*this, s).empty() ||
+                       (del && del->tableViewViewForHeaderInSection(*this, s) != nullptr);
+            hh = sectionHeaderDefault(s, has);
+        }
         sec.headerTop = y;
         sec.headerHeight = hh;
-        if (header) headerViews_[s] = header;
         y += hh;
-
         int rows = std::max(0, ds->tableViewNumberOfRowsInSection(*this, s));
         sec.rowTops.reserve(static_cast<std::size_t>(rows));
         sec.rowHeights.reserve(static_cast<std::size_t>(rows));
@@ -142,14 +140,14 @@ void TableView::computeLayout() {
             y += h;
         }
 
-        ViewPtr footer = del ? del->tableViewViewForFooterInSection(*this, s) : nullptr;
-        std::string footerTitle = ds->tableViewTitleForFooterInSection(*this, s);
-        if (!footer && !footerTitle.empty()) footer = makeTitleView(footerTitle, style_);
         double fh = del ? del->tableViewHeightForFooterInSection(*this, s) : kTableViewAutomaticDimension;
-        if (fh < 0) fh = (footer || style_ == TableViewStyle::Grouped) ? sectionFooterHeight_ : 0;
+        if (fh < 0) {
+            bool has = style_ == TableViewStyle::Grouped || !ds->tableViewTitleForFooterInSection(*this, s).empty() ||
+                       (del && del->tableViewViewForFooterInSection(*this, s) != nullptr);
+            fh = has ? sectionFooterHeight_ : 0;
+        }
         sec.footerTop = y;
         sec.footerHeight = fh;
-        if (footer) footerViews_[s] = footer;
         y += fh;
     }
     if (tableFooterView_) y += tableFooterView_->frame().height();
@@ -158,27 +156,104 @@ void TableView::computeLayout() {
     loaded_ = true;
 }
 
+std::pair<std::size_t, std::size_t> TableView::sectionsBetween(double top, double bottom) const {
+    // Sections lie one after the other: the first is the first to end below top.
+    auto first = std::partition_point(sections_.begin(), sections_.end(),
+                                      [top](const SectionLayout& sec) { return sec.end() <= top; });
+    auto last = std::partition_point(first, sections_.end(),
+                                     [bottom](const SectionLayout& sec) { return sec.headerTop < bottom; });
+    return {static_cast<std::size_t>(first - sections_.begin()), static_cast<std::size_t>(last - sections_.begin())};
+}
+
+Rect TableView::headerFrame(std::size_t section) const {
+    const auto& sec = sections_[section];
+    double y = sec.headerTop;
+    // Plain tables keep a section's header at the top while its rows scroll under it.
+    double pinTop = contentOffset().y + contentInset().top;
+    if (style_ == TableViewStyle::Plain && pinTop > y)
+        y = std::max(sec.headerTop, std::min(pinTop, sec.footerTop - sec.headerHeight));
+    return Rect::make(0, y, bounds().width(), sec.headerHeight);
+}
+
+TableView::Supplementary TableView::makeSupplementary(int section, bool header) {
+    auto ds = dataSource();
+    auto del = tableDelegate();
+    Supplementary made;
+    made.view = del ? (header ? del->tableViewViewForHeaderInSection(*this, section)
+                              : del->tableViewViewForFooterInSection(*this, section))
+                    : nullptr;
+    if (made.view || !ds) return made;
+    std::string title = header ? ds->tableViewTitleForHeaderInSection(*this, section)
+                               : ds->tableViewTitleForFooterInSection(*this, section);
+    if (title.empty()) return made;
+    std::shared_ptr<Label> label;
+    if (!titlePool_.empty()) {
+        label = titlePool_.back();
+        titlePool_.pop_back();
+    } else {
+        label = makeTitleView(style_);
+    }
+    label->setText("    " + title);
+    made.view = label;
+    made.ownTitle = true;
+    return made;
+}
+
+void TableView::dropSupplementary(std::map<int, Supplementary>& views) {
+    for (auto& [s, sup] : views) {
+        if (sup.view->superview() == this) sup.view->removeFromSuperview();
+        if (sup.ownTitle) titlePool_.push_back(std::static_pointer_cast<Label>(sup.view));
+    }
+    views.clear();
+}
+
 void TableView::placeSupplementaryViews() {
     double w = bounds().width();
     if (tableHeaderView_) tableHeaderView_->setFrame(Rect::make(0, 0, w, tableHeaderView_->frame().height()));
-    // Plain tables keep a section's header at the top while its rows scroll under it.
-    double pinTop = contentOffset().y + contentInset().top;
-    for (auto& [s, v] : headerViews_) {
-        const auto& sec = sections_[static_cast<std::size_t>(s)];
-        double y = sec.headerTop;
-        if (style_ == TableViewStyle::Plain && pinTop > y) y = std::max(sec.headerTop, std::min(pinTop, sec.footerTop - sec.headerHeight));
-        v->setFrame(Rect::make(0, y, w, sec.headerHeight));
-        if (v->superview() != this) addSubview(v);
-    }
-    for (auto& [s, v] : footerViews_) {
-        const auto& sec = sections_[static_cast<std::size_t>(s)];
-        v->setFrame(Rect::make(0, sec.footerTop, w, sec.footerHeight));
-        if (v->superview() != this) addSubview(v);
-    }
     if (tableFooterView_) {
         double h = tableFooterView_->frame().height();
         tableFooterView_->setFrame(Rect::make(0, contentSize().height - h, w, h));
     }
+    if (!loaded_) return;
+    Rect visible = bounds();
+    auto [first, last] = sectionsBetween(visible.minY(), visible.maxY());
+    auto place = [&](std::map<int, Supplementary>& views, bool header) {
+        // Those that left the screen go first, so that their title views serve the newcomers.
+        std::map<int, Supplementary> leaving;
+        for (auto it = views.begin(); it != views.end();) {
+            auto s = static_cast<std::size_t>(it->first);
+            bool stays = s >= first && s < last && s < sections_.size();
+            if (stays) {
+                const auto& sec = sections_[s];
+                Rect f = header ? headerFrame(s) : Rect::make(0, sec.footerTop, w, sec.footerHeight);
+                stays = f.height() > 0 && f.maxY() > visible.minY() && f.minY() < visible.maxY();
+            }
+            if (stays) {
+                ++it;
+            } else {
+                leaving.insert(views.extract(it++));
+            }
+        }
+        dropSupplementary(leaving);
+        for (std::size_t s = first; s < last; ++s) {
+            const auto& sec = sections_[s];
+            Rect f = header ? headerFrame(s) : Rect::make(0, sec.footerTop, w, sec.footerHeight);
+            if (f.height() <= 0 || f.maxY() <= visible.minY() || f.minY() >= visible.maxY()) continue;
+            auto found = views.find(static_cast<int>(s));
+            if (found == views.end()) {
+                Supplementary made = makeSupplementary(static_cast<int>(s), header);
+                if (!made.view) continue;
+                found = views.emplace(static_cast<int>(s), std::move(made)).first;
+            }
+            if (found->second.view->frame() != f) found->second.view->setFrame(f);
+            if (found->second.view->superview() != this) addSubview(found->second.view);
+        }
+    };
+    bool wasReloading = reloading_;
+    reloading_ = true;  // the delegate may ask for a reload while it makes a view
+    place(headerViews_, true);
+    place(footerViews_, false);
+    reloading_ = wasReloading;
 }
 
 void TableView::enqueue(const TableViewCellPtr& cell) {
@@ -220,7 +295,8 @@ void TableView::layoutVisibleCells() {
     Rect visibleRect = bounds();
     double top = visibleRect.minY(), bottom = visibleRect.maxY();
     std::vector<IndexPath> needed;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    auto [firstSection, lastSection] = sectionsBetween(top, bottom);
+    for (std::size_t s = firstSection; s < lastSection; ++s) {
         const auto& sec = sections_[s];
         if (sec.rowTops.empty()) continue;
         // First row whose bottom lies below the top of the visible rect.
@@ -231,9 +307,9 @@ void TableView::layoutVisibleCells() {
                 needed.push_back(IndexPath::forRow(static_cast<int>(r), static_cast<int>(s)));
         }
     }
-    std::set<IndexPath> keep(needed.begin(), needed.end());
+    // needed is in index-path order.
     for (auto it = visible_.begin(); it != visible_.end();) {
-        if (keep.count(it->first)) {
+        if (std::binary_search(needed.begin(), needed.end(), it->first)) {
             ++it;
         } else {
             enqueue(it->second);
@@ -247,7 +323,7 @@ void TableView::layoutVisibleCells() {
         Rect frame = Rect::make(0, sec.rowTops[static_cast<std::size_t>(ip.row)], w, sec.rowHeights[static_cast<std::size_t>(ip.row)]);
         auto found = visible_.find(ip);
         if (found != visible_.end()) {
-            found->second->setFrame(frame);
+            if (found->second->frame() != frame) found->second->setFrame(frame);
             continue;
         }
         TableViewCellPtr cell = makeCell(ip);
@@ -337,14 +413,21 @@ Rect TableView::rectForFooterInSection(int section) const {
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
     if (p.x < 0 || p.x >= bounds().width()) return std::nullopt;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const auto& sec = sections_[s];
-        for (std::size_t r = 0; r < sec.rowTops.size(); ++r) {
-            if (p.y >= sec.rowTops[r] && p.y < sec.rowTops[r] + sec.rowHeights[r])
-                return IndexPath::forRow(static_cast<int>(r), static_cast<int>(s));
-        }
+    // By position: the section that holds y, then the last row starting at or above it.
+    auto [first, last] = sectionsBetween(p.y, p.y);
+    (void)last;
+    if (first >= sections_.size()) return std::nullopt;
+    const auto& sec = sections_[first];
+    auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), p.y);
+    if (it == sec.rowTops.begin()) return std::nullopt;
+    auto r = static_cast<std::size_t>(it - sec.rowTops.begin()) - 1;
+    // Rows of no height hold no point: step back past them.
+    while (true) {
+        if (p.y >= sec.rowTops[r] && p.y < sec.rowTops[r] + sec.rowHeights[r])
+            return IndexPath::forRow(static_cast<int>(r), static_cast<int>(first));
+        if (r == 0 || sec.rowTops[r - 1] != sec.rowTops[r]) return std::nullopt;
+        --r;
     }
-    return std::nullopt;
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosition position, bool animated) {
@@ -392,12 +475,12 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 
 ViewPtr TableView::headerViewForSection(int section) const {
     auto it = headerViews_.find(section);
-    return it == headerViews_.end() ? nullptr : it->second;
+    return it == headerViews_.end() ? nullptr : it->second.view;
 }
 
 ViewPtr TableView::footerViewForSection(int section) const {
     auto it = footerViews_.find(section);
-    return it == footerViews_.end() ? nullptr : it->second;
+    return it == footerViews_.end() ? nullptr : it->second.view;
 }
 
 std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
@@ -515,7 +598,7 @@ void TableView::setFrame(const Rect& frame) {
 void TableView::contentOffsetDidChange() {
     if (!loaded_) return;
     layoutVisibleCells();
-    if (style_ == TableViewStyle::Plain && !headerViews_.empty()) placeSupplementaryViews();
+    placeSupplementaryViews();
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/controls/ScrollView.h"
@@ -187,6 +188,12 @@ private:
         double headerTop = 0, headerHeight = 0;
         std::vector<double> rowTops, rowHeights;
         double footerTop = 0, footerHeight = 0;
+        double end() const { return footerTop + footerHeight; }
+    };
+    // A section's header or footer view while it is on screen.
+    struct Supplementary {
+        ViewPtr view;
+        bool ownTitle = false;  // a title view of the table's own, reused when it leaves
     };
     void setNeedsReload();
     void computeLayout();
@@ -194,6 +201,11 @@ private:
     void enqueue(const TableViewCellPtr& cell);
     void layoutVisibleCells();
     void placeSupplementaryViews();
+    // The sections that reach into [top, bottom), as [first, last).
+    std::pair<std::size_t, std::size_t> sectionsBetween(double top, double bottom) const;
+    Rect headerFrame(std::size_t section) const;
+    Supplementary makeSupplementary(int section, bool header);
+    void dropSupplementary(std::map<int, Supplementary>& views);
     TableViewCellPtr makeCell(const IndexPath& ip);
     void configureSeparators(TableViewCell& cell) const;
     void refreshSeparators();
@@ -221,8 +233,11 @@ private:
     std::vector<SectionLayout> sections_;
     std::map<IndexPath, TableViewCellPtr> visible_;
     std::map<std::string, std::vector<TableViewCellPtr>> reusePool_;
-    std::map<int, ViewPtr> headerViews_;
-    std::map<int, ViewPtr> footerViews_;
+    // Headers and footers exist only for the sections on screen; the table's
+    // own title views wait in a pool for the next section that comes in.
+    std::map<int, Supplementary> headerViews_;
+    std::map<int, Supplementary> footerViews_;
+    std::vector<std::shared_ptr<Label>> titlePool_;
     std::vector<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
     std::optional<IndexPath> highlighted_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Utf8.h"
 
 namespace ui {
 namespace {
@@ -17,10 +18,25 @@ TextField::TextField(const Rect& frame) : Control(frame) {
     setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
 }
 
+void TextField::assignText(std::string text) {
+    text_ = std::move(text);
+    length16_ = text16::length(text_);
+    if (maxLength_ > 0 && length16_ > maxLength_) {
+        text_ = text16::prefix(text_, maxLength_);
+        length16_ = text16::length(text_);
+    }
+    ++revision_;
+}
+
 void TextField::setText(const std::string& text) {
-    text_ = text;
+    assignText(gfx::validUtf8(text));
     updateSideViews();
     setNeedsDisplay();
+}
+
+void TextField::setMaxLength(std::size_t units) {
+    maxLength_ = units;
+    if (maxLength_ > 0 && length16_ > maxLength_) setText(text_);
 }
 
 void TextField::setPlaceholder(const std::string& placeholder) {
@@ -179,7 +195,7 @@ bool TextField::becomeFirstResponder() {
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (!View::becomeFirstResponder()) return false;
     editing_ = true;
-    if (clearsOnBeginEditing_) text_.clear();
+    if (clearsOnBeginEditing_) assignText(std::string());
     updateSideViews();
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::EditingDidBegin);
@@ -208,14 +224,35 @@ bool TextField::keyboardHas(const std::string& ch) const {
     }
 }
 
-bool TextField::applyChange(TextRange range, const std::string& replacement) {
-    if (!text16::replace(text_, range, replacement)) return false;
+std::optional<std::pair<std::size_t, std::size_t>> TextField::byteRange(TextRange range) const {
+    if (range.location > length16_ || range.length > length16_ - range.location) return std::nullopt;
+    auto begin = text16::byteOffset(text_, range.location, length16_);
+    if (!begin) return std::nullopt;
+    auto end = text16::byteOffset(text_, range.end(), length16_);
+    if (!end) return std::nullopt;
+    return std::pair(*begin, *end);
+}
+
+bool TextField::applyChange(TextRange range, const std::string& typed) {
+    if (!byteRange(range)) return false;
+    std::string replacement = gfx::validUtf8(typed);
+    std::size_t units = text16::length(replacement);
+    if (maxLength_ > 0 && length16_ - range.length + units > maxLength_) {
+        std::size_t room = maxLength_ - std::min(maxLength_, length16_ - range.length);
+        replacement = text16::prefix(replacement, room);
+        if (replacement.empty() && !typed.empty()) return false;  // nothing of it fits
+        units = text16::length(replacement);
+    }
     auto keepAlive = shared_from_this();
+    std::uint64_t before = revision_;
     if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return false;
     // The delegate may have changed the text itself; apply to what is there now.
-    auto next = text16::replace(text_, range, replacement);
-    if (!next) return false;
-    text_ = *next;
+    auto bytes = byteRange(range);
+    if (!bytes) return false;
+    if (revision_ != before && maxLength_ > 0 && length16_ - range.length + units > maxLength_) return false;
+    text_.replace(bytes->first, bytes->second - bytes->first, replacement);
+    length16_ = length16_ - range.length + units;
+    ++revision_;
     updateSideViews();
     sendActions(ControlEvent::EditingChanged);
     return true;
@@ -230,13 +267,15 @@ void TextField::insertText(const std::string& text) {
             continue;
         }
         if (!keyboardHas(ch)) continue;
-        applyChange(TextRange{text16::length(text_), 0}, ch);
+        applyChange(TextRange{length16_, 0}, ch);
     }
 }
 
 void TextField::deleteBackward() {
     if (!editing_ || text_.empty()) return;
-    applyChange(text16::lastComposedCharacter(text_), std::string());
+    std::size_t start = text16::lastCharacterStart(text_);
+    std::size_t units = text16::length(std::string_view(text_).substr(start));
+    applyChange(TextRange{length16_ - units, units}, std::string());
 }
 
 bool TextField::replaceRange(TextRange range, const std::string& replacement) { return applyChange(range, replacement); }
@@ -251,7 +290,7 @@ void TextField::clear() {
     auto keepAlive = shared_from_this();
     if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return;
     if (text_.empty()) return;
-    text_.clear();
+    assignText(std::string());
     updateSideViews();
     sendActions(ControlEvent::EditingChanged);
 }

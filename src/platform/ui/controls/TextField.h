@@ -5,6 +5,7 @@
 // delegate that may refuse the start and end of editing, every change of the
 // text (ranges in UTF-16 units), a clear and the return key.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,15 @@ public:
     explicit TextField(const Rect& frame);
 
     const std::string& text() const { return text_; }
-    // Sets the text without asking the delegate or sending editing events.
+    // Sets the text without asking the delegate or sending editing events
+    // (bytes that are not UTF-8 become U+FFFD; cut to maxLength when set).
     void setText(const std::string& text);
+    // The text's length in UTF-16 units, kept as the text changes.
+    std::size_t textLength() const { return length16_; }
+    // The most UTF-16 units the text may hold (0: no limit). Typing past it
+    // types nothing; a longer paste is cut to whole characters that fit.
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t units);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(const std::string& placeholder);
     const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
@@ -122,9 +130,16 @@ private:
     void updateSideViews();
     bool keyboardHas(const std::string& character) const;
     bool applyChange(TextRange range, const std::string& replacement);
+    void assignText(std::string text);
+    std::optional<std::pair<std::size_t, std::size_t>> byteRange(TextRange range) const;
     std::string visibleText() const;
 
+    // The text in one form, UTF-8, with its UTF-16 length; an edit converts
+    // only the range it touches.
     std::string text_;
+    std::size_t length16_ = 0;
+    std::size_t maxLength_ = 0;
+    std::uint64_t revision_ = 0;  // counts changes of text_
     std::string placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
     Font font_ = Font::systemFont(17);

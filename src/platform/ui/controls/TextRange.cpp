@@ -5,6 +5,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf16.h>
 
 namespace ui::text16 {
@@ -49,7 +50,71 @@ void forEachBoundary(const icu::UnicodeString& s, Visit visit) {
     }
 }
 
+// One character break iterator per thread, made once (making one costs far more than using it).
+icu::BreakIterator* sharedCharacterIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return it.get();
+}
+
+bool isTrail(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// UTF-16 units of the well-formed sequence led by c.
+std::size_t unitsOfLead(unsigned char c) { return c >= 0xF0 ? 2 : 1; }
+
 }  // namespace
+
+std::optional<std::size_t> byteOffset(std::string_view utf8, std::size_t units, std::size_t totalUnits) {
+    if (units > totalUnits) return std::nullopt;
+    if (units <= totalUnits - units) {  // nearer the start
+        std::size_t i = 0, at = 0;
+        while (at < units && i < utf8.size()) {
+            std::size_t n = unitsOfLead(static_cast<unsigned char>(utf8[i]));
+            if (at + n > units) return std::nullopt;  // between the halves of a pair
+            at += n;
+            ++i;
+            while (i < utf8.size() && isTrail(static_cast<unsigned char>(utf8[i]))) ++i;
+        }
+        return at == units ? std::optional(i) : std::nullopt;
+    }
+    std::size_t i = utf8.size(), at = totalUnits;
+    while (at > units && i > 0) {
+        --i;
+        while (i > 0 && isTrail(static_cast<unsigned char>(utf8[i]))) --i;
+        std::size_t n = unitsOfLead(static_cast<unsigned char>(utf8[i]));
+        if (at - units < n) return std::nullopt;  // between the halves of a pair
+        at -= n;
+    }
+    return at == units ? std::optional(i) : std::nullopt;
+}
+
+std::size_t lastCharacterStart(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    icu::BreakIterator* it = sharedCharacterIterator();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+    std::size_t start = 0;
+    if (it && U_SUCCESS(status)) {
+        it->setText(text, status);
+        // Native offsets of a UTF-8 text are its byte offsets; the iterator backs
+        // up from the end only as far as the last character needs.
+        int32_t last = it->last();
+        int32_t previous = it->previous();
+        if (U_SUCCESS(status) && previous != icu::BreakIterator::DONE && previous < last)
+            start = static_cast<std::size_t>(previous);
+    }
+    if (!it || U_FAILURE(status)) {  // no break rules: the last code point
+        start = utf8.size() - 1;
+        while (start > 0 && isTrail(static_cast<unsigned char>(utf8[start]))) --start;
+    }
+    utext_close(text);
+    return start;
+}
 
 std::size_t length(std::string_view utf8) { return static_cast<std::size_t>(fromUtf8(utf8).length()); }
 

@@ -40,5 +40,17 @@ std::vector<std::string> characters(std::string_view utf8);
 // cutting a user-perceived character.
 std::string prefix(std::string_view utf8, std::size_t maxUnits);
 
+// ---- for editing long text: these read only what an edit touches ----------
+// They take well-formed UTF-8 (gfx::validUtf8 repairs text from outside).
+
+// The byte offset of a UTF-16 offset, walked from whichever end of the text is
+// nearer (totalUnits: the text's length in units); nothing when the offset is
+// past the end or falls between the two halves of a surrogate pair.
+std::optional<std::size_t> byteOffset(std::string_view utf8, std::size_t units, std::size_t totalUnits);
+
+// The byte offset at which the last user-perceived character starts (0 for
+// empty text); only the end of the text is read.
+std::size_t lastCharacterStart(std::string_view utf8);
+
 }  // namespace text16
 }  // namespace ui

@@ -1,12 +1,16 @@
 #include "platform/ui/controls/WebView.h"
 
 #include "platform/ui/controls/HtmlText.h"
+#include "platform/RunLoop.h"
 #include "platform/WeakBind.h"
+#include "platform/WorkerQueue.h"
 
 namespace ui {
 namespace {
 
 constexpr double kPadding = 12;
+// Pages longer than this are read off the main loop.
+constexpr std::size_t kReadOnWorkerBytes = 256 * 1024;
 
 }  // namespace
 
@@ -88,8 +92,12 @@ void WebView::finish(std::uint64_t generation, const URLResponse& response) {
         if (auto d = webDelegate()) d->webViewDidFailLoadWithError(*this, response);
         return;
     }
-    show(response.body);
-    if (auto d = webDelegate()) d->webViewDidFinishLoad(*this);
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    show(response.body, [weakSelf] {
+        auto self = std::static_pointer_cast<WebView>(weakSelf.lock());
+        if (!self) return;
+        if (auto d = self->webDelegate()) d->webViewDidFinishLoad(*self);
+    });
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -98,9 +106,32 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     show(html);
 }
 
-void WebView::show(const std::string& html) {
-    title_ = html::title(html);
-    text_ = html::plainText(html);
+void WebView::show(const std::string& html, std::function<void()> then) {
+    if (html.size() < kReadOnWorkerBytes) {
+        present(html::title(html), html::plainText(html));
+        if (then) then();
+        return;
+    }
+    // A long page is read on a worker so that the main loop keeps drawing;
+    // a load started meanwhile drops it.
+    std::uint64_t generation = generation_;
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    auto page = std::make_shared<const std::string>(html);
+    platform::WorkerQueue::global().async([weakSelf, generation, page, then = std::move(then)] {
+        auto title = std::make_shared<const std::string>(html::title(*page));
+        auto text = std::make_shared<const std::string>(html::plainText(*page));
+        platform::RunLoop::main().post([weakSelf, generation, title, text, then] {
+            auto self = std::static_pointer_cast<WebView>(weakSelf.lock());
+            if (!self || self->generation_ != generation) return;
+            self->present(*title, *text);
+            if (then) then();
+        });
+    });
+}
+
+void WebView::present(const std::string& title, const std::string& text) {
+    title_ = title;
+    text_ = text;
     titleLabel_->setText(title_);
     textLabel_->setText(text_);
     setNeedsLayout();

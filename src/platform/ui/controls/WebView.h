@@ -4,6 +4,7 @@
 // column. The delegate hears of the start, finish and failure of each load
 // and may refuse a load before it starts.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,7 +65,9 @@ public:
 
 private:
     void start(const URLRequest& request, WebViewNavigationType type);
-    void show(const std::string& html);
+    // Shows the page's title and text, then runs then (at once for a short page).
+    void show(const std::string& html, std::function<void()> then = nullptr);
+    void present(const std::string& title, const std::string& text);
     void finish(std::uint64_t generation, const URLResponse& response);
 
     std::weak_ptr<WebViewDelegate> webDelegate_;

@@ -1,0 +1,43 @@
+#include "DbThread.h"
+
+#include <stdexcept>
+
+namespace standin {
+
+DbThread::DbThread() : thread_([this] { loop(); }) {}
+
+DbThread::~DbThread() { stop(); }
+
+void DbThread::post(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        if (stopping_) throw std::runtime_error("the database thread has stopped");
+        jobs_.push_back(std::move(job));
+    }
+    cv_.notify_one();
+}
+
+void DbThread::loop() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lk(mu_);
+            cv_.wait(lk, [this] { return !jobs_.empty() || stopping_; });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+void DbThread::stop() {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        stopping_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace standin

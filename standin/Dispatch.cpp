@@ -1,0 +1,269 @@
+// One call from its parameters to its reply. The call's database work is done
+// in turns on the database thread, each turn one transaction: the ticket is
+// checked and rolled on the first, a long absence is settled a piece at a
+// time, a handler with long work gives its turn back between pieces, and a
+// handler that needs a slow hash gives its turn back until the hash is made
+// on the caller's own thread.
+
+#include "Crypto.h"
+#include "Http.h"
+#include "Service.h"
+
+namespace standin {
+
+// ---- parameters -----------------------------------------------------------
+
+std::string Call::text(const char* key) const {
+    auto v = optText(key);
+    if (!v) throw BadInput(std::string("缺少参数 ") + key);
+    return *v;
+}
+
+std::optional<std::string> Call::optText(const char* key) const {
+    auto it = params.find(key);
+    if (it == params.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string()) throw BadInput(std::string("参数 ") + key + " 应为文本");
+    return it->get<std::string>();
+}
+
+int64_t Call::integer(const char* key) const {
+    auto v = optInteger(key);
+    if (!v) throw BadInput(std::string("缺少参数 ") + key);
+    return *v;
+}
+
+std::optional<int64_t> Call::optInteger(const char* key) const {
+    auto it = params.find(key);
+    if (it == params.end() || it->is_null()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (it->is_string()) {
+        std::string s = it->get<std::string>();
+        bool neg = !s.empty() && s[0] == '-';
+        if (allDigits(neg ? s.substr(1) : s) && s.size() <= 12) return std::stoll(s);
+    }
+    throw BadInput(std::string("参数 ") + key + " 应为整数");
+}
+
+// ---- hashing off the database thread ---------------------------------------
+
+bool Call::verify(const std::string& secret, const std::string& stored) { return verifyAll({{secret, stored}})[0]; }
+
+std::vector<bool> Call::verifyAll(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<bool> out;
+    if (!hashing) {
+        for (const auto& [secret, stored] : pairs) out.push_back(svc.verifyNow(secret, stored));
+        return out;
+    }
+    for (const auto& p : pairs) {
+        auto it = hashing->verified.find(p);
+        if (it == hashing->verified.end())
+            hashing->toVerify.push_back(p);
+        else
+            out.push_back(it->second);
+    }
+    if (!hashing->toVerify.empty()) throw NeedsHashing{};
+    return out;
+}
+
+std::string Call::hash(const std::string& secret) { return hashAll({secret})[0]; }
+
+std::vector<std::string> Call::hashAll(const std::vector<std::string>& secrets) {
+    std::vector<std::string> out;
+    if (!hashing) {
+        for (const auto& s : secrets) out.push_back(svc.hashNow(s));
+        return out;
+    }
+    for (const auto& s : secrets) {
+        auto it = hashing->made.find(s);
+        if (it == hashing->made.end())
+            hashing->toMake.push_back(s);
+        else
+            out.push_back(it->second);
+    }
+    if (!hashing->toMake.empty()) throw NeedsHashing{};
+    return out;
+}
+
+void HashGate::enter() {
+    std::unique_lock<std::mutex> lk(mu_);
+    cv_.wait(lk, [this] { return free_ > 0; });
+    --free_;
+}
+
+void HashGate::leave() {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        ++free_;
+    }
+    cv_.notify_one();
+}
+
+std::string Service::hashNow(const std::string& secret) {
+    hashGate_.enter();
+    try {
+        std::string h = crypto::hashSecret(secret, opts_.pbkdf2Iterations);
+        hashGate_.leave();
+        return h;
+    } catch (...) {
+        hashGate_.leave();
+        throw;
+    }
+}
+
+// ---- the envelope ----------------------------------------------------------
+
+std::string envelope(const Reply& r, const std::optional<std::string>& ticket) {
+    json j = {{"code", r.code}, {"desc", r.desc}, {"access_token", nullptr}, {"content", r.content}};
+    if (ticket && !ticket->empty()) j["access_token"] = *ticket;
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// ---- one call --------------------------------------------------------------
+
+namespace {
+const char* const kUploadCall = "strido/userInfo/uploadHeadImg";
+}
+
+void Service::handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
+                        std::map<std::string, std::string> files, httplib::Response& res) {
+    Reply r;
+    std::string ticket;
+    try {
+        auto it = routes_.find(path);
+        if (it == routes_.end()) {
+            r = fail(code::kNotFound, "接口不存在");
+        } else {
+            const bool upload = path == kUploadCall;
+            if (opts_.checkSignature && !upload && !signatureOk(req, path, opts_.signaturePrefix)) {
+                r = fail(code::kBadSignature, "请求签名无效");
+            } else {
+                json params = json::object();
+                bool textOk = true;
+                for (const auto& [k, v] : req.params) {
+                    if (!validUtf8(k) || !validUtf8(v)) textOk = false;
+                    params[k] = v;
+                }
+                if (!upload && !body.empty() && !validUtf8(body)) textOk = false;
+                if (!textOk) {
+                    r = fail(code::kBadText, "请求中的文字不是有效的UTF-8编码");
+                } else if (!upload && !body.empty()) {
+                    json parsed = json::parse(body, nullptr, false);
+                    if (parsed.is_discarded())
+                        r = fail(code::kBadRequest, "请求内容不是有效的JSON");
+                    else if (!parsed.is_object())
+                        r = fail(code::kBadRequest, "请求内容应为JSON对象");
+                    else
+                        for (auto& [k, v] : parsed.items()) params[k] = v;
+                }
+                if (textOk && r.code == 0) r = execute(it->second, req, path, std::move(params), std::move(files), ticket);
+            }
+        }
+    } catch (const BadInput& e) {
+        r = fail(code::kBadRequest, e.what());
+    } catch (const std::exception& e) {
+        log(std::string("call ") + path + " failed: " + e.what());
+        r = fail(code::kInternal, "服务繁忙，请稍后重试");
+        ticket.clear();
+    }
+    res.status = r.code == code::kNotFound ? 404 : 200;
+    res.set_content(envelope(r, ticket), "application/json; charset=utf-8");
+}
+
+struct Service::Turn {
+    Reply reply;
+    bool needsHashing = false;
+};
+
+Reply Service::execute(const Route& route, const httplib::Request& req, const std::string& path, json params,
+                       std::map<std::string, std::string> files, std::string& nextTicket) {
+    Call call{*this, *db_, req, std::move(params), std::move(files)};
+    call.now = now();
+    call.path = path;
+    call.device = req.get_header_value("uuId");
+    HashWork work;
+    call.hashing = &work;
+    std::string ticket;
+    bool first = true;
+    for (int hashingRounds = 0;;) {
+        Turn t = dbThread_->run([&] { return turn(route, call, first, ticket); });
+        first = false;
+        if (t.needsHashing) {
+            // A handler asks for one round of hashes at a time; a stored hash
+            // that keeps changing under it is not chased for ever.
+            if (++hashingRounds > 6) throw std::runtime_error("the stored secrets kept changing");
+            for (const auto& [secret, stored] : work.toVerify) work.verified[{secret, stored}] = verifyNow(secret, stored);
+            for (const auto& secret : work.toMake) work.made[secret] = hashNow(secret);
+            work.toVerify.clear();
+            work.toMake.clear();
+            continue;
+        }
+        if (t.reply.more) {
+            if (call.offThread) {
+                auto work = std::move(call.offThread);
+                call.offThread = nullptr;
+                work();
+            }
+            continue;
+        }
+        nextTicket = ticket;
+        return t.reply;
+    }
+}
+
+Service::Turn Service::turn(const Route& route, Call& c, bool first, std::string& ticket) {
+    Db& db = *db_;
+    if (first) {
+        if (++calls_ % 512 == 0) sweep(c.now);
+        if (route.needsUser) {
+            std::string given = c.req.get_header_value("vnTicket");
+            if (given.empty()) return {fail(code::kLoginInvalid, "请先登录")};
+            auto session = useTicket(given, c.now);
+            auto uid = session ? db.scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, c.now)
+                               : std::nullopt;
+            if (!uid) return {fail(code::kLoginInvalid, "登录已失效，请重新登录")};
+            ticket = newTicket(*session, c.now);
+            c.userId = *uid;
+            c.sessionId = *session;
+        }
+    }
+    Transaction tx(db);
+    bool settledNow = false;
+    if (route.settlesFirst && !c.settled) {
+        // The finished days are settled first; after a long absence a piece
+        // at a time, each piece committed.
+        c.settled = settledNow = settle(db, c.userId, c.now, opts_.settleDaysPerPiece);
+        if (!c.settled) {
+            tx.commit();
+            return {morePieces()};
+        }
+    }
+    Reply r;
+    try {
+        r = route.fn(c);
+    } catch (const NeedsHashing&) {
+        // The transaction is undone (the settlement with it); the handler
+        // runs again.
+        if (settledNow) c.settled = false;
+        return {Reply{}, true};
+    } catch (const BadInput& e) {
+        r = fail(code::kBadRequest, e.what());
+    } catch (const DbError& e) {
+        log(std::string("call ") + c.path + " failed: " + e.what());
+        r = fail(code::kInternal, "服务繁忙，请稍后重试");
+    }
+    if (r.more || r.code == 0 || r.keepWrites) tx.commit();
+    if (r.code == 0 && !r.more && !c.issuedTicket.empty()) ticket = c.issuedTicket;
+    return {r};
+}
+
+void Service::sweep(int64_t t) {
+    Transaction tx(*db_);
+    db_->run("DELETE FROM sessions WHERE token_expires < ?", t);
+    db_->run("DELETE FROM pay_keys WHERE expires < ? OR used = 1", t);
+    db_->run("DELETE FROM sms WHERE sent < ?", t - 2 * 86400);
+    db_->run("DELETE FROM recharge_tokens WHERE expires < ?", t);
+    db_->run("DELETE FROM login_failures WHERE last < ?", t - 86400);
+    tx.commit();
+}
+
+}  // namespace standin

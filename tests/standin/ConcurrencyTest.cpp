@@ -1,0 +1,111 @@
+// Others' calls go on while one caller is slow: a flood of logins (slow
+// password hashes) and a step report of ten years.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <tuple>
+#include <thread>
+
+#include "Crypto.h"
+#include "Rules.h"
+#include "StandinClient.h"
+
+using namespace standintest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class StandinSlowHashTest : public StandinTest {
+protected:
+    standin::Options options() override {
+        auto o = StandinTest::options();
+        o.pbkdf2Iterations = 60000;  // some 15 ms a hash, as a real server's would cost
+        o.threads = 16;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(StandinSlowHashTest, ALoginFloodDoesNotSlowOtherCalls) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> floods{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 12; ++i)
+        flood.emplace_back([&, i] {
+            Client c(server.port());
+            c.uuid = "FLOOD-" + std::to_string(i);
+            for (int n = 0; !stop; ++n) {
+                // A different unknown number each time: no login wait holds it back.
+                char phone[16];
+                std::snprintf(phone, sizeof phone, "139%02d%06d", i, n);
+                c.post("user/api/login", {{"phone", phone}, {"password", standin::crypto::base64Encode("wrong123")}});
+                ++floods;
+            }
+        });
+    while (floods < 24) std::this_thread::yield();
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = Clock::now();
+        EXPECT_EQ(client->get("strido/security/income/getRate").code(), 0);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    stop = true;
+    for (auto& t : flood) t.join();
+    std::sort(ms.begin(), ms.end());
+    // A rate query takes about a millisecond; queued behind the flood's
+    // hashes it took a hundred or more.
+    EXPECT_LT(ms[ms.size() / 2], 40.0) << "median of " << ms.size() << " rate queries during the flood";
+}
+
+TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
+    // Away since the account opened ten years ago: the report writes every
+    // day and the settlement credits every day.
+    const std::string phone = "13812345678";
+    standin::Server::SeedUser away{phone, "abc12345", "", 100000, false, ""};
+    away.historyDays = 3650;
+    away.settled = false;
+    server.seedUser(away);
+    Client reporter(server.port());
+    login(reporter, phone);
+    const int64_t today = *standin::rules::parseDay(server.today());
+    json records = json::array();
+    for (int i = 0; i < 3650; ++i) records.push_back(stepRecord(phone, 3000 + i % 9000, standin::rules::dayText(today - i)));
+
+    // What other calls see while the report is written: with its work done in
+    // pieces, each committed with other calls in between, they see it half
+    // written and half settled, many states; done as one piece they would see
+    // only before and after.
+    const std::string newest = server.today(), oldest = standin::rules::dayText(today - 3649);
+    std::atomic<bool> reporting{true};
+    std::set<std::tuple<int64_t, int64_t, int64_t>> seen;
+    std::thread poller([&] {
+        Client c(server.port());
+        while (reporting) {
+            if (c.get("strido/security/income/getRate").code() != 0) continue;
+            auto state = std::make_tuple(server.stepsOn(phone, newest), server.stepsOn(phone, oldest), server.balanceFen(phone));
+            if (reporting) seen.insert(state);
+        }
+    });
+    auto a = reporter.post("strido/sport/dailyReport", {{"content", records}});
+    reporting = false;
+    poller.join();
+    ASSERT_EQ(a.code(), 0) << a.body.dump();
+    EXPECT_EQ(a.content()["accepted"], 3650);
+    EXPECT_GE(seen.size(), 5u);
+    // And all of it is there: every day's steps and the income of every
+    // finished day, each a bill.
+    EXPECT_EQ(server.stepsOn(phone, standin::rules::dayText(today - 3649)), 3000 + 3649 % 9000);
+    auto totals = reporter.get("strido/security/income/getHistoryIncome").content();
+    auto page = [&](int n) {
+        return reporter.get("strido/security/cash/cashList", {{"type", "3"}, {"size", "50"}, {"page", std::to_string(n)}})
+            .content()
+            .size();
+    };
+    EXPECT_EQ(page(73), 50u);  // 3650 finished days, each with its income row
+    EXPECT_EQ(page(74), 0u);
+    EXPECT_NE(totals["income"], "0.00");
+}

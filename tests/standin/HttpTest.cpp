@@ -1,0 +1,232 @@
+// The HTTP side: bounded bodies, the one rule for over-limit requests, many
+// keep-alive connections, start and stop.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "StandinClient.h"
+
+using namespace standintest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The process's peak resident memory in KB.
+long peakKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// A plain TCP connection to the stand-in, for requests no client library
+// would send.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        timeval tv{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    // Sends what it can; false once the peer stops taking bytes.
+    bool send(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // Reads one reply: its head and a body of Content-Length bytes.
+    std::string reply() {
+        std::string in;
+        char buf[4096];
+        for (;;) {
+            auto end = in.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                size_t length = 0;
+                auto cl = in.find("Content-Length: ");
+                if (cl != std::string::npos && cl < end) length = std::stoul(in.substr(cl + 16));
+                if (in.size() >= end + 4 + length) return in.substr(0, end + 4 + length);
+            }
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return in;
+            in.append(buf, static_cast<size_t>(n));
+        }
+    }
+    static int status(const std::string& reply) { return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0; }
+    static json body(const std::string& reply) {
+        auto end = reply.find("\r\n\r\n");
+        return end == std::string::npos ? json() : json::parse(reply.substr(end + 4), nullptr, false);
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+std::string chunk(const std::string& data) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%zx\r\n", data.size());
+    return head + data + "\r\n";
+}
+
+}  // namespace
+
+TEST_F(StandinTest, AChunkedBodyOverTheLimitIsRefusedWithBoundedMemory) {
+    // 64 MB sent chunked to the login path, in ordinary chunks and as one
+    // chunk that declares all of it: the stand-in keeps no more than its
+    // limit, answers 413 with 1002, and stays up for everyone else.
+    const std::string piece(1 << 20, 'a');
+    struct Case {
+        const char* what;
+        bool oneChunk;
+    } cases[] = {{"many chunks", false}, {"one chunk", true}};
+    for (const auto& c : cases) {
+        const long before = peakKb();
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        raw.send("POST /hadrixApp/user/api/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+        if (c.oneChunk) raw.send("4000000\r\n");
+        for (int i = 0; i < 64; ++i)
+            if (!raw.send(c.oneChunk ? piece : chunk(piece))) break;  // the stand-in closed the connection
+        std::string reply = raw.reply();
+        EXPECT_EQ(RawConnection::status(reply), 413) << c.what;
+        EXPECT_EQ(RawConnection::body(reply)["code"], 1002) << c.what;
+        EXPECT_LT(peakKb() - before, 24 * 1024) << c.what << ": the body was kept";
+    }
+    EXPECT_EQ(client->get("strido/security/income/getRate").code(), 0);
+}
+
+TEST_F(StandinTest, ABodyAlittleOverTheLimitIsRefusedAndTheConnectionGoesOn) {
+    registerUser(*client, "13812345678");
+    auto big = client->postRaw("strido/common/commitAdvice", "{\"content\":\"" + std::string(70000, 'a') + "\"}");
+    EXPECT_EQ(big.status, 413);
+    EXPECT_EQ(big.code(), 1002);
+    // The same client (and its connection) carries on.
+    EXPECT_EQ(client->get("strido/userInfo/baseInfo").code(), 0);
+}
+
+TEST_F(StandinTest, OverLimitRequestsFollowOneRule) {
+    // HTTP 200 for every call the service took, whatever its code; an unknown
+    // call 404; what is over a limit or malformed is refused at the HTTP level
+    // with the envelope all the same.
+    const std::string getRate = "GET /stridoApp/strido/security/income/getRate";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status, code;
+    } cases[] = {
+        {"unsigned call", getRate + " HTTP/1.1\r\nHost: x\r\n\r\n", 200, 1003},
+        {"unknown call", "GET /stridoApp/strido/common/nothingHere HTTP/1.1\r\nHost: x\r\n\r\n", 404, 1004},
+        {"long URL", getRate + "?x=" + std::string(9000, 'u') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414, 1002},
+        {"long header", getRate + " HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'h') + "\r\n\r\n", 400, 1001},
+        {"other method", "PUT /stridoApp/strido/common/getAd HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}", 405, 1001},
+        {"declared body far over the limit",
+         "POST /stridoApp/strido/common/commitAdvice HTTP/1.1\r\nHost: x\r\nContent-Length: 900000000\r\n\r\n", 413, 1002},
+        {"body on a GET", getRate + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}", 400, 1001},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.connected());
+        raw.send(c.request);
+        std::string reply = raw.reply();
+        EXPECT_EQ(RawConnection::status(reply), c.status) << c.what;
+        EXPECT_EQ(RawConnection::body(reply)["code"], c.code) << c.what;
+        EXPECT_NE(reply.find("application/json"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(StandinTest, TextThatIsNotUtf8IsRefused) {
+    registerUser(*client, "13812345678");
+    httplib::Client plain("127.0.0.1", server.port());
+    struct Case {
+        const char* what;
+        std::string body;
+        int code;
+    } cases[] = {
+        {"stray byte in the body", "{\"nickname\": \"ab\xFF\"}", 1005},
+        {"overlong form", "{\"nickname\": \"\xC0\xAF\"}", 1005},
+        {"encoded surrogate", "{\"nickname\": \"\xED\xA0\x80\"}", 1005},
+        {"Chinese", "{\"nickname\": \"走路王\"}", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(client->postRaw("strido/userInfo/updateNickname", c.body).code(), c.code) << c.what;
+    // Percent-escaped in the query string, as a GET carries it.
+    EXPECT_EQ(client->get("strido/userInfo/updateNickname", {{"nickname", "\xFF\xFE"}}).code(), 1005);
+    EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["nickName"], "走路王");
+}
+
+namespace {
+
+// Keep-alive connections that stay open for long.
+class StandinConnectionsTest : public StandinTest {
+protected:
+    standin::Options options() override {
+        auto o = StandinTest::options();
+        o.threads = 4;
+        o.keepAliveSeconds = 30;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(StandinConnectionsTest, IdleKeepAliveConnectionsDoNotBlockANewClient) {
+    // 64 clients that made a call each and keep their connections open.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(idle.back()->connected());
+        idle.back()->send("GET /stridoApp/strido/common/getAd HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_EQ(RawConnection::status(idle.back()->reply()), 200);
+    }
+    Client late(server.port());
+    late.setTimeouts(5, 5);
+    auto t0 = Clock::now();
+    EXPECT_EQ(late.get("strido/security/income/getRate").code(), 0);
+    // Far above a normal answer, far below the idle connections' 30 s.
+    EXPECT_LT(msSince(t0), 2000);
+}
+
+TEST_F(StandinConnectionsTest, StopEndsIdleConnectionsAtOnce) {
+    Client open(server.port());
+    ASSERT_EQ(open.get("strido/security/income/getRate").code(), 0);
+    auto t0 = Clock::now();
+    server.stop();
+    EXPECT_LT(msSince(t0), 5000);  // not the 30 s of keep-alive
+}
+
+TEST(StandinStart, AConnectionRightAfterTheStartIsServedAndAStopRightAfterItEnds) {
+    for (int i = 0; i < 20; ++i) {
+        standin::Server server;
+        standin::Options o;
+        o.log = [](const std::string&) {};
+        server.start(o);
+        if (i % 2) {
+            Client c(server.port());
+            EXPECT_EQ(c.get("strido/common/getAd").code(), 0);
+        }
+        server.stop();  // returns: the stop is heard even before the server thread accepts
+    }
+}
