@@ -28,6 +28,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
 #include "platform/WeakBind.h"
+#include "wallet/SecurityScreens.h"
 #include "usercentre/UserCentre.h"
 
 namespace strido {
@@ -48,6 +49,8 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerAppImages();
     registerAccountImages();
     registerAccountScreens();
+    registerSecurityImages();
+    registerSecurityScreens();
     registerUserCentreImages();
     registerUserCentreScreens();
     return std::make_shared<AppDelegate>();

@@ -73,7 +73,7 @@ TEST_F(MyInformationTest, RowsShowTheRecordAndLeadToTheirScreens) {
     nav()->popViewControllerAnimated(false);
     screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
     settleAndWait(0.5);
-    EXPECT_EQ(topPlaceholder(), "VNUnbandingBankCardViewController");
+    EXPECT_EQ(topClass(), "VNUnbandingBankCardViewController");
     nav()->popViewControllerAnimated(false);
     screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(2, 0));
     settleAndWait(0.5);
@@ -105,7 +105,7 @@ TEST_F(MyInformationTest, BankRowWithoutACardFollowsThePayPasswordStatus) {
         VNUserModel::shareInstance().setIsEasyPassword(!c.easy);
         screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
         settleAndWait(0.5);
-        EXPECT_EQ(topPlaceholder(), c.next) << c.code;
+        EXPECT_EQ(topClass(), c.next) << c.code;
         EXPECT_EQ(VNUserModel::shareInstance().isEasyPassword(), c.easy) << c.code;
         nav()->popViewControllerAnimated(false);
         settle();
@@ -311,11 +311,11 @@ TEST_F(UserCentreTest, AccountMenuOpensAFreshScreenPerRow) {
         nav()->popViewControllerAnimated(false);
         settle();
     }
-    const char* placeholders[] = {"VNPWDManageViewController", "VNRankingViewController", "VNHistoryViewController"};
+    const char* screens[] = {"VNPWDManageViewController", "VNRankingViewController", "VNHistoryViewController"};
     for (int row = 1; row <= 3; ++row) {
         menu->menuTableView->tapRowAtIndexPath(ui::IndexPath::forRow(row, 0));
         settleAndWait(0.6);
-        EXPECT_EQ(topPlaceholder(), placeholders[row - 1]);
+        EXPECT_EQ(topClass(), screens[row - 1]);
         nav()->popViewControllerAnimated(false);
         settle();
     }

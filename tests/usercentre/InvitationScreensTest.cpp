@@ -286,7 +286,7 @@ TEST_F(UserCentreTest, RulePagesLeadOnByStatusOrToTheForm) {
         VNUserModel::shareInstance().setIsEasyPassword(!c.easy);
         ASSERT_TRUE(tap("点击进行实名认证"));
         settleAndWait(0.5);
-        EXPECT_EQ(topPlaceholder(), c.next);
+        EXPECT_EQ(topClass(), c.next);
         EXPECT_EQ(VNUserModel::shareInstance().isEasyPassword(), c.easy);
         nav()->popViewControllerAnimated(false);
     }

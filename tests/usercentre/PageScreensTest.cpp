@@ -124,7 +124,7 @@ TEST_F(UserCentreTest, AboutUsCopiesTheAccountAndLeadsToItsPages) {
 
     about->menuTableView->tapRowAtIndexPath(ui::IndexPath::forRow(1, 0));
     settleAndWait(0.5);
-    EXPECT_EQ(topPlaceholder(), "VNSafetyViewController");
+    EXPECT_EQ(topClass(), "VNSafetyViewController");
     nav()->popViewControllerAnimated(false);
     about->menuTableView->tapRowAtIndexPath(ui::IndexPath::forRow(2, 0));
     settleAndWait(0.5);

@@ -2,7 +2,11 @@
 // The user centre's screens in the running shell: a logged-in user, the
 // scripted server behind the services, the kits reset, and helpers to open a
 // screen, read what the window shows, tap by text and read the wire.
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,10 +60,19 @@ protected:
     std::shared_ptr<T> topAs() const {
         return std::dynamic_pointer_cast<T>(top());
     }
-    // The placeholder's class name when a screen of a later part stands on top.
-    std::string topPlaceholder() const {
-        auto p = std::dynamic_pointer_cast<VNPlaceholderViewController>(top());
-        return p ? p->screenClassName() : std::string();
+    // The class name of the screen on top: the one a placeholder stands in
+    // for, or the screen's own (without its namespace).
+    std::string topClass() const {
+        auto t = top();
+        if (!t) return {};
+        if (auto p = std::dynamic_pointer_cast<VNPlaceholderViewController>(t)) return p->screenClassName();
+        int status = 0;
+        const auto& screen = *t;
+        char* name = abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status);
+        std::string out = name ? name : typeid(screen).name();
+        std::free(name);
+        auto colon = out.rfind("::");
+        return colon == std::string::npos ? out : out.substr(colon + 2);
     }
 
     // Pushes a new screen as its opener would, and lets it load.

@@ -131,6 +131,11 @@ void PickerView::drawRect(GraphicsContext& ctx, const Rect&) {
     }
 }
 
+void PickerView::touchesBegan(const TouchSet&, const Event*) {}
+void PickerView::touchesMoved(const TouchSet&, const Event*) {}
+void PickerView::touchesEnded(const TouchSet&, const Event*) {}
+void PickerView::touchesCancelled(const TouchSet&, const Event*) {}
+
 std::string PickerView::displayedText() const {
     auto self = const_cast<PickerView*>(this);
     std::string out;

@@ -69,6 +69,13 @@ public:
     void drawRect(GraphicsContext& ctx, const Rect& rect) override;
     std::string displayedText() const override;
 
+    // A picker keeps the touches that reach it, as the phone's wheels do: they
+    // do not go on up the responder chain to the screen beneath.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
+
 private:
     void setup();
     int componentAtX(double x) const;

@@ -8,8 +8,15 @@ namespace ui {
 
 // ---- switch -------------------------------------------------------------------
 
-Switch::Switch() : Control(Rect::make(0, 0, kWidth, kHeight)) {}
-Switch::Switch(const Rect& frame) : Control(Rect::make(frame.x(), frame.y(), kWidth, kHeight)) {}
+namespace {
+constexpr Color kDefaultOffTint = Color::rgb(229, 229, 234);
+constexpr double kOutline = 1.5;
+}  // namespace
+
+Switch::Switch() : Control(Rect::make(0, 0, kWidth, kHeight)) { setTintColor(kDefaultOffTint); }
+Switch::Switch(const Rect& frame) : Control(Rect::make(frame.x(), frame.y(), kWidth, kHeight)) {
+    setTintColor(kDefaultOffTint);
+}
 
 void Switch::setOn(bool on, bool) {
     on_ = on;
@@ -24,9 +31,16 @@ void Switch::drawRect(GraphicsContext& ctx, const Rect&) {
     ctx.saveGState();
     if (!isEnabled()) ctx.setAlpha(0.5);
     ctx.beginPath();
-    ctx.addRoundedRect(b, r);
-    ctx.setFillColor(on_ ? onTint_ : Color::rgb(229, 229, 234));
-    ctx.fillPath();
+    if (on_) {
+        ctx.addRoundedRect(b, r);
+        ctx.setFillColor(onTint_);
+        ctx.fillPath();
+    } else {
+        ctx.addRoundedRect(b.insetBy(kOutline / 2, kOutline / 2), r - kOutline / 2);
+        ctx.setStrokeColor(tintColor());
+        ctx.setLineWidth(kOutline);
+        ctx.strokePath();
+    }
     double knob = b.height() - 4;
     double x = on_ ? b.maxX() - 2 - knob : b.minX() + 2;
     ctx.setFillColor(thumbTint_);

@@ -5,7 +5,10 @@
 
 namespace ui {
 
-// An on/off switch; a tap flips it and sends ValueChanged.
+// An on/off switch; a tap flips it and sends ValueChanged. Off, its track is
+// an outline in its tint colour (the view's tintColor, a light grey unless set);
+// on, it is filled with the on tint. A disabled switch is drawn faded and
+// ignores taps.
 class Switch : public Control {
 public:
     static constexpr double kWidth = 51;

@@ -1,0 +1,14 @@
+#include "wallet/VNQuestionModel.h"
+
+#include "core/service/ReplyValues.h"
+
+namespace strido {
+
+VNQuestionModel VNQuestionModel::initWithDict(const nlohmann::json& entry) {
+    VNQuestionModel model;
+    model.questionTitle = net::textValue(net::member(entry, "questionTitle")).value_or("");
+    model.qustionId = net::intValue(net::member(entry, "questionId"));
+    return model;
+}
+
+}  // namespace strido
