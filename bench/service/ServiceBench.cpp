@@ -1,14 +1,27 @@
-// 1,000 sequential POSTs to a loopback server through VNHttpsHandle against the
-// same 1,000 through a bare libcurl loop on one reused handle. Reported:
-// each side's best time per batch of seven, our overhead ratio (best against
-// best; the median of the rounds' ratios too), and the connections each
-// server saw.
+// Our service client against bare libcurl, request for request, on ONE shared
+// loopback server that runs in its own process (so that the CPU time measured
+// here is the clients' alone).
+//
+// Each round sends kPerRound POSTs through a bare libcurl loop on one reused
+// handle and kPerRound through VNHttpsHandle (answer awaited on the main
+// loop), the two sides taking turns to go first. Reported per side: wall time
+// and process CPU time per request (medians over the rounds), and the median
+// of the rounds' own ratios, ours / bare. Goals: CPU at most 1.5 times bare
+// libcurl's, wall time at most 1.15 times, on a quiet machine and on one
+// loaded with a competing busy process per core.
 
 #include <curl/curl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -22,13 +35,22 @@ using namespace strido;
 
 namespace {
 
-constexpr int kRequests = 1000;
+constexpr int kRounds = 25;
+constexpr int kPerRound = 200;
+constexpr double kCpuGoal = 1.5;
+constexpr double kWallGoal = 1.15;
 const char* kRelativeURL = "strido/sport/dailyReport";
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 const nlohmann::json& parameters() {
@@ -37,24 +59,68 @@ const nlohmann::json& parameters() {
     return p;
 }
 
-// One request through our client, waited for on the main loop.
-double oneOurs(VNHttpsHandle& client) {
-    auto& loop = platform::RunLoop::main();
-    const auto start = std::chrono::steady_clock::now();
-    bool done = false;
-    client.callURLStringparameterscallback(1, kRelativeURL, parameters(), [&](const VNResponse&) { done = true; });
-    loop.runUntil([&] { return done; }, 10);
-    return seconds(start);
+// The loopback server, in a child process forked while this process still
+// has one thread. It lives until this process ends.
+int sharedServerPort() {
+    static const int port = [] {
+        std::error_code ec;
+        const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
+                                           std::filesystem::directory_iterator());
+        if (threads != 1) {
+            std::fprintf(stderr, "service_bench: the server must be forked before any thread starts\n");
+            std::exit(2);
+        }
+        int portPipe[2];
+        if (pipe(portPipe) != 0) std::exit(2);
+        const pid_t child = fork();
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            testsupport::ScriptedServer server;
+            const int p = server.port();
+            if (write(portPipe[1], &p, sizeof p) != sizeof p) _exit(2);
+            for (;;) pause();
+        }
+        int p = 0;
+        if (read(portPipe[0], &p, sizeof p) != sizeof p) std::exit(2);
+        return p;
+    }();
+    return port;
 }
+
+std::string baseURL() { return "http://127.0.0.1:" + std::to_string(sharedServerPort()) + "/stridoApp"; }
+
+// One competing busy process per core while alive.
+class Load {
+public:
+    Load() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;  // nothing but the CPU: safe after fork
+            }
+            children_.push_back(child);
+        }
+    }
+    ~Load() {
+        for (pid_t child : children_) kill(child, SIGKILL);
+        for (pid_t child : children_) waitpid(child, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> children_;
+};
 
 // The same request, headers included, on a bare reused libcurl handle.
 struct BareCurl {
     CURL* curl = curl_easy_init();
     curl_slist* headers = nullptr;
     std::string body = parameters().dump();
-    std::string url;
+    std::string url = baseURL() + "/" + kRelativeURL;
 
-    explicit BareCurl(std::string target) : url(std::move(target)) {
+    BareCurl() {
         const auto& settings = strido::AppSettings::current();
         for (const std::string& h : {std::string("Accept: application/json"),
                                      std::string("Content-Type: application/json; charset=utf-8"),
@@ -71,8 +137,7 @@ struct BareCurl {
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
     }
-    double one() {
-        const auto start = std::chrono::steady_clock::now();
+    void one() {
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
@@ -80,47 +145,89 @@ struct BareCurl {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
         curl_easy_perform(curl);
-        return seconds(start);
     }
 };
 
-void BM_ThousandPostsOursVersusBareCurl(benchmark::State& state) {
+// One request through our client, awaited on the main loop.
+int oneOurs(VNHttpsHandle& client) {
+    bool done = false;
+    bool ok = false;
+    client.callURLStringparameterscallback(1, kRelativeURL, parameters(), [&](const VNResponse& r) {
+        done = true;
+        ok = r.isSuccess;
+    });
+    platform::RunLoop::main().runUntil([&] { return done; }, 10);
+    return ok ? 0 : 1;
+}
+
+struct Sample {
+    double wall, cpu;
+};
+
+template <typename F>
+Sample measure(F&& batch) {
+    const double w = wallNow(), c = cpuNow();
+    batch();
+    return {wallNow() - w, cpuNow() - c};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void pairedRounds(benchmark::State& state, bool loaded) {
+    sharedServerPort();  // before any thread
     auto& loop = platform::RunLoop::main();
     loop.bindToCurrentThread();
     loop.useRealClock();
-    testsupport::ScriptedServer oursServer, curlServer;
     auto& client = VNHttpsHandle::newInstance();
-    client.setBaseURL(oursServer.baseURL("/stridoApp"));
-    BareCurl bare(curlServer.baseURL("/stridoApp/") + kRelativeURL);
+    client.setBaseURL(baseURL());
+    BareCurl bare;
+    int failures = 0;
+    // Warm both connections up.
+    bare.one();
+    failures += oneOurs(client);
 
-    // The two loops run interleaved, request by request, so that both meet
-    // the same machine load; each round is one batch of 1,000 on each side.
-    std::vector<double> ratios;
-    double bestOurs = 1e9, bestBare = 1e9;
+    std::vector<double> wallRatios, cpuRatios, oursWall, bareWall, oursCpu, bareCpu;
     for (auto _ : state) {
-        for (int round = 0; round < 7; ++round) {
-            double ours = 0, curl = 0;
-            for (int i = 0; i < kRequests; ++i) {
-                curl += bare.one();
-                ours += oneOurs(client);
+        Load* load = loaded ? new Load : nullptr;
+        for (int round = 0; round < kRounds; ++round) {
+            auto runBare = [&] { return measure([&] { for (int i = 0; i < kPerRound; ++i) bare.one(); }); };
+            auto runOurs = [&] { return measure([&] { for (int i = 0; i < kPerRound; ++i) failures += oneOurs(client); }); };
+            Sample b{}, o{};
+            if (round % 2 == 0) {
+                b = runBare();
+                o = runOurs();
+            } else {
+                o = runOurs();
+                b = runBare();
             }
-            ratios.push_back(ours / curl);
-            bestOurs = std::min(bestOurs, ours);
-            bestBare = std::min(bestBare, curl);
+            wallRatios.push_back(o.wall / b.wall);
+            cpuRatios.push_back(o.cpu / b.cpu);
+            oursWall.push_back(o.wall / kPerRound * 1e6);
+            bareWall.push_back(b.wall / kPerRound * 1e6);
+            oursCpu.push_back(o.cpu / kPerRound * 1e6);
+            bareCpu.push_back(b.cpu / kPerRound * 1e6);
         }
+        delete load;
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ours_ms"] = bestOurs * 1000;
-    state.counters["bare_curl_ms"] = bestBare * 1000;
-    // Best batch against best batch (the least disturbed by other load), and
-    // the median of the rounds' own ratios.
-    state.counters["overhead_ratio"] = bestOurs / bestBare;
-    state.counters["median_round_ratio"] = ratios[ratios.size() / 2];
-    state.counters["our_connections"] = static_cast<double>(oursServer.connectionCount());
-    state.counters["curl_connections"] = static_cast<double>(curlServer.connectionCount());
-    state.counters["requests_seen"] = static_cast<double>(oursServer.requestCount());
+    const double wallRatio = median(wallRatios), cpuRatio = median(cpuRatios);
+    state.counters["ours_wall_us"] = median(oursWall);
+    state.counters["bare_wall_us"] = median(bareWall);
+    state.counters["ours_cpu_us"] = median(oursCpu);
+    state.counters["bare_cpu_us"] = median(bareCpu);
+    state.counters["wall_ratio"] = wallRatio;
+    state.counters["cpu_ratio"] = cpuRatio;
+    state.counters["goals_met"] = wallRatio <= kWallGoal && cpuRatio <= kCpuGoal ? 1 : 0;
+    state.counters["failed_requests"] = failures;
+    if (failures) state.SkipWithError("some requests failed");
 }
+
+void BM_PostsOursVersusBareCurl_Quiet(benchmark::State& state) { pairedRounds(state, false); }
+void BM_PostsOursVersusBareCurl_Loaded(benchmark::State& state) { pairedRounds(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_ThousandPostsOursVersusBareCurl)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PostsOursVersusBareCurl_Quiet)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PostsOursVersusBareCurl_Loaded)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

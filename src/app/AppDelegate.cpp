@@ -9,6 +9,7 @@
 #include "app/VNHomePlaceholderViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "app/VNWelcomeViewController.h"
+#include "core/service/NetworkSettings.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUpLoadImageService.h"
 #include "core/service/VNUserService.h"
@@ -53,6 +54,8 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerSecurityScreens();
     registerUserCentreImages();
     registerUserCentreScreens();
+    // The bounds of page and picture loads, from the settings.
+    applyNetworkSettings();
     return std::make_shared<AppDelegate>();
 }
 

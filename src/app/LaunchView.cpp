@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
-#include "platform/ui/controls/URLLoader.h"
+#include "platform/net/URLLoader.h"
 #include "platform/WeakBind.h"
 
 namespace strido {
@@ -112,8 +112,8 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
     if (!cached.isNull()) {
         imageView->setImage(cached);
         // Refresh the cache for the next start; the picture on screen stays.
-        if (url && ui::isFetchableURL(*url)) {
-            ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [](const ui::URLResponse& r) {
+        if (url && platform::net::isFetchableURL(*url)) {
+            platform::net::URLLoader::load(platform::net::URLRequest::imageWithURL(StringUtils::escapeURL(*url)), [](const platform::net::URLResponse& r) {
                 if (r.failed() || r.statusCode / 100 != 2) return;
                 saveImage(gfx::Image::fromData(r.body));
             });
@@ -121,8 +121,8 @@ void LaunchView::setImageWithUrltoImageVCplaceImage(const std::optional<std::str
         return;
     }
     imageView->setImage(placeholder);
-    if (!url || !ui::isFetchableURL(*url)) return;
-    ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView, placeholder](const ui::URLResponse& r) {
+    if (!url || !platform::net::isFetchableURL(*url)) return;
+    platform::net::URLLoader::load(platform::net::URLRequest::imageWithURL(StringUtils::escapeURL(*url)), [weakView, placeholder](const platform::net::URLResponse& r) {
         gfx::Image picture;
         if (!r.failed() && r.statusCode / 100 == 2) picture = gfx::Image::fromData(r.body);
         if (!picture.isNull()) saveImage(picture);

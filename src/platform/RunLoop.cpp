@@ -48,6 +48,9 @@ struct RunLoop::Impl {
     double virtualWallStart = 0;
     double realBase = steadySeconds();
 
+    IdleWaiter* waiter = nullptr;  // under mu
+    bool waiting = false;          // under mu: the main thread is inside waiter->waitIdle()
+
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     std::atomic<bool> quitFlag{false};
     std::atomic<std::uint64_t> scheduled{0};  // tasks ever scheduled, read without the lock
@@ -63,8 +66,30 @@ struct RunLoop::Impl {
         queue.emplace(key, Entry{id, std::move(task), owner});
         index.emplace(id, key);
         scheduled.fetch_add(1, std::memory_order_release);
-        cv.notify_all();
+        notifyLocked();
         return id;
+    }
+
+    // Wakes the thread waiting for work (mu held). The main thread posting to
+    // itself is not waiting: it looks at the queue again before it waits.
+    void notifyLocked() {
+        cv.notify_all();
+        if (waiter && waiting && std::this_thread::get_id() != mainThread.load(std::memory_order_relaxed))
+            waiter->wakeIdle();
+    }
+
+    // Waits at most `seconds` for a post or a wake (mu held by `lock`).
+    void idleWait(std::unique_lock<std::mutex>& lock, double seconds) {
+        if (!waiter) {
+            cv.wait_for(lock, std::chrono::duration<double>(seconds));
+            return;
+        }
+        IdleWaiter* source = waiter;
+        waiting = true;
+        lock.unlock();
+        source->waitIdle(seconds);
+        lock.lock();
+        waiting = false;
     }
 
     // Pops the first entry due at or before limit; moves virtual time to it.
@@ -241,20 +266,15 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
         if (done()) return true;
         double left = deadline - steadySeconds();
         if (left <= 0) return false;
-        // A worker's reply usually follows within microseconds: look for it
-        // a moment before going to sleep, which costs a wake-up.
-        const double spinUntil = steadySeconds() + std::min(left, 100e-6);
-        while (d->scheduled.load(std::memory_order_acquire) == seen && steadySeconds() < spinUntil) {
-            std::this_thread::yield();
-        }
-        if (d->scheduled.load(std::memory_order_acquire) != seen) continue;
         std::unique_lock<std::mutex> lock(d->mu);
+        // Something posted since this round began: run it rather than sleep.
+        if (d->scheduled.load(std::memory_order_acquire) != seen) continue;
         double wait = std::min(left, 0.005);
         if (!d->virtualClock && !d->queue.empty()) {
             double untilDue = d->queue.begin()->first.first - d->nowLocked();
             wait = std::max(0.0, std::min(wait, untilDue));
         }
-        if (wait > 0) d->cv.wait_for(lock, std::chrono::duration<double>(wait));
+        if (wait > 0) d->idleWait(lock, wait);
     }
 }
 
@@ -269,25 +289,40 @@ void RunLoop::run() {
             double untilDue = d->queue.begin()->first.first - d->nowLocked();
             wait = std::max(0.0, std::min(wait, untilDue));
         }
-        if (wait > 0) d->cv.wait_for(lock, std::chrono::duration<double>(wait));
+        if (wait > 0) d->idleWait(lock, wait);
     }
 }
 
 void RunLoop::quit() {
     d->quitFlag = true;
-    d->cv.notify_all();
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->notifyLocked();
 }
 
 bool RunLoop::waitForPost(const std::function<bool()>& ready, double realTimeout) {
     std::unique_lock<std::mutex> lock(d->mu);
     const std::uint64_t seen = d->seq;
-    return d->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, realTimeout)),
-                          [&] { return d->seq != seen || (ready && ready()); });
+    auto arrived = [&] { return d->seq != seen || (ready && ready()); };
+    if (!d->waiter) {
+        return d->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, realTimeout)), arrived);
+    }
+    const double deadline = steadySeconds() + std::max(0.0, realTimeout);
+    while (!arrived()) {
+        const double left = deadline - steadySeconds();
+        if (left <= 0) return false;
+        d->idleWait(lock, left);
+    }
+    return true;
 }
 
 void RunLoop::wake() {
     std::lock_guard<std::mutex> lock(d->mu);
-    d->cv.notify_all();
+    d->notifyLocked();
+}
+
+void RunLoop::setIdleWaiter(IdleWaiter* waiter) {
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->waiter = waiter;
 }
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == d->mainThread.load(std::memory_order_relaxed); }

@@ -73,6 +73,21 @@ public:
     // Wakes a thread blocked in waitForPost(), runUntil() or run() (any thread).
     void wake();
 
+    // ---- another source to wait on (any thread) -------------------------
+    // While the main loop waits (runUntil, run, waitForPost) it can wait on
+    // another source as well: the network's sockets. The waiter blocks the
+    // main thread for at most `seconds`, doing its own work when it wakes,
+    // and returns early after wakeIdle() (called from any thread when a task
+    // is posted or wake() is called). Without one, the loop waits on a
+    // condition variable. The waiter is not owned and must outlive the loop.
+    class IdleWaiter {
+    public:
+        virtual ~IdleWaiter() = default;
+        virtual void waitIdle(double seconds) = 0;
+        virtual void wakeIdle() = 0;
+    };
+    void setIdleWaiter(IdleWaiter* waiter);
+
     bool isMainThread() const;
     // Makes the calling thread the main thread (tests and the simulator).
     void bindToCurrentThread();

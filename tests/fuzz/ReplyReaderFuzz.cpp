@@ -21,10 +21,13 @@ void check(bool condition) {
 }
 
 void checkPromises(const VNResponse& r) {
-    // Success is exactly code 0; a locally made failure always has a text.
+    // Success is exactly code 0.
     check(r.isSuccess == (r.responseCode == 0));
-    if (r.responseCode == strido::net::kNetworkErrorCode || r.responseCode < -1000) {
-        if (!r.result) check(!r.responseContent.empty());
+    // A negative code is the client's own failure: it always has the server
+    // text to show and nothing else, whatever the service sent.
+    if (r.responseCode < 0) {
+        check(r.responseContent == strido::net::kServerErrorText);
+        check(!r.result && !r.accessToken);
     }
 }
 
@@ -35,18 +38,21 @@ int fuzzReplyReader(const std::uint8_t* data, std::size_t size) {
     checkPromises(strido::net::readReplyBody(body));
 
     // The first byte picks the HTTP outcome around the same body.
-    strido::net::HttpResult outcome;
+    platform::net::Response outcome;
     const std::uint8_t pick = size ? data[0] : 0;
     static const long kStatuses[] = {200, 201, 204, 299, 300, 404, 500, 0};
     static const char* kTypes[] = {"application/json", "text/json; charset=utf-8", "text/javascript", "text/html",
                                    "", "APPLICATION/JSON;charset=UTF-8"};
-    outcome.status = kStatuses[pick % 8];
+    outcome.statusCode = kStatuses[pick % 8];
     outcome.contentType = kTypes[(pick / 8) % 6];
-    outcome.transportError = (pick & 0xC0) == 0xC0 ? strido::net::kTimedOut : 0;
+    outcome.error = (pick & 0xC0) == 0xC0 ? platform::net::URLError::TimedOut : platform::net::URLError::None;
     outcome.body = body;
     VNResponse r = strido::net::readReply(outcome);
     checkPromises(r);
-    if (outcome.transportError) check(r.responseCode == strido::net::kNetworkErrorCode && !r.result);
+    if (outcome.failed()) {
+        check(r.responseCode == strido::net::kNetworkErrorCode && !r.result);
+        check(r.responseContent == strido::net::kNetworkErrorText);
+    }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
 #include "platform/InFlight.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 
 using namespace strido;
@@ -105,6 +106,7 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         Reply reply;
         int code;
         const char* text;
+        double timeoutScale = 0.02;  // 10 s -> 0.2 s
     };
     const Case cases[] = {
         {"status 500", Reply::statusOnly(500), -1011, "与服务器通讯失败，请稍候重试"},
@@ -113,15 +115,20 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         {"no code", Reply::json({{"desc", "ok"}, {"content", 1}}), -1017, "与服务器通讯失败，请稍候重试"},
         {"dropped", Reply::drop(), -1005, "与服务器通讯失败，请稍候重试"},
         {"too slow", Reply::envelope(0).after(2), 1020, "网络异常，请检查您的网络设置"},
+        {"a byte at a time", Reply::trickle(0.02), 1020, "网络异常，请检查您的网络设置"},
+        {"larger than the cap", Reply::raw(std::string(300 * 1024, ' ') + R"({"code":0})", "application/json"), -1103,
+         "与服务器通讯失败，请稍候重试", 1},
+        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试", 1},
     };
-    VNBaseHandle::setTimeoutScale(0.02);
+    strido::AppSettings::current().serviceReplyMaxBytes = 256 * 1024;
     for (const auto& c : cases) {
+        VNBaseHandle::setTimeoutScale(c.timeoutScale);
         server->clear();
         server->setDefault(c.reply);
         Capture capture;
         VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getActivity", nullptr,
                                                                      capture.block());
-        ASSERT_TRUE(await(capture)) << c.name;
+        ASSERT_TRUE(await(capture, 15)) << c.name;
         EXPECT_FALSE(capture.response().isSuccess) << c.name;
         EXPECT_EQ(capture.response().responseCode, c.code) << c.name;
         EXPECT_EQ(capture.response().responseContent, c.text) << c.name;
@@ -168,12 +175,23 @@ TEST_F(ServiceTest, PlainHttpIsAllowedOnlyToLoopback) {
     EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
 }
 
-TEST_F(ServiceTest, UnknownMethodSendsNothingAndNeverAnswers) {
+// 0 is GET and 1 is POST; no other number makes a method (the compile check
+// in tests/service/CMakeLists.txt shows that 2, or a number known only at
+// run time, does not compile), so every call sends and answers once.
+TEST_F(ServiceTest, MethodZeroIsGetAndOneIsPost) {
+    static_assert(VNBaseHandle::kGET == 0 && VNBaseHandle::kPOST == 1);
     Capture capture;
-    VNHttpsHandle::newInstance().callURLStringparameterscallback(2, "strido/common/getAd", nullptr, capture.block());
-    pumpFor(0.2);
-    EXPECT_EQ(server->requestCount(), 0u);
-    EXPECT_TRUE(capture.got->empty());
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", {{"a", "1"}}, capture.block());
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getAd", {{"a", "1"}}, capture.block());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 2; }, 10));
+    pumpFor(0.05);
+    EXPECT_EQ(capture.got->size(), 2u);
+    const auto r = server->requests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].method, "GET");
+    EXPECT_EQ(r[0].query, "a=1");
+    EXPECT_EQ(r[1].method, "POST");
+    EXPECT_EQ(r[1].jsonBody(), (nlohmann::json{{"a", "1"}}));
 }
 
 // A request is work in flight from the call until its callback has run.
@@ -196,7 +214,7 @@ TEST_F(ServiceTest, SequentialRequestsShareOneConnectionAndAnswerOnceOnTheMainLo
     Capture capture;
     auto& client = VNHttpsHandle::newInstance();
     for (int i = 0; i < 20; ++i) {
-        client.callURLStringparameterscallback(i % 2, "strido/sport/dailyReport", {{"i", i}}, capture.block());
+        client.callURLStringparameterscallback(i % 2 ? VNBaseHandle::kPOST : VNBaseHandle::kGET, "strido/sport/dailyReport", {{"i", i}}, capture.block());
     }
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return capture.got->size() >= 20; }, 10));
     pumpFor(0.05);
@@ -217,7 +235,7 @@ TEST_F(ServiceTest, RequestsFromManyThreadsNeverShareHeaders) {
                 if (t == 3)
                     VNHttpsHandle::newInstance().callURLStringImageDatacallback(urls[t], "jpeg", capture.block());
                 else
-                    VNHttpsHandle::newInstance().callURLStringparameterscallback(t % 2, urls[t], nullptr,
+                    VNHttpsHandle::newInstance().callURLStringparameterscallback(t % 2 ? VNBaseHandle::kPOST : VNBaseHandle::kGET, urls[t], nullptr,
                                                                                  capture.block());
             }
         });
@@ -270,6 +288,77 @@ TEST_F(ServiceTest, RefusalIsReportedOnceAndTlsFailuresAreServerFailures) {
     ASSERT_TRUE(await(capture));
     EXPECT_EQ(capture.response().responseCode, -1200);
     EXPECT_EQ(capture.response().responseContent, "与服务器通讯失败，请稍候重试");
+}
+
+TEST_F(ServiceTest, WithTheNetworkOffCallsFailAtOnceAndTheMonitorSaysSo) {
+    auto& monitor = NetworkUtils::shareInstance();
+    std::vector<int> seen;
+    monitor.checkNetworkingStatus([&](int status) { seen.push_back(status); });
+    platform::Reachability::setReachable(false);
+    Capture offline;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, offline.block());
+    ASSERT_TRUE(await(offline));
+    EXPECT_EQ(offline.response().responseCode, 1020);
+    EXPECT_EQ(offline.response().responseContent, "网络异常，请检查您的网络设置");
+    EXPECT_EQ(server->requestCount(), 0u);
+
+    platform::Reachability::setReachable(true);
+    Capture online;
+    VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, online.block());
+    ASSERT_TRUE(await(online));
+    EXPECT_TRUE(online.response().isSuccess);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<int>{0, 2}));
+    monitor.checkNetworkingStatus(nullptr);
+}
+
+TEST_F(ServiceTest, TheTicketComesFromAndGoesBackToTheClientsTicketStore) {
+    struct Tickets : TicketStore {
+        std::vector<std::string> replaced;
+        std::string current() const override { return "store-ticket"; }
+        void replace(const std::string& ticket) override { replaced.push_back(ticket); }
+        std::string registrationID() const override { return "store-push-id"; }
+        std::string deviceID() const override { return "store-device"; }
+    };
+    auto tickets = std::make_shared<Tickets>();
+    auto& client = VNUserHandle::newInstance();
+    const auto recordTickets = client.ticketStore();
+    client.setTicketStore(tickets);
+    logIn("record-ticket");
+    server->setDefault(Reply::json({{"code", 0}, {"access_token", "next-ticket"}}));
+    Capture capture;
+    client.callURLStringparameterscallback(1, "user/api/getPwdKey", nullptr, capture.block());
+    const bool answered = await(capture);
+    client.setTicketStore(recordTickets);
+    ASSERT_TRUE(answered);
+    const auto r = server->requests().at(0);
+    expectSignedFor(r, "getPwdKey", "store-ticket");
+    EXPECT_EQ(r.header("registrationID"), "store-push-id");
+    EXPECT_EQ(tickets->replaced, std::vector<std::string>{"next-ticket"});
+    EXPECT_EQ(VNUserModel::shareInstance().accessToken(), "record-ticket");
+}
+
+TEST_F(ServiceTest, ReplyTextReachesTheAppAsUtf8) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* desc;
+    };
+    const Case cases[] = {
+        {"GBK, declared", Reply::raw("{\"code\":7,\"desc\":\"\xb4\xed\xce\xf3\"}", "application/json; charset=GBK"), "错误"},
+        {"invalid, nothing declared", Reply::raw("{\"code\":7,\"desc\":\"a\xff b\"}", "application/json"), "a\uFFFD b"},
+        {"UTF-8 under a wrong label", Reply::raw("{\"code\":7,\"desc\":\"错误\"}", "application/json;charset=ISO-8859-1"),
+         "错误"},
+    };
+    for (const auto& c : cases) {
+        server->clear();
+        server->setDefault(c.reply);
+        Capture capture;
+        VNHttpsHandle::newInstance().callURLStringparameterscallback(0, "strido/common/getAd", nullptr, capture.block());
+        ASSERT_TRUE(await(capture)) << c.name;
+        EXPECT_EQ(capture.response().responseCode, 7) << c.name;
+        EXPECT_EQ(capture.response().responseContent, c.desc) << c.name;
+    }
 }
 
 class NetworkStatus : public testenv::PlatformTest {};

@@ -68,14 +68,18 @@ TEST_F(ServiceTest, AutomaticLogin) {
         bool requested;
         bool answer;
         const char* tokenAfter;
+        bool keepsExpiry;
     };
     const Case cases[] = {
-        {"expiry one second ahead", 1.0, Reply::envelope(0), false, true, "old"},
+        {"expiry one second ahead", 1.0, Reply::envelope(0), false, true, "old", true},
         {"no expiry", std::nullopt, Reply::envelope(0, "", loginContent("new", "2027-02-02 00:00:00")), true, true,
-         "new"},
-        {"expired", -1.0, Reply::envelope(0, "", loginContent("new", "2027-02-02 00:00:00")), true, true, "new"},
-        {"service down", -60.0, Reply::statusOnly(503), true, true, "old"},
-        {"success without a result object", -1.0, Reply::envelope(0, "", "x"), true, true, "old"},
+         "new", false},
+        {"expired", -1.0, Reply::envelope(0, "", loginContent("new", "2027-02-02 00:00:00")), true, true, "new", false},
+        {"service down", -60.0, Reply::statusOnly(503), true, true, "old", true},
+        {"success without a result object", -1.0, Reply::envelope(0, "", "x"), true, true, "old", true},
+        {"success with an empty result", -1.0, Reply::envelope(0, "", json::object()), true, true, "old", true},
+        {"token fields of the wrong type", -1.0,
+         Reply::envelope(0, "", {{"tokenExpireTime", 20270202}, {"userToken", "new"}}), true, true, "old", true},
     };
     for (const auto& c : cases) {
         server->clear();
@@ -86,6 +90,7 @@ TEST_F(ServiceTest, AutomaticLogin) {
             f.isNeedUploadSteps = false;
             f.expireTime = c.expiryOffset ? std::optional<std::string>(wallText(*c.expiryOffset)) : std::nullopt;
         });
+        const auto expiryBefore = VNUserModel::shareInstance().expireTime();
         std::vector<bool> answers;
         VNUserService::autoLoginOfUpdateTokenWithBlock([&](bool ok) { answers.push_back(ok); });
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !answers.empty(); }, 5)) << c.name;
@@ -93,6 +98,8 @@ TEST_F(ServiceTest, AutomaticLogin) {
         EXPECT_EQ(server->requestCount(), c.requested ? 1u : 0u) << c.name;
         const auto f = VNUserModel::shareInstance().snapshot();
         EXPECT_EQ(f.token, c.tokenAfter) << c.name;
+        EXPECT_EQ(f.expireTime, c.keepsExpiry ? expiryBefore : std::optional<std::string>("2027-02-02 00:00:00"))
+            << c.name;
         EXPECT_TRUE(f.isLogined) << c.name;
         EXPECT_EQ(f.isNeedUploadSteps, c.answer && (c.reply.status == 200)) << c.name;
         if (c.requested) {

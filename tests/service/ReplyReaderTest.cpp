@@ -32,6 +32,11 @@ TEST(ReplyReader, EnvelopeRules) {
         {R"({"code":1e300})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {R"([{"code":0}])", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {"", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        // A negative code is the client's own: the service cannot send it.
+        {R"({"code":"-00000001672","desc":null,"content":[1,"x",null,{"a":[]}]})", false, -1017,
+         "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":-1009,"desc":"断网","content":{}})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":-1.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {"\xff\xfe", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
     };
     for (const auto& c : cases) {
@@ -66,12 +71,12 @@ TEST_F(ServiceTest, AccessTicketRollsOnlyWhileLoggedInAndOnlyForAText) {
         VNUserModel::shareInstance().reset();
         VNUserModel::shareInstance().setAccessToken(std::string("before"));
         VNUserModel::shareInstance().setIsLogined(c.loggedIn);
-        strido::net::HttpResult outcome;
-        outcome.status = 200;
+        platform::net::Response outcome;
+        outcome.statusCode = 200;
         outcome.contentType = "application/json;charset=UTF-8";
         outcome.body = std::string(R"({"code":1,"desc":"d")") + c.tokenPart + "}";
         int calls = 0;
-        VNBaseHandle::handleResponseerrorcallback(outcome, [&](const VNResponse&) { ++calls; });
+        VNHttpsHandle::newInstance().handleResponseerrorcallback(outcome, [&](const VNResponse&) { ++calls; });
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(VNUserModel::shareInstance().accessToken(), c.expected) << c.tokenPart;
     }

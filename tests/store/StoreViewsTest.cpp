@@ -4,6 +4,8 @@
 #include "ScriptedServer.h"
 #include "StoreTestSupport.h"
 #include "core/widgets/AppImages.h"
+#include "platform/InFlight.h"
+#include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Button.h"
@@ -42,9 +44,10 @@ protected:
         VNPublicStorage::newInstance().manageVerificationButton(nullptr);
         StoreTest::TearDown();
     }
-    // Pumps the loop until the worker queue's fetches have answered.
+    // Pumps the loop until every load has answered.
     void settle() {
-        for (int i = 0; i < 5; ++i) runUntilIdle();
+        platform::RunLoop::main().runUntil([] { return platform::InFlight::count() == 0; }, 10);
+        runUntilIdle();
     }
     ScriptedServer server;
 };

@@ -76,6 +76,19 @@ Reply Reply::drop() {
     return reply;
 }
 
+Reply Reply::endless(std::string contentType) {
+    Reply reply = raw("", std::move(contentType));
+    reply.kind = Kind::Endless;
+    return reply;
+}
+
+Reply Reply::trickle(double seconds, std::string contentType) {
+    Reply reply = raw("", std::move(contentType));
+    reply.kind = Kind::Trickle;
+    reply.trickleSeconds = seconds;
+    return reply;
+}
+
 Reply Reply::after(double seconds) const {
     Reply copy = *this;
     copy.delaySeconds = seconds;
@@ -129,7 +142,31 @@ struct ScriptedServer::Impl {
             return;
         }
         res.status = reply.status;
+        if (reply.kind == Reply::Kind::Endless) {
+            // Until the client hangs up (a failed write) or the server stops.
+            res.set_chunked_content_provider(reply.contentType, [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                if (isStopping()) return false;
+                return sink.write(chunk.data(), chunk.size());
+            });
+            return;
+        }
+        if (reply.kind == Reply::Kind::Trickle) {
+            res.set_chunked_content_provider(reply.contentType, [this, pause = reply.trickleSeconds](
+                                                                    size_t, httplib::DataSink& sink) {
+                std::unique_lock<std::mutex> lock(mu);
+                if (stopCv.wait_for(lock, std::chrono::duration<double>(pause), [&] { return stopping; })) return false;
+                lock.unlock();
+                return sink.write("x", 1);
+            });
+            return;
+        }
         res.set_content(reply.body, reply.contentType.c_str());
+    }
+
+    bool isStopping() {
+        std::lock_guard<std::mutex> lock(mu);
+        return stopping;
     }
 };
 

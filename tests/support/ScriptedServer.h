@@ -44,12 +44,13 @@ struct RecordedRequest {
 };
 
 struct Reply {
-    enum class Kind { Body, Drop };
+    enum class Kind { Body, Drop, Endless, Trickle };
     Kind kind = Kind::Body;
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
     double delaySeconds = 0;  // answers after this long (or when the server stops)
+    double trickleSeconds = 0;  // Trickle: the pause before each byte
 
     static Reply json(const nlohmann::json& envelope, int status = 200);
     // The usual envelope: {"code": code, "desc": desc, "content": content}.
@@ -58,6 +59,10 @@ struct Reply {
     static Reply statusOnly(int status);
     // Sends the headers, then drops the connection in the middle of the body.
     static Reply drop();
+    // A chunked body that never ends: 64 KB chunks for as long as the client reads.
+    static Reply endless(std::string contentType = "application/json");
+    // A chunked body of one byte every `seconds`, for as long as the client waits.
+    static Reply trickle(double seconds, std::string contentType = "application/json");
     Reply after(double seconds) const;
 };
 

@@ -9,7 +9,8 @@
 #include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/controls/HtmlText.h"
-#include "platform/ui/controls/ImageLoader.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/controls/WebView.h"
 
 namespace {
@@ -54,8 +55,8 @@ class WebPageTest : public uictest::WindowTest {
 protected:
     void SetUp() override {
         uictest::WindowTest::SetUp();
-        ui::URLCache::shared().removeAll();
-        ui::ImageLoader::shared().clearMemory();
+        platform::net::URLCache::shared().removeAll();
+        platform::net::ImageLoader::shared().clearMemory();
         web = std::make_shared<ui::WebView>(ui::Rect::make(0, 54, 320, 426));
         recorder = std::make_shared<WebRecorder>();
         web->setDelegate(recorder);
@@ -87,6 +88,17 @@ TEST_F(WebPageTest, LoadsAPageAndShowsItsTitleAndText) {
     web->loadRequest(request);
     ASSERT_TRUE(waitForEvents(6));
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// A page in GBK (here "用户协议" and "第一条") shows as the text it is.
+TEST_F(WebPageTest, APageInGbkShowsItsChinese) {
+    server.script("/gbk", Reply::raw("<html><title>\xd3\xc3\xbb\xa7\xd0\xad\xd2\xe9</title><p>\xb5\xda\xd2\xbb\xcc\xf5</p>",
+                                     "text/html; charset=gbk"));
+    web->loadRequest(ui::URLRequest::withURL(server.baseURL("/gbk")));
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_EQ(web->pageTitle(), "用户协议");
+    EXPECT_EQ(web->pageText(), "第一条");
 }
 
 TEST_F(WebPageTest, FailuresAndRefusals) {
@@ -133,7 +145,7 @@ TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {
     auto view = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 40, 40));
     int done = 0;
     const std::size_t idle = platform::InFlight::count();
-    ui::ImageLoader::shared().setImage(view, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(view, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     EXPECT_EQ(view->image().size(), (gfx::Size{2, 2}));  // the placeholder at once
     EXPECT_GT(platform::InFlight::count(), idle);          // the load is in flight
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done == 1; }, 10.0));
@@ -142,17 +154,17 @@ TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {
 
     // Second time from memory; a broken picture keeps the placeholder.
     auto other = std::make_shared<ui::ImageView>();
-    ui::ImageLoader::shared().setImage(other, server.baseURL("/head.png"), placeholder);
+    platform::net::ImageLoader::shared().setImage(other, server.baseURL("/head.png"), placeholder);
     EXPECT_EQ(other->image().size(), (gfx::Size{4, 4}));
     EXPECT_EQ(server.requestsTo("/head.png").size(), 1u);
-    ui::ImageLoader::shared().setImage(other, server.baseURL("/broken.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(other, server.baseURL("/broken.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done == 2; }, 10.0));
     EXPECT_EQ(other->image().size(), (gfx::Size{2, 2}));
 
     // A view freed before its reply: the reply does nothing.
-    ui::ImageLoader::shared().clearMemory();
+    platform::net::ImageLoader::shared().clearMemory();
     auto gone = std::make_shared<ui::ImageView>();
-    ui::ImageLoader::shared().setImage(gone, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
+    platform::net::ImageLoader::shared().setImage(gone, server.baseURL("/head.png"), placeholder, [&](const gfx::Image&, bool) { ++done; });
     gone.reset();
     platform::RunLoop::main().runUntil([&] { return server.requestsTo("/head.png").size() == 2; }, 10.0);
     platform::RunLoop::main().runUntilIdle();

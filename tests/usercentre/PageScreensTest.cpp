@@ -5,7 +5,6 @@
 #include "core/util/TextUnits.h"
 #include "core/widgets/VNPublicErrorView.h"
 #include "platform/ui/controls/TextView.h"
-#include "platform/ui/controls/URLLoader.h"
 #include "usercentre/VNAboutUsViewController.h"
 #include "usercentre/VNFeedBackViewController.h"
 #include "usercentre/VNHelpViewController.h"

@@ -28,7 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controls/ContactCard.h"
-#include "platform/ui/controls/URLLoader.h"
+#include "platform/net/URLLoader.h"
 #include "usercentre/VNInviteRuleViewControllers.h"
 #include "usercentre/VNModificationNickNameViewController.h"
 #include "usercentre/VNMyInformationViewController.h"
@@ -201,8 +201,12 @@ TEST_F(UserCentreAgainstStandin, AnUploadedHeadImageShowsInTheSideMenu) {
     EXPECT_TRUE(reddish(info->headImageView()->image()));
     EXPECT_TRUE(reddish(menu()->leftMenuView()->userHeadImage()->image()));
     // The service keeps the picture under that address, and the profile says so.
-    auto picture = ui::URLLoader::loadNow(ui::URLRequest::withURL(address));
-    EXPECT_TRUE(reddish(ui::Image::fromData(picture.body)));
+    std::optional<platform::net::URLResponse> picture;
+    platform::net::URLLoader::load(platform::net::URLRequest::withURL(address),
+                                   [&](const platform::net::URLResponse& r) { picture = r; });
+    platform::RunLoop::main().runUntil([&] { return picture.has_value(); }, 10);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(reddish(ui::Image::fromData(picture->body)));
     VNUserModel::shareInstance().setHeadUrl(std::string());
     ASSERT_TRUE(call([](auto b) { VNUserService::getUserInforCallBack(b); }).isSuccess);
     EXPECT_EQ(VNUserModel::shareInstance().headUrl(), address);

@@ -5,20 +5,20 @@
 #include <mutex>
 #include <set>
 
-#include "core/store/VNUserModel.h"
+#include "core/service/NetworkSettings.h"
 #include "core/util/AppSettings.h"
 #include "core/util/MD5Utils.h"
 #include "core/util/NSDateUtils.h"
 #include "core/util/StringUtils.h"
 #include "platform/Device.h"
-#include "platform/InFlight.h"
-#include "platform/RunLoop.h"
+#include "platform/net/URLParts.h"
 
 namespace strido {
 
-using net::HttpRequest;
-using net::HttpResult;
-using net::HttpTransport;
+using platform::net::HttpClient;
+using platform::net::Request;
+using platform::net::Response;
+using platform::net::URLError;
 
 namespace {
 
@@ -48,45 +48,61 @@ void appendQueryPair(std::string& out, const std::string& key, const nlohmann::j
         return;
     }
     if (!out.empty()) out += '&';
-    out += HttpTransport::escapeComponent(key);
+    out += StringUtils::percentEscape(key);
     if (value.is_null()) return;
     out += '=';
     if (value.is_string()) {
-        out += HttpTransport::escapeComponent(value.get<std::string>());
+        out += StringUtils::percentEscape(value.get<std::string>());
     } else if (value.is_boolean()) {
         out += value.get<bool>() ? "1" : "0";
     } else {
-        out += HttpTransport::escapeComponent(value.dump());
+        out += StringUtils::percentEscape(value.dump());
     }
+}
+
+// Reads the outcome, passes a new ticket to the store, calls the callback.
+void respond(TicketStore& tickets, const Response& outcome, const VNBaseHandle::Callback& callback) {
+    VNResponse response = net::readReply(outcome);
+    // A reply without a ticket (no key, null, not a text) keeps the one we have.
+    if (response.accessToken) tickets.replace(*response.accessToken);
+    if (callback) callback(response);
 }
 
 }  // namespace
 
 struct VNBaseHandle::Impl {
-    HttpTransport transport;
+    HttpClient client;
     HeaderList fixedHeaders;  // set once at creation, read-only afterwards
     mutable std::mutex mu;
     std::string baseURL;
     bool refused = false;
+    std::shared_ptr<TicketStore> tickets;
+
+    std::shared_ptr<TicketStore> currentTickets() const {
+        std::lock_guard<std::mutex> lock(mu);
+        return tickets;
+    }
 
     // The fixed headers plus this request's own ticket, timestamp, random
     // and signature. Nothing here is shared with another request.
-    HttpRequest makeRequest(HttpRequest::Method method, const std::string& relativeURL, bool multipart) const {
-        auto& record = VNUserModel::shareInstance();
-        const std::string ticket = record.accessToken().value_or("");
-        const std::string registrationID = record.rejistrationID().value_or("");
+    Request makeRequest(platform::net::Method method, const std::string& relativeURL, const TicketStore& store) const {
+        const std::string ticket = store.current();
+        const std::string registrationID = store.registrationID();
         const std::string timestamp = NSDateUtils::getTimestamp();
         const std::string random = StringUtils::genRandomString(32);
         const std::string lastPart = lastPathPart(relativeURL);
+        const bool upload = method == platform::net::Method::Upload;
+        const auto& settings = AppSettings::current();
 
-        HttpRequest request;
+        Request request;
         request.method = method;
         {
             std::lock_guard<std::mutex> lock(mu);
-            request.url = baseURL + "/" + HttpTransport::escapeURL(relativeURL);
+            request.url = baseURL + "/" + StringUtils::escapeURL(relativeURL);
         }
+        request.headers.reserve(fixedHeaders.size() + 5);
         for (const auto& header : fixedHeaders) {
-            if (multipart && header.first == "Content-Type") continue;  // libcurl writes the boundary
+            if (upload && header.first == "Content-Type") continue;  // libcurl writes the boundary
             request.headers.push_back(header);
         }
         request.headers.emplace_back("registrationID", registrationID);
@@ -94,44 +110,43 @@ struct VNBaseHandle::Impl {
         request.headers.emplace_back("VNTSP", timestamp);
         request.headers.emplace_back("VNRID", random);
         request.headers.emplace_back("VNRVC", signature(lastPart, timestamp, random, ticket));
-        request.timeoutSeconds = timeoutForRelativeURL(relativeURL) * gTimeoutScale.load();
+        const double scale = gTimeoutScale.load();
+        request.timeoutSeconds = timeoutForRelativeURL(relativeURL) * scale;
+        request.connectTimeoutSeconds = settings.connectTimeoutSeconds * scale;
+        request.maxBodyBytes = byteLimit(settings.serviceReplyMaxBytes);
         return request;
     }
 
-    // The request is work in flight until its callback has run on the main loop.
-    void send(HttpRequest request, Callback callback) {
-        auto inFlight = platform::InFlight::beginShared();
+    // Sends, or refuses at once; the callback runs on the main loop, once.
+    void send(Request request, std::shared_ptr<TicketStore> store, Callback callback) {
         bool isRefused;
         {
             std::lock_guard<std::mutex> lock(mu);
             isRefused = refused;
         }
+        auto completion = [store = std::move(store), callback = std::move(callback)](const Response& outcome) {
+            respond(*store, outcome, callback);
+        };
         if (isRefused) {
-            HttpResult outcome;
-            outcome.transportError = net::kInsecureConnection;
-            platform::dispatchMain([outcome, callback, inFlight] { handleResponseerrorcallback(outcome, callback); });
+            HttpClient::complete(Response::failure(URLError::InsecureConnection, "refused address", request.url),
+                                 std::move(completion));
             return;
         }
-        // The token moves on with the answer, so the count drops on the main
-        // loop once the callback has run, never later on the transport's thread.
-        transport.send(std::move(request), [callback = std::move(callback), inFlight](HttpResult outcome) mutable {
-            platform::dispatchMain(
-                [outcome = std::move(outcome), callback = std::move(callback), inFlight = std::move(inFlight)] {
-                    handleResponseerrorcallback(outcome, callback);
-                });
-        });
+        client.send(std::move(request), std::move(completion));
     }
 };
 
-VNBaseHandle::VNBaseHandle(const std::string& baseURL) : d(std::make_unique<Impl>()) {
+VNBaseHandle::VNBaseHandle(const std::string& baseURL, std::shared_ptr<TicketStore> tickets)
+    : d(std::make_unique<Impl>()) {
     const auto& settings = AppSettings::current();
+    d->tickets = std::move(tickets);
     d->fixedHeaders = {
         {"Accept", "application/json"},
         {"Content-Type", "application/json; charset=utf-8"},
         {"sessionKey", settings.sessionKey},
         {"sysVersion", platform::Device::current().appShortVersion},
         {"channel", "iOS"},
-        {"uuId", VNUserModel::shareInstance().UUIDString().value_or("")},
+        {"uuId", d->tickets->deviceID()},
     };
     setBaseURL(baseURL);
 }
@@ -149,10 +164,10 @@ bool VNBaseHandle::isRefused() const {
 }
 
 void VNBaseHandle::setBaseURL(const std::string& baseURL) {
-    std::string escaped = HttpTransport::escapeURL(baseURL);
+    std::string escaped = StringUtils::escapeURL(baseURL);
     while (!escaped.empty() && escaped.back() == '/') escaped.pop_back();
-    const std::string scheme = HttpTransport::scheme(escaped);
-    const bool allowed = scheme == "https" || (scheme == "http" && HttpTransport::isLoopbackURL(escaped));
+    const std::string scheme = platform::net::schemeOf(escaped);
+    const bool allowed = scheme == "https" || (scheme == "http" && platform::net::isLoopbackURL(escaped));
     {
         std::lock_guard<std::mutex> lock(d->mu);
         d->baseURL = escaped;
@@ -168,12 +183,20 @@ void VNBaseHandle::reloadBaseURLsFromSettings() {
     VNSmsCodeHandle::newInstance().setBaseURL(settings.accountServiceBaseURL);
 }
 
-void VNBaseHandle::callURLStringparameterscallback(int method, const std::string& relativeURL,
+std::shared_ptr<TicketStore> VNBaseHandle::ticketStore() const { return d->currentTickets(); }
+
+void VNBaseHandle::setTicketStore(std::shared_ptr<TicketStore> store) {
+    if (!store) return;
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->tickets = std::move(store);
+}
+
+void VNBaseHandle::callURLStringparameterscallback(Method method, const std::string& relativeURL,
                                                    const nlohmann::json& parameters, Callback callback) {
-    if (method != kGET && method != kPOST) return;
-    HttpRequest request = d->makeRequest(method == kPOST ? HttpRequest::Method::Post : HttpRequest::Method::Get,
-                                         relativeURL, false);
-    if (method == kPOST) {
+    auto store = d->currentTickets();
+    const bool post = method.isPost();
+    Request request = d->makeRequest(post ? platform::net::Method::Post : platform::net::Method::Get, relativeURL, *store);
+    if (post) {
         if (!parameters.is_null()) {
             request.body = parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
@@ -181,23 +204,19 @@ void VNBaseHandle::callURLStringparameterscallback(int method, const std::string
         std::string query = queryString(parameters);
         if (!query.empty()) request.url += (relativeURL.find('?') == std::string::npos ? "?" : "&") + query;
     }
-    d->send(std::move(request), std::move(callback));
+    d->send(std::move(request), std::move(store), std::move(callback));
 }
 
 void VNBaseHandle::callURLStringImageDatacallback(const std::string& relativeURL, const std::string& imageData,
                                                   Callback callback) {
-    HttpRequest request = d->makeRequest(HttpRequest::Method::Post, relativeURL, true);
-    request.filePart = std::make_shared<HttpRequest::FilePart>(
-        HttpRequest::FilePart{"uploadFile", "myHeadUrl.jpg", "image/jpeg", imageData});
-    d->send(std::move(request), std::move(callback));
+    auto store = d->currentTickets();
+    Request request = d->makeRequest(platform::net::Method::Upload, relativeURL, *store);
+    request.file = {"uploadFile", "myHeadUrl.jpg", "image/jpeg", imageData};
+    d->send(std::move(request), std::move(store), std::move(callback));
 }
 
-void VNBaseHandle::handleResponseerrorcallback(const HttpResult& outcome, const Callback& callback) {
-    VNResponse response = net::readReply(outcome);
-    auto& record = VNUserModel::shareInstance();
-    // A reply without a ticket (no key, null, not a text) keeps the one we have.
-    if (response.accessToken && record.isLogined()) record.setAccessToken(*response.accessToken);
-    if (callback) callback(response);
+void VNBaseHandle::handleResponseerrorcallback(const Response& outcome, const Callback& callback) const {
+    respond(*d->currentTickets(), outcome, callback);
 }
 
 std::string VNBaseHandle::lastPathPart(const std::string& relativeURL) {
@@ -231,21 +250,5 @@ std::string VNBaseHandle::queryString(const nlohmann::json& parameters) {
 
 void VNBaseHandle::setTimeoutScale(double factor) { gTimeoutScale.store(factor > 0 ? factor : 1.0); }
 double VNBaseHandle::timeoutScale() { return gTimeoutScale.load(); }
-
-VNHttpsHandle& VNHttpsHandle::newInstance() {
-    // Made once, never released: it lives for the whole run.
-    static VNHttpsHandle* instance = new VNHttpsHandle(AppSettings::current().appServiceBaseURL);
-    return *instance;
-}
-
-VNUserHandle& VNUserHandle::newInstance() {
-    static VNUserHandle* instance = new VNUserHandle(AppSettings::current().accountServiceBaseURL);
-    return *instance;
-}
-
-VNSmsCodeHandle& VNSmsCodeHandle::newInstance() {
-    static VNSmsCodeHandle* instance = new VNSmsCodeHandle(AppSettings::current().accountServiceBaseURL);
-    return *instance;
-}
 
 }  // namespace strido

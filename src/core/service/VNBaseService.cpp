@@ -20,12 +20,12 @@ void VNBaseService::queryForStartADImageUrlWithDeviceBlock(ResponseBlock block) 
     callApp(VNBaseHandle::kGET, "strido/common/startPic", parameters, std::move(block));
 }
 
-void VNBaseService::callApp(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+void VNBaseService::callApp(VNBaseHandle::Method method, const std::string& relativeURL, const nlohmann::json& parameters,
                             ResponseBlock block) {
     VNHttpsHandle::newInstance().callURLStringparameterscallback(method, relativeURL, parameters, std::move(block));
 }
 
-void VNBaseService::callAccount(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+void VNBaseService::callAccount(VNBaseHandle::Method method, const std::string& relativeURL, const nlohmann::json& parameters,
                                 ResponseBlock block) {
     VNUserHandle::newInstance().callURLStringparameterscallback(method, relativeURL, parameters, std::move(block));
 }

@@ -32,9 +32,9 @@ public:
 
 protected:
     // One request on the application-service or the account-service client.
-    static void callApp(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+    static void callApp(VNBaseHandle::Method method, const std::string& relativeURL, const nlohmann::json& parameters,
                         ResponseBlock block);
-    static void callAccount(int method, const std::string& relativeURL, const nlohmann::json& parameters,
+    static void callAccount(VNBaseHandle::Method method, const std::string& relativeURL, const nlohmann::json& parameters,
                             ResponseBlock block);
 };
 

@@ -17,6 +17,8 @@ const nlohmann::json& VNResponse::content() const {
 
 namespace strido::net {
 
+using platform::net::URLError;
+
 namespace {
 
 // The reply's code as an integer: a JSON integer, a finite number (whole
@@ -59,25 +61,34 @@ bool isJSONContentType(const std::string& contentType) {
 
 }  // namespace
 
-VNResponse responseForTransportError(int transportError) {
+VNResponse responseForTransportError(URLError error) {
     VNResponse response;
     response.isSuccess = false;
-    if (transportError == kNotConnected || transportError == kTimedOut) {
+    switch (error) {
+    case URLError::NotConnectedToInternet:
+    case URLError::TimedOut:
+    case URLError::CannotFindHost:
+    case URLError::CannotConnectToHost:
         response.responseCode = kNetworkErrorCode;
         response.responseContent = kNetworkErrorText;
-    } else {
-        response.responseCode = transportError;
+        break;
+    default:
+        // None cannot come here; should it, it still reads as a failure.
+        response.responseCode = error == URLError::None ? platform::net::code(URLError::Unknown)
+                                                         : platform::net::code(error);
         response.responseContent = kServerErrorText;
+        break;
     }
     return response;
 }
 
 VNResponse readReplyBody(const std::string& body) {
     nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (reply.is_discarded() || !reply.is_object()) return responseForTransportError(kCannotParseResponse);
+    if (reply.is_discarded() || !reply.is_object()) return responseForTransportError(URLError::CannotParseResponse);
     auto codeIt = reply.find("code");
     std::optional<int> code = codeIt == reply.end() ? std::nullopt : readCode(*codeIt);
-    if (!code) return responseForTransportError(kCannotParseResponse);
+    // The client's own failures are negative: a service cannot speak for them.
+    if (!code || *code < 0) return responseForTransportError(URLError::CannotParseResponse);
 
     VNResponse response;
     response.responseCode = *code;
@@ -94,11 +105,11 @@ VNResponse readReplyBody(const std::string& body) {
     return response;
 }
 
-VNResponse readReply(const HttpResult& result) {
-    if (result.transportError != 0) return responseForTransportError(result.transportError);
-    if (result.status < 200 || result.status > 299) return responseForTransportError(kBadServerResponse);
-    if (!isJSONContentType(result.contentType)) return responseForTransportError(kCannotDecodeContent);
-    return readReplyBody(result.body);
+VNResponse readReply(const platform::net::Response& outcome) {
+    if (outcome.failed()) return responseForTransportError(outcome.error);
+    if (outcome.statusCode < 200 || outcome.statusCode > 299) return responseForTransportError(URLError::BadServerResponse);
+    if (!isJSONContentType(outcome.contentType)) return responseForTransportError(URLError::CannotDecodeContentData);
+    return readReplyBody(outcome.body);
 }
 
 }  // namespace strido::net

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service/HttpTransport.h"
+#include "platform/net/HttpClient.h"
 
 namespace strido {
 
@@ -33,12 +33,15 @@ inline constexpr const char* kNetworkErrorText = "网络异常，请检查您的
 inline constexpr const char* kServerErrorText = "与服务器通讯失败，请稍候重试";
 inline constexpr int kNetworkErrorCode = 1020;
 
-// A failure response for one of the TransportError codes.
-VNResponse responseForTransportError(int transportError);
-// Reads a reply envelope from body bytes. A body that is not a JSON object or
-// carries no integer code is a failure (kCannotParseResponse).
+// The failure response for a load that failed: no network, a time-out and a
+// host that cannot be reached or found read as code 1020 with the network
+// text; any other failure keeps its own (negative) code with the server text.
+VNResponse responseForTransportError(platform::net::URLError error);
+// Reads a reply envelope from body bytes. A body that is not a JSON object,
+// carries no integer code, or a code in the client's own range (negative: the
+// transport's failures) is a failure (CannotParseResponse).
 VNResponse readReplyBody(const std::string& body);
-// Reads a whole HTTP outcome: transport error, status, content type, body.
-VNResponse readReply(const HttpResult& result);
+// Reads a whole HTTP outcome: failure, status, content type, body.
+VNResponse readReply(const platform::net::Response& outcome);
 
 }  // namespace strido::net

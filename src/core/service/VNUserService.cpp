@@ -20,10 +20,17 @@ constexpr const char* kDatePattern = "yyyy-MM-dd HH:mm:ss";
 std::mutex gAdIdMutex;
 std::string gAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
 
-// The token and its expiry from a login or automatic-login result.
+// The token and its expiry from a login result.
 void applyToken(VNUserModel::Fields& f, const nlohmann::json& result) {
     f.expireTime = textValue(member(result, "tokenExpireTime"));
     f.token = textValue(member(member(result, "userToken"), "token"));
+}
+
+// The same from an automatic-login result, for a user who stays logged in:
+// a field that is missing or not a text keeps the stored value.
+void renewToken(VNUserModel::Fields& f, const nlohmann::json& result) {
+    if (const auto& expiry = member(result, "tokenExpireTime"); expiry.is_string()) f.expireTime = expiry.get<std::string>();
+    if (const auto& token = member(member(result, "userToken"), "token"); token.is_string()) f.token = token.get<std::string>();
 }
 
 }  // namespace
@@ -88,8 +95,7 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
             if (response.isSuccess) {
                 VNUserModel::shareInstance().update([&](VNUserModel::Fields& f) {
                     f.isNeedUploadSteps = true;
-                    // A reply without a result object keeps the token we have.
-                    if (response.content().is_object()) applyToken(f, response.content());
+                    renewToken(f, response.content());
                 });
                 VNUserModel::saveLoginUserInfo();
                 if (block) block(true);
@@ -103,9 +109,8 @@ void VNUserService::autoLoginOfUpdateTokenWithBlock(BoolBlock block) {
 }
 
 void VNUserService::userLoginOutWithCallBack(ResponseBlock block) {
-    using net::HttpTransport;
-    const std::string url = "user/api/logout?appId=" + HttpTransport::escapeComponent(appId()) +
-                            "&clientId=" + HttpTransport::escapeComponent(clientId());
+    const std::string url = "user/api/logout?appId=" + StringUtils::percentEscape(appId()) +
+                            "&clientId=" + StringUtils::percentEscape(clientId());
     callAccount(VNBaseHandle::kGET, url, nullptr,
                                                     [block = std::move(block)](const VNResponse& response) {
                                                         VNUserService().clearUserInfo();
@@ -131,7 +136,7 @@ void VNUserService::userRegisterWithRegistMoudelcallBack(const VNRejisterMoudle&
 
 void VNUserService::setvirficationWithPhoneNumberandCheckTypecallBack(const std::string& mobile, int checkType,
                                                                       ResponseBlock block) {
-    std::string url = "user/api/getPhoneVerifyCode?phone=" + net::HttpTransport::escapeComponent(mobile) +
+    std::string url = "user/api/getPhoneVerifyCode?phone=" + StringUtils::percentEscape(mobile) +
                       "&len=4";
     if (checkType == 100) url += "&checkUser=1";
     VNSmsCodeHandle::newInstance().callURLStringparameterscallback(VNBaseHandle::kGET, url, nullptr,

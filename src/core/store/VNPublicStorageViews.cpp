@@ -11,8 +11,8 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/controls/ImageLoader.h"
-#include "platform/ui/controls/URLLoader.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/net/URLLoader.h"
 
 namespace strido {
 
@@ -46,7 +46,7 @@ void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url
         // An unreadable cached file is fetched again below.
     }
 
-    ui::URLLoader::load(ui::URLRequest::withURL(StringUtils::escapeURL(*url)), [weakView](const ui::URLResponse& response) {
+    platform::net::URLLoader::load(platform::net::URLRequest::imageWithURL(StringUtils::escapeURL(*url)), [weakView](const platform::net::URLResponse& response) {
         if (response.failed() || response.body.empty()) return;
         ui::Image image = ui::Image::fromData(response.body);
         if (image.isNull()) return;
@@ -64,7 +64,7 @@ void VNPublicStorage::rankingsetIMGByURLtoImageVC(const std::optional<std::strin
         view->setImage(placeholder);
         return;
     }
-    ui::ImageLoader::shared().setImage(view, StringUtils::escapeURL(*url), placeholder);
+    platform::net::ImageLoader::shared().setImage(view, StringUtils::escapeURL(*url), placeholder);
 }
 
 void VNPublicStorage::manageVerificationButton(const std::shared_ptr<ui::Button>& button) {

@@ -1,5 +1,6 @@
 #include "core/util/AppSettings.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -42,6 +43,15 @@ void forEachField(AppSettings& s, F&& f) {
     f("microblogPageURL", s.microblogPageURL);
 }
 
+template <typename F>
+void forEachNumber(AppSettings& s, F&& f) {
+    f("serviceReplyMaxBytes", s.serviceReplyMaxBytes);
+    f("webPageMaxBytes", s.webPageMaxBytes);
+    f("imageMaxBytes", s.imageMaxBytes);
+    f("loadTimeoutSeconds", s.loadTimeoutSeconds);
+    f("connectTimeoutSeconds", s.connectTimeoutSeconds);
+}
+
 AppSettings loadCurrent() {
     AppSettings s = AppSettings::defaults();
     if (const char* path = std::getenv("STRIDO_SETTINGS"); path && *path) {
@@ -59,6 +69,12 @@ bool AppSettings::applyJSON(const std::string& text) {
     forEachField(*this, [&](const char* key, std::string& field) {
         auto it = j.find(key);
         if (it != j.end() && it->is_string()) field = it->get<std::string>();
+    });
+    // A bound that is not a positive number keeps the value it had.
+    forEachNumber(*this, [&](const char* key, double& field) {
+        auto it = j.find(key);
+        if (it != j.end() && it->is_number() && it->get<double>() > 0 && std::isfinite(it->get<double>()))
+            field = it->get<double>();
     });
     return true;
 }

@@ -29,6 +29,15 @@ struct AppSettings {
     std::string serviceHotline;    // the maker's customer-service telephone number
     std::string microblogPageURL;  // the maker's microblog account page
 
+    // Bounds of what comes over the network: the most a service reply, a web
+    // page or a picture may hold (bytes), the most a page or picture load may
+    // take, and the most any connection may take to open (seconds).
+    double serviceReplyMaxBytes = 8u << 20;
+    double webPageMaxBytes = 2u << 20;
+    double imageMaxBytes = 8u << 20;
+    double loadTimeoutSeconds = 60;
+    double connectTimeoutSeconds = 10;
+
     // The keychain group of this build: the release one when the device's
     // bundle identifier is the release build's, the development one otherwise.
     std::string keychainAccessGroup() const;

@@ -68,7 +68,7 @@ void WebView::start(const URLRequest& request, WebViewNavigationType type) {
     stopLoading();
     request_ = request;
     std::uint64_t generation = generation_;
-    if (!isFetchableURL(request.url)) {
+    if (!platform::net::isFetchableURL(request.url)) {
         // Only http and https are fetched; anything else fails without a request.
         URLResponse refused;
         refused.url = request.url;
@@ -80,7 +80,7 @@ void WebView::start(const URLRequest& request, WebViewNavigationType type) {
     loading_ = true;
     if (auto d = webDelegate()) d->webViewDidStartLoad(*this);
     if (generation != generation_) return;  // the delegate started another load
-    URLLoader::load(request, platform::weakBind(this, &WebView::finish, generation));
+    platform::net::URLLoader::load(request, platform::weakBind(this, &WebView::finish, generation));
 }
 
 void WebView::finish(std::uint64_t generation, const URLResponse& response) {

@@ -10,9 +10,15 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/ScrollView.h"
-#include "platform/ui/controls/URLLoader.h"
+#include "platform/net/URLLoader.h"
 
 namespace ui {
+
+// The loads a web view makes are the network's (platform/net).
+using platform::net::URLError;
+using platform::net::URLRequest;
+using platform::net::URLRequestCachePolicy;
+using platform::net::URLResponse;
 
 class WebView;
 

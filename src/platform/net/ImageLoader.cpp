@@ -1,8 +1,8 @@
-#include "platform/ui/controls/ImageLoader.h"
+#include "platform/net/ImageLoader.h"
 
-#include "platform/ui/controls/URLLoader.h"
+#include "platform/net/URLLoader.h"
 
-namespace ui {
+namespace platform::net {
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader loader;
@@ -46,7 +46,7 @@ void ImageLoader::loadImage(const std::string& url, Completion completed) {
         if (completed) completed(hit, true);
         return;
     }
-    URLRequest request = URLRequest::withURL(url);
+    URLRequest request = URLRequest::imageWithURL(url);
     request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
     URLLoader::load(request, [this, url, completed](const URLResponse& response) {
         gfx::Image image;
@@ -57,35 +57,32 @@ void ImageLoader::loadImage(const std::string& url, Completion completed) {
     });
 }
 
-void ImageLoader::cancel(const ImageView& imageView) { pending_.erase(&imageView); }
+void ImageLoader::cancel(const void* view) { pending_.erase(view); }
 
-void ImageLoader::setImage(const std::shared_ptr<ImageView>& imageView, const std::string& url,
-                           const gfx::Image& placeholder, Completion completed) {
-    if (!imageView) return;
-    pending_.erase(imageView.get());
+void ImageLoader::bind(const void* key, std::weak_ptr<void> alive, std::function<void(const gfx::Image&)> show,
+                       const std::string& url, const gfx::Image& placeholder, Completion completed) {
+    pending_.erase(key);
     if (gfx::Image hit = cachedImage(url); !hit.isNull()) {
-        imageView->setImage(hit);
+        show(hit);
         if (completed) completed(hit, true);
         return;
     }
-    imageView->setImage(placeholder);
+    show(placeholder);
     if (!isFetchableURL(url)) {
         if (completed) completed(gfx::Image(), false);
         return;
     }
-    std::uint64_t ticket = nextTicket_++;
-    pending_[imageView.get()] = {url, ticket};
-    std::weak_ptr<ImageView> weakView = imageView;
-    const ImageView* key = imageView.get();
-    loadImage(url, [this, weakView, key, ticket, completed](const gfx::Image& image, bool fromCache) {
+    const std::uint64_t ticket = nextTicket_++;
+    pending_[key] = {url, ticket};
+    loadImage(url, [this, alive = std::move(alive), show = std::move(show), key, ticket, completed](
+                       const gfx::Image& image, bool fromCache) {
         auto it = pending_.find(key);
-        bool current = it != pending_.end() && it->second.second == ticket;
+        const bool current = it != pending_.end() && it->second.second == ticket;
         if (current) pending_.erase(it);
-        auto view = weakView.lock();
-        if (!view || !current) return;  // gone, or given another address since
-        if (!image.isNull()) view->setImage(image);
+        if (alive.expired() || !current) return;  // gone, or given another address since
+        if (!image.isNull()) show(image);
         if (completed) completed(image, fromCache);
     });
 }
 
-}  // namespace ui
+}  // namespace platform::net

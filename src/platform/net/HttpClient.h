@@ -1,0 +1,106 @@
+#pragma once
+// The one HTTP client under the service clients and the URL and image loaders.
+//
+// Transfers run on the main loop as a source of it, the way a phone's run
+// loop serves its sockets: a request goes out as soon as it is sent, and the
+// main loop, while it waits for work, waits on the network's sockets too, so
+// an answer wakes it directly and nothing spins or hands work between
+// threads. A client sends its requests one after another over one libcurl
+// handle; connections are kept alive and reused. TLS is verified against the
+// system's trust store. Every request is counted in platform::InFlight from
+// send() until its completion has run on the main loop, and every completion
+// runs there exactly once: with the answer, or with the failure (refused
+// before sending, time-out, size cap, no network, the client destroyed with
+// the request still under way or queued).
+//
+// Answers are taken in while the main loop waits (RunLoop::runUntil, run,
+// waitForPost, and so InFlight::waitUntilIdleOrPost), never while it runs
+// tasks or steps virtual time: a script or test that waits for what is in
+// flight sees every reply at the same point, however fast the server is.
+//
+//   platform::net::HttpClient client;
+//   platform::net::Request r;
+//   r.method = platform::net::Method::Post;
+//   r.url = "https://host/path";
+//   r.body = R"({"a":1})";
+//   client.send(std::move(r), [](const platform::net::Response& answer) { ... });
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/URLError.h"
+
+namespace platform::net {
+
+// The ways a request can be sent; there is no other.
+enum class Method { Get, Post, Upload };
+
+// The one file part of an upload (multipart/form-data).
+struct FilePart {
+    std::string field, fileName, contentType, data;
+};
+
+struct Request {
+    Method method = Method::Get;
+    std::string url;  // absolute, escaped
+    // Sent in this order. An empty value is sent as an empty header; line
+    // breaks and NULs in a value are dropped, so no value can add a header.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;  // Post: sent as it is
+    FilePart file;     // Upload: the part
+    double timeoutSeconds = 60;        // the whole request, connection included
+    double connectTimeoutSeconds = 10; // name look-up, connection and TLS handshake
+    std::size_t maxBodyBytes = 8u << 20;  // past it the transfer is aborted
+    bool followRedirects = false;     // http and https only, at most 10
+    bool acceptEncoding = false;      // offer every compression libcurl reads
+    // A textual body (text/*, JSON, JavaScript, XML) that is not valid UTF-8
+    // is decoded from its declared charset, else its invalid bytes become
+    // U+FFFD (see TextDecoding.h).
+    bool decodeText = true;
+};
+
+struct Response {
+    URLError error = URLError::None;
+    std::string errorDescription;  // for logs; never shown to the user
+    long statusCode = 0;           // 0 when no HTTP answer came
+    std::string url;               // the address finally answered
+    std::string contentType;
+    std::string body;              // empty after a failure
+    bool fromCache = false;        // the loaders' cache answered
+
+    bool failed() const { return error != URLError::None; }
+    // A failed load of url.
+    static Response failure(URLError error, std::string description, std::string url = {});
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const Response&)>;
+
+    HttpClient();
+    // The request under way and those queued complete as Cancelled.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Queues the request (any thread; from another thread it goes out once
+    // the main loop has picked it up). The completion may be empty.
+    void send(Request request, Completion completion);
+    // Requests queued or under way.
+    std::size_t pending() const;
+
+    // Completes without sending anything (a refusal, a cached answer) the way
+    // a sent request completes: counted in flight, on the main loop, once.
+    static void complete(Response response, Completion completion);
+
+    struct Core;  // the client's state, shared with the transfers under way (HttpClient.cpp)
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace platform::net
