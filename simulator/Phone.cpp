@@ -5,13 +5,16 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Text.h"
 
 #include "platform/kits/Contacts.h"
 #include "platform/kits/HealthStore.h"
@@ -56,6 +59,11 @@ double startOfToday(double wallTime) {
     return static_cast<double>(mktime(&local));
 }
 
+// Finds and loads the fonts (Latin and Chinese) as the first label will.
+void warmUpText() {
+    gfx::boundingSize(gfx::AttributedString("步数 Strido 0123", gfx::Font::systemFont(17)), 0, 1);
+}
+
 }  // namespace
 
 bool Phone::start(const PhoneOptions& o, std::string* why) {
@@ -96,16 +104,28 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         // Throwaway demo data on this machine: a light password hash keeps start-up quick.
         so.pbkdf2Iterations = 1000;
         so.log = [](const std::string&) {};
-        try {
-            d->server = std::make_unique<standin::Server>();
-            standinURL_ = d->server->start(so);
-        } catch (const std::exception& e) {
-            *why = std::string("the stand-in service did not start: ") + e.what();
+        // The stand-in starts on a thread of its own while this one readies the text system
+        // that the first screen needs: the two overlap.
+        std::string failure;
+        d->server = std::make_unique<standin::Server>();
+        std::thread starting([&] {
+            try {
+                standinURL_ = d->server->start(so);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        warmUpText();
+        starting.join();
+        if (!failure.empty()) {
+            *why = "the stand-in service did not start: " + failure;
             d->server.reset();
             return false;
         }
         if (app.empty()) app = standinURL_ + "/stridoApp";
         if (account.empty()) account = standinURL_ + "/hadrixApp";
+    } else {
+        warmUpText();
     }
     if (!app.empty()) settings.appServiceBaseURL = app;
     if (!account.empty()) settings.accountServiceBaseURL = account;
@@ -192,6 +212,10 @@ PhoneHooks Phone::hooks() {
         }
         nav->pushViewController(screen, true);
         return true;
+    };
+    h.screenNames = [] {
+        auto shell = strido::AppShell::current();
+        return shell && shell->navigationVC() ? strido::registeredScreenNames() : std::vector<std::string>();
     };
     return h;
 }

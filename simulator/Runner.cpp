@@ -1,30 +1,22 @@
 #include "Runner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 
 #include "AppSteps.h"
 #include "platform/InFlight.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
-#include "platform/WorkerQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace sim {
-
-namespace {
-
-double realNow() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 bool isVisibleOnScreen(const ui::View& view) {
     const ui::View* v = &view;
@@ -89,41 +81,34 @@ ui::Window* Runner::window() const {
     return ui::Application::shared().keyWindow();
 }
 
-void Runner::settle() {
-    auto& loop = platform::RunLoop::main();
-    if (settled_ && loop.postCount() == settledAt_) return;
-    double start = realNow();
-    while (true) {
-        loop.runUntilIdle();
-        platform::WorkerQueue::global().waitIdle();
-        // A request on its way is waited for, however slow the build.
-        if (platform::InFlight::count() > 0 && realNow() - start < options_.settleMaxSeconds) {
-            platform::InFlight::waitUntilIdleOrPost(options_.settleMaxSeconds - (realNow() - start));
-            continue;
-        }
-        std::uint64_t seen = loop.postCount();
-        // Wait a little for posts from other threads (replies on their way); settled when none come.
-        bool arrived = loop.runUntil([&] { return loop.postCount() != seen; }, options_.settleQuietSeconds);
-        if (!arrived || realNow() - start >= options_.settleMaxSeconds) break;
-    }
-    loop.runUntilIdle();
-    settled_ = true;
-    settledAt_ = loop.postCount();
+bool Runner::settle(std::string* why) {
+    if (platform::InFlight::settle(options_.settleTimeoutSeconds)) return true;
+    unsettled_ = true;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options_.settleTimeoutSeconds);
+    *why = "the step did not settle within " + std::string(seconds) + " s: " +
+           std::to_string(platform::InFlight::count()) + " piece(s) of work still in flight";
+    return false;
 }
 
-void Runner::advanceClock(double seconds) {
+bool Runner::advanceClock(double seconds, std::string* why) {
+    // Requests already on their way come back first (their replies or their own time-outs).
+    if (!settle(why)) return false;
     auto& loop = platform::RunLoop::main();
-    // Frame by frame for the first seconds, so animations and replies from other threads
-    // interleave as on a phone; long waits then go in half seconds (every timer still runs in
-    // time order within a step).
+    // Frame by frame for the first seconds, so animations and the work timers start interleave
+    // as on a phone; long waits then go in half seconds (every timer still runs in time order).
+    // Each slice settles before the next, so a reply lands in the same frame on any machine.
+    // A stretch with nothing due is crossed in one move: settling where nothing ran changes nothing.
     const double frame = 1.0 / 60;
     double done = 0;
     while (seconds - done > 1e-9) {
         double step = std::min(done < 2 ? frame : 0.5, seconds - done);
+        if (done >= 2) step = std::max(step, std::min(loop.nextTaskDelay(), seconds - done));
         loop.advance(step);
         done += step;
+        if (!settle(why)) return false;
     }
-    settle();
+    return true;
 }
 
 bool Runner::drawGesture(const std::string& circles, std::string* why) {
@@ -153,11 +138,13 @@ bool Runner::drawGesture(const std::string& circles, std::string* why) {
         const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 12));
         for (int s = 1; s <= steps; ++s) {
             loop.advance(frame);
+            if (!settle(why)) return false;
             const double t = static_cast<double>(s) / steps;
             w->sendTouch(ui::TouchPhase::Moved, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
         }
     }
     loop.advance(frame);
+    if (!settle(why)) return false;
     w->sendTouch(ui::TouchPhase::Ended, points.back());
     return true;
 }
@@ -192,17 +179,28 @@ bool Runner::shot(const std::string& name, std::string* why, std::string* pngPat
 }
 
 bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
+    unsettled_ = false;
     ui::Window* w = window();
-    // Every action but a shot or a check may start work that the next settle waits for.
-    if (step.kind != StepKind::Shot && step.kind != StepKind::Expect) settled_ = false;
     auto needWindow = [&] {
         if (!w) *why = "no window on screen";
         return w != nullptr;
+    };
+    // Points are checked against the screen before anything is touched.
+    auto pointsOnScreen = [&](std::initializer_list<gfx::Point> points) {
+        const gfx::Size screen = w->bounds().size;
+        for (const auto& p : points) {
+            if (auto problem = pointProblem(p.x, p.y, screen.width, screen.height)) {
+                *why = *problem;
+                return false;
+            }
+        }
+        return true;
     };
     switch (step.kind) {
         case StepKind::Tap: {
             if (!needWindow()) return false;
             if (step.byPoint) {
+                if (!pointsOnScreen({{step.x, step.y}})) return false;
                 w->tap({step.x, step.y});
                 break;
             }
@@ -232,8 +230,20 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
         }
         case StepKind::Drag: {
             if (!needWindow()) return false;
-            int frames = std::max(2, static_cast<int>(step.seconds * 60));
-            w->drag({step.x, step.y}, {step.toX, step.toY}, frames, step.seconds);
+            if (!pointsOnScreen({{step.x, step.y}, {step.toX, step.toY}})) return false;
+            // Frame by frame, settling after each, so that what the finger sets off lands in
+            // the same frame on any machine.
+            const int frames = std::max(2, static_cast<int>(step.seconds * 60));
+            auto& loop = platform::RunLoop::main();
+            w->sendTouch(ui::TouchPhase::Began, {step.x, step.y});
+            for (int i = 1; i <= frames; ++i) {
+                if (step.seconds > 0) loop.advance(step.seconds / frames);
+                if (!settle(why)) return false;
+                const double t = static_cast<double>(i) / frames;
+                w->sendTouch(ui::TouchPhase::Moved,
+                             {step.x + (step.toX - step.x) * t, step.y + (step.toY - step.y) * t});
+            }
+            w->sendTouch(ui::TouchPhase::Ended, {step.toX, step.toY});
             break;
         }
         case StepKind::Type:
@@ -253,16 +263,14 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             break;
         case StepKind::Wait:
-            advanceClock(step.seconds);
-            return true;
+            return advanceClock(step.seconds, why);
         case StepKind::Background:
             if (hooks_.enterBackground) {
                 hooks_.enterBackground(step.seconds);
             } else {
                 auto& app = ui::Application::shared();
                 app.enterBackground();
-                settle();
-                advanceClock(step.seconds);
+                if (!advanceClock(step.seconds, why)) return false;
                 app.enterForeground();
             }
             break;
@@ -280,9 +288,12 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             if (!hooks_.answerFingerprint(step.text, why)) return false;
             break;
+        case StepKind::Network:
+            platform::Reachability::setReachable(step.text == "on");
+            break;
         case StepKind::Gesture:
             if (!needWindow()) return false;
-            settle();
+            if (!settle(why)) return false;
             if (!drawGesture(step.text, why)) return false;
             break;
         case StepKind::TypeSmsCode: {
@@ -291,7 +302,7 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
                 *why = "no service here keeps the SMS codes it sends";
                 return false;
             }
-            settle();
+            if (!settle(why)) return false;
             auto code = hooks_.smsCode(step.text);
             if (!code) {
                 *why = "no SMS code was sent to " + step.text;
@@ -312,7 +323,7 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             break;
         case StepKind::Shot: {
             std::string png;
-            settle();
+            if (!settle(why)) return false;
             if (!shot(step.text, why, &png)) return false;
             if (result) result->shots.push_back(png);
             return true;
@@ -322,27 +333,31 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
         case StepKind::Pasteboard:
         case StepKind::Opened:
         case StepKind::Link:
-            settle();
+            if (!settle(why)) return false;
             if (!runAppStep(step, options_.scriptDir, w, why)) return false;
             break;
         case StepKind::Expect:
             if (!needWindow()) return false;
-            settle();
+            if (!settle(why)) return false;
             if (!findVisibleByText(*w, step.text)) {
                 *why = "no visible view shows the text \"" + step.text + "\"";
                 return false;
             }
             return true;
     }
-    settle();
-    return true;
+    return settle(why);
 }
 
 RunResult Runner::run(const Script& script) {
     RunResult result;
-    settle();
+    std::string why;
+    if (!settle(&why)) {
+        result.ok = false;
+        result.message = "before the first line: " + why;
+        return result;
+    }
     for (const auto& step : script.steps) {
-        std::string why;
+        why.clear();
         if (options_.log) *options_.log << "  line " << step.line << ": " << step.source << "\n";
         if (!runStep(step, &why, &result)) {
             result.ok = false;

@@ -1,7 +1,6 @@
 // Plays a script against the window on screen: taps, typing, the clock, shots.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "platform/InFlight.h"
 
 namespace ui {
 class View;
@@ -28,14 +28,17 @@ struct PhoneHooks {
     std::function<std::optional<std::string>(const std::string& phone)> smsCode;
     // Pushes the app's screen registered under a class name.
     std::function<bool(const std::string& className, std::string* why)> openScreen;
+    // The class names of the screens openScreen can push now (none while it cannot push).
+    std::function<std::vector<std::string>()> screenNames;
 };
 
 struct RunOptions {
     std::string outDir = ".";
     std::string scriptDir = ".";       // relative paths of a script are taken from here
     double scale = 0;                 // 0: the device's scale
-    double settleQuietSeconds = 0.02;  // real time with nothing arriving that counts as settled
-    double settleMaxSeconds = 5;      // never wait longer than this (real time) per step
+    // A step is settled when nothing is in flight and the main loop is idle; a step still
+    // unsettled after this long (real time) fails.
+    double settleTimeoutSeconds = platform::InFlight::kSettleTimeout;
     std::ostream* log = nullptr;      // one line per step when set
 };
 
@@ -53,19 +56,24 @@ public:
     RunResult run(const Script& script);
     // One step; false with *why set when it fails.
     bool runStep(const Step& step, std::string* why, RunResult* result = nullptr);
-    // Runs the main loop until work from other threads (replies, worker tasks) stops arriving.
-    void settle();
+    // Runs the main loop (virtual time standing still) until nothing is in flight (requests,
+    // picture loads, worker jobs: each until its answer has run) and nothing is due; false with
+    // *why when that takes longer than the settle time-out.
+    bool settle(std::string* why);
     // Writes NAME.png and NAME.json into the output folder; false with *why on failure.
     bool shot(const std::string& name, std::string* why, std::string* pngPath = nullptr);
+    // Whether the last failing step failed because its work never settled.
+    bool unsettled() const { return unsettled_; }
+    // The window the script acts on (the key window unless the hooks name one).
+    ui::Window* window() const;
 
 private:
-    void advanceClock(double seconds);
+    // Lets work in flight finish, then moves the clock on frame by frame, settling after each.
+    bool advanceClock(double seconds, std::string* why);
     bool drawGesture(const std::string& circles, std::string* why);
-    ui::Window* window() const;
     RunOptions options_;
     PhoneHooks hooks_;
-    bool settled_ = false;        // nothing was done since the last settle
-    std::uint64_t settledAt_ = 0;  // the run loop's post count then
+    bool unsettled_ = false;
 };
 
 // Whether a view can be seen: it and its ancestors are shown and not transparent, and it

@@ -1,7 +1,9 @@
 #include "Script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -42,7 +44,7 @@ bool parsePoint(const std::string& s, double* x, double* y) {
 
 bool parseCount(const std::string& s, long* out) {
     double v;
-    if (!parseNumber(s, &v) || v < 0 || v != std::floor(v) || v > 1e9) return false;
+    if (!parseNumber(s, &v) || v < 0 || v != std::floor(v) || v > kMaxCount) return false;
     *out = static_cast<long>(v);
     return true;
 }
@@ -69,6 +71,34 @@ bool isSafeShotName(const std::string& name) {
     return true;
 }
 
+std::optional<std::string> pointProblem(double x, double y, double screenWidth, double screenHeight) {
+    auto number = [](double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    const std::string point = "@" + number(x) + "," + number(y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return "the point " + point + " is not a finite position";
+    if (x < -screenWidth || x > 2 * screenWidth || y < -screenHeight || y > 2 * screenHeight)
+        return "the point " + point + " lies far outside the " + number(screenWidth) + "x" + number(screenHeight) +
+               " screen";
+    return std::nullopt;
+}
+
+std::optional<ParseError> checkPoints(const Script& script, double screenWidth, double screenHeight) {
+    for (const auto& step : script.steps) {
+        std::optional<std::string> problem;
+        if (step.kind == StepKind::Tap && step.byPoint) {
+            problem = pointProblem(step.x, step.y, screenWidth, screenHeight);
+        } else if (step.kind == StepKind::Drag) {
+            problem = pointProblem(step.x, step.y, screenWidth, screenHeight);
+            if (!problem) problem = pointProblem(step.toX, step.toY, screenWidth, screenHeight);
+        }
+        if (problem) return ParseError{step.line, *problem};
+    }
+    return std::nullopt;
+}
+
 ParseResult parseScript(const std::string& text) {
     static const std::map<std::string, StepKind> kinds = {
         {"tap", StepKind::Tap},         {"drag", StepKind::Drag},   {"type", StepKind::Type},   {"delete", StepKind::Delete},
@@ -76,9 +106,9 @@ ParseResult parseScript(const std::string& text) {
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
         {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
+        {"open", StepKind::Open},       {"network", StepKind::Network},
         {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
         {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
-        {"open", StepKind::Open},
     };
     Script script;
     int lineNo = 0;
@@ -124,7 +154,7 @@ ParseResult parseScript(const std::string& text) {
                     step.byId = true;
                     step.text = arg.substr(1);
                 } else if (arg[0] == '@') {
-                    if (!parsePoint(arg, &step.x, &step.y)) return fail("tap @x,y needs two numbers");
+                    if (!parsePoint(arg, &step.x, &step.y)) return fail("tap @x,y needs two finite numbers");
                     step.byPoint = true;
                 } else {
                     step.text = unquote(arg);
@@ -143,7 +173,7 @@ ParseResult parseScript(const std::string& text) {
                 if (parts.size() < 2 || parts.size() > 3 || !parsePoint(parts[0], &step.x, &step.y) ||
                     !parsePoint(parts[1], &step.toX, &step.toY) ||
                     (parts.size() == 3 && (!parseNumber(parts[2], &step.seconds) || step.seconds < 0 || step.seconds > 60)))
-                    return fail("drag needs @x,y @x,y and optionally seconds");
+                    return fail("drag needs @x,y @x,y (finite numbers) and optionally seconds");
                 break;
             }
             case StepKind::Type:
@@ -188,6 +218,10 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Open:
                 if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
                     return fail("open takes the class name of a screen");
+                step.text = arg;
+                break;
+            case StepKind::Network:
+                if (arg != "off" && arg != "on") return fail("network takes off or on");
                 step.text = arg;
                 break;
             case StepKind::Shot:

@@ -15,6 +15,7 @@
 //   type-sms-code PHONE type the SMS code the stand-in last sent to PHONE
 //   open CLASS          push the app's screen registered under CLASS (a way in for
 //                       a chapter whose own entry belongs to another part of the app)
+//   network off|on      the phone loses or regains its network
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
 //   contact ID [N]      answer the open contacts picker: the contact with that
@@ -36,7 +37,12 @@
 //                       no-passcode, none), fingerprint-answer
 //                       (options given on the command line win)
 //
-// A text may be written in double quotes to keep spaces at its ends.
+// A text may be written in double quotes to keep spaces at its ends. A point lies on the
+// screen or at most one screen's size beyond its edges (a drag may end past the edge).
+//
+// Every step settles before the next one: nothing in flight (requests with their replies or
+// their own time-outs, picture loads, worker jobs) and nothing due on the main loop, while
+// virtual time stands still.
 #pragma once
 
 #include <optional>
@@ -46,7 +52,7 @@
 namespace sim {
 
 enum class StepKind {
-    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open,
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open, Network,
     Contact, Picture, Pasteboard, Opened, Link
 };
 
@@ -55,7 +61,8 @@ struct Step {
     int line = 0;             // 1-based line of the script
     std::string source;       // the line as written (trimmed)
     std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint answer,
-                              // gesture circles ("12369"), SMS-code phone number, screen class
+                              // gesture circles ("12369"), SMS-code phone number, screen class,
+                              // network "on" or "off"
     bool byId = false;        // tap #ID
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
@@ -80,6 +87,9 @@ struct Script {
     std::vector<Step> steps;
 };
 
+// The largest count a script takes (steps, delete), and --steps with it.
+inline constexpr long kMaxCount = 1000000000;
+
 // The answers a fingerprint prompt may get ("ok", "fail", ...).
 bool isFingerprintAnswer(const std::string& answer);
 
@@ -95,6 +105,13 @@ struct ParseResult {
     std::optional<ParseError> error;
 };
 ParseResult parseScript(const std::string& text);
+
+// Why a point cannot be touched on a screen of that many points: it is not finite, or it lies
+// farther off the screen than the screen's own size. Empty when it can.
+std::optional<std::string> pointProblem(double x, double y, double screenWidth, double screenHeight);
+// The first tap or drag in the script whose point cannot be touched on that screen, as an
+// error naming its line.
+std::optional<ParseError> checkPoints(const Script& script, double screenWidth, double screenHeight);
 
 // A shot name keeps to letters, digits, '-', '_' and '.', and does not start with '.',
 // so a shot can never be written outside the output folder.

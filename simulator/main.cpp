@@ -5,11 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +28,7 @@
 #include "DemoChapters.h"
 #include "Gallery.h"
 #include "Phone.h"
+#include "RandomPlay.h"
 #include "Runner.h"
 #include "Script.h"
 #include "platform/RunLoop.h"
@@ -41,7 +48,10 @@ void phase(const char* what) {
     if (!on) return;
     static const auto start = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "timing: %7.1f ms  %s\n", ms, what);
+    // The process's CPU time so far too (all threads, the dynamic loader's work included).
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "timing: %7.1f ms  cpu %7.1f ms  %s\n", ms, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, what);
 }
 
 const char* kUsage =
@@ -55,7 +65,7 @@ const char* kUsage =
     "                         background S | steps N |\n"
     "                         fingerprint ok|fail|cancel|fallback|system-cancel |\n"
     "                         gesture 1 2 3 6 | type-sms-code PHONE | open CLASS |\n"
-    "                         shot NAME | expect TEXT\n"
+    "                         network off|on | shot NAME | expect TEXT\n"
     "                         and first, optionally, phone options: phone KEY VALUE (as --KEY\n"
     "                         VALUE below for screen, scale, system, tz, steps, fingerprint,\n"
     "                         fingerprint-answer; the command line wins)\n"
@@ -66,23 +76,81 @@ const char* kUsage =
     "  --scale S              pixels per point (default 2)\n"
     "  --system VERSION       system version (default 9.3)\n"
     "  --tz ZONE              time zone (default Asia/Shanghai)\n"
-    "  --steps N              today's steps in the health store\n"
+    "  --steps N              today's steps in the health store (0 to 1000000000)\n"
     "  --fingerprint KIND     enrolled | not-enrolled | no-passcode | none (default enrolled)\n"
     "  --fingerprint-answer A answer to the next fingerprint prompt (repeatable)\n"
     "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
     "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
     "  --no-standin           do not start the stand-in service\n"
-    "  --settle-ms N          quiet time that ends a step (default 20)\n"
+    "  --random N             after the script, play N random user actions (taps on what is\n"
+    "                         shown, drags, typing, delete, background, steps, waits, network\n"
+    "                         off/on, fingerprint answers); the actions played are written to\n"
+    "                         DIR/random.script under --out, which plays the same run again\n"
+    "  --seed S               the random actions' seed (default 1)\n"
+    "  --settle-timeout S     fail a step whose work in flight has not ended after S seconds\n"
+    "                         of real time (default 120)\n"
     "  --gallery              show the toolkit gallery instead of the app\n"
     "  --quiet                print only failures and where the pictures are\n";
 
-bool readFile(const std::string& path, std::string* out) {
+// The script file: a regular file that can be read whole; false with *why.
+bool readScriptFile(const std::string& path, std::string* out, std::string* why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        *why = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = "the script " + path + " is a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "the script " + path + " is not a regular file (use --script - for standard input)";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        *why = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        *why = "cannot read the script " + path;
+        return false;
+    }
     *out = ss.str();
     return true;
+}
+
+// A number written out whole ("2", "2.5"; not "2abc", " 2" or "nan").
+bool parseWholeNumber(const std::string& text, double* out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+// A time zone is a zone file of the system's zone database, not a folder of zones or another
+// file kept there; an unknown zone would silently become UTC. Empty when it is one, else why not.
+std::string timeZoneProblem(const std::string& name) {
+    const char* dirEnv = std::getenv("TZDIR");
+    const std::string dir = dirEnv && *dirEnv ? dirEnv : "/usr/share/zoneinfo";
+    bool plain = !name.empty() && name.size() <= 64 && name[0] != '/' && name.find("..") == std::string::npos;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '/' || c == '_' || c == '-' || c == '+' || c == '.')) plain = false;
+    if (!plain) return "\"" + name + "\" is not the name of a time zone";
+    const std::string path = dir + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return name + " is not in the time zone database";
+    if (S_ISDIR(st.st_mode)) return name + " is a region of the time zone database, not a zone";
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!S_ISREG(st.st_mode) || !in.read(magic, sizeof magic) || std::string(magic, 4) != "TZif")
+        return name + " is a file of the time zone database, not a zone";
+    return {};
 }
 
 int usage(const std::string& problem) {
@@ -101,21 +169,24 @@ bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions
         if (!sim::parseScreenSize(v, &phone.screenWidth, &phone.screenHeight))
             return *problem = "--screen takes WIDTHxHEIGHT in points, e.g. 375x667", false;
     } else if (key == "--scale") {
-        phone.scale = std::atof(v.c_str());
-        if (!(phone.scale >= 1 && phone.scale <= 3)) return *problem = "--scale takes 1 to 3", false;
+        double scale = 0;
+        if (!parseWholeNumber(v, &scale) || !(scale >= 1 && scale <= 3))
+            return *problem = "--scale takes a number from 1 to 3, not \"" + v + "\"", false;
+        phone.scale = scale;
     } else if (key == "--system") {
         phone.systemVersion = v;
     } else if (key == "--tz") {
-        // An unknown zone would silently become UTC: only zones the system knows are taken.
-        if (v.empty() || v.find("..") != std::string::npos || v[0] == '/' ||
-            access(("/usr/share/zoneinfo/" + v).c_str(), R_OK) != 0)
-            return *problem = "--tz takes a time zone such as Asia/Shanghai", false;
+        if (std::string why = timeZoneProblem(v); !why.empty())
+            return *problem = "--tz takes a time zone such as Asia/Shanghai: " + why, false;
         phone.timeZone = v;
     } else if (key == "--steps") {
-        char* end = nullptr;
-        long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end || n < 0) return *problem = "--steps takes a whole number", false;
-        phone.steps = n;
+        // The same limit as the script's own "steps" line.
+        const bool digits = !v.empty() && v.size() <= 10 &&
+                            std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+        const long long n = digits ? std::stoll(v) : -1;
+        if (n < 0 || n > sim::kMaxCount)
+            return *problem = "--steps takes a whole number from 0 to 1000000000, not \"" + v + "\"", false;
+        phone.steps = static_cast<long>(n);
     } else if (key == "--fingerprint") {
         if (v != "enrolled" && v != "not-enrolled" && v != "no-passcode" && v != "none")
             return *problem = "--fingerprint takes enrolled, not-enrolled, no-passcode or none", false;
@@ -126,10 +197,11 @@ bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions
         phone.appServiceURL = v;
     } else if (key == "--account-url") {
         phone.accountServiceURL = v;
-    } else if (key == "--settle-ms") {
-        run.settleQuietSeconds = std::atof(v.c_str()) / 1000.0;
-        if (!(run.settleQuietSeconds >= 0 && run.settleQuietSeconds <= 10))
-            return *problem = "--settle-ms takes 0 to 10000", false;
+    } else if (key == "--settle-timeout") {
+        double seconds = 0;
+        if (!parseWholeNumber(v, &seconds) || !(seconds > 0 && seconds <= 3600))
+            return *problem = "--settle-timeout takes a number of seconds above 0, at most 3600", false;
+        run.settleTimeoutSeconds = seconds;
     } else {
         return *problem = "unknown option " + key, false;
     }
@@ -202,6 +274,7 @@ int main(int argc, char** argv) {
     run.outDir = "out/sim";
     std::string scriptPath, outArg, dataArg;
     bool demo = false, quiet = false, gallery = false;
+    long long randomActions = 0, randomSeed = 1;
     std::vector<std::pair<std::string, std::string>> options;  // valued options, in order
     std::vector<std::string> forwarded;                        // what a demo chapter is given
 
@@ -226,6 +299,11 @@ int main(int argc, char** argv) {
             std::string v = argv[++i];
             if (a == "--script") {
                 scriptPath = v;
+            } else if (a == "--random" || a == "--seed") {
+                const bool digits = !v.empty() && v.size() <= 9 &&
+                                    std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+                if (!digits) return usage(a + " takes a whole number from 0 to 999999999");
+                (a == "--random" ? randomActions : randomSeed) = std::stoll(v);
             } else {
                 sim::PhoneOptions probePhone;
                 sim::RunOptions probeRun;
@@ -238,6 +316,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (demo && randomActions > 0) return usage("--random plays on one phone: leave out --demo");
     if (demo && !gallery && scriptPath.empty())
         return playDemoChapters(forwarded, outArg.empty() ? run.outDir : outArg, dataArg, quiet);
 
@@ -249,12 +328,14 @@ int main(int argc, char** argv) {
             std::ostringstream ss;
             ss << std::cin.rdbuf();
             scriptText = ss.str();
-        } else if (!readFile(scriptPath, &scriptText)) {
-            std::fprintf(stderr, "strido-sim: cannot read the script %s\n", scriptPath.c_str());
+        } else if (std::string why; !readScriptFile(scriptPath, &scriptText, &why)) {
+            std::fprintf(stderr, "strido-sim: %s\n", why.c_str());
             return 2;
         }
     } else if (demo) {
         scriptText = sim::galleryDemoScript();
+    } else if (randomActions > 0) {
+        scriptText = "";
     } else {
         scriptText = "shot start\n";
     }
@@ -277,6 +358,11 @@ int main(int argc, char** argv) {
     for (const auto& [key, value] : options) {
         std::string problem;
         applyOption(key, value, phone, run, &problem);  // checked while reading the arguments
+    }
+    // Every point a finger touches lies on (or near) this phone's screen.
+    if (auto bad = sim::checkPoints(*parsed.script, phone.screenWidth, phone.screenHeight)) {
+        std::fprintf(stderr, "strido-sim: script line %d: %s\n", bad->line, bad->message.c_str());
+        return 1;
     }
     // The gallery's demo is a first start too: its phone under --out starts empty each time.
     const bool freshDemoPhone = demo && phone.dataDir.empty();
@@ -328,6 +414,30 @@ int main(int argc, char** argv) {
     if (!result.ok) {
         std::fprintf(stderr, "strido-sim: %s\n", result.message.c_str());
         code = 1;
+    } else if (randomActions > 0) {
+        const std::string recordPath = run.outDir + "/random.script";
+        std::ofstream record(recordPath, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::fprintf(stderr, "strido-sim: cannot write %s\n", recordPath.c_str());
+            code = 2;
+        } else {
+            sim::RandomOptions random;
+            random.actions = static_cast<int>(randomActions);
+            random.seed = static_cast<std::uint64_t>(randomSeed);
+            random.record = &record;
+            random.screens = hooks.screenNames;
+            sim::RandomResult played = sim::playRandom(runner, random);
+            result.shots.insert(result.shots.end(), played.shots.begin(), played.shots.end());
+            if (!quiet)
+                std::printf("random play: %d of %lld actions played (seed %lld), written to %s\n", played.played,
+                            randomActions, randomSeed, recordPath.c_str());
+            if (!played.ok) {
+                std::fprintf(stderr, "strido-sim: %s (the actions so far are in %s)\n", played.message.c_str(),
+                             recordPath.c_str());
+                code = 1;
+            }
+        }
+        phase("random actions played");
     }
     if (!result.shots.empty()) {
         std::printf("pictures: %zu shot(s) in %s\n", result.shots.size(), run.outDir.c_str());
@@ -335,7 +445,13 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     app.terminate();
-    // The process ends here: the stand-in's data is already committed, and waiting for its
-    // server threads to wind down (or tearing down the toolkit's statics) gains nothing.
-    std::_Exit(code);
+    // The app's screens go while the toolkit they draw with is still there; then the stand-in
+    // stops (its data committed) and the process ends normally.
+    ui::Application::resetShared();
+    galleryWindow.reset();
+    platform::RunLoop::main().reset();
+    phase("app closed");
+    simPhone.stop();
+    phase("phone stopped");
+    return code;
 }

@@ -1,6 +1,8 @@
 #include "platform/InFlight.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "platform/RunLoop.h"
 
@@ -38,6 +40,22 @@ std::size_t InFlight::count() { return gCount.load(std::memory_order_acquire); }
 bool InFlight::waitUntilIdleOrPost(double realTimeout) {
     RunLoop::main().waitForPost([] { return count() == 0; }, realTimeout);
     return count() == 0;
+}
+
+bool InFlight::settle(double realTimeout) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(0.0, realTimeout)));
+    auto& loop = RunLoop::main();
+    while (true) {
+        loop.runUntilIdle();
+        // The count first: work posts its answer before its count ends, so once
+        // the count reads zero every answer is already on the loop.
+        if (count() == 0 && !loop.hasDueTask()) return true;
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        loop.waitForPost([] { return count() == 0; }, left);
+    }
 }
 
 }  // namespace platform

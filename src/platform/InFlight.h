@@ -2,7 +2,7 @@
 // A process-wide count of work in flight: worker-queue jobs, URL and image
 // loads, service requests. Each piece of work holds a token from begin() until
 // its completion has run; the simulator and tests settle when nothing is in
-// flight and the main loop is idle.
+// flight and the main loop is idle (settle()).
 //
 //   auto token = platform::InFlight::begin();        // move-only; ends when destroyed
 //   auto shared = platform::InFlight::beginShared(); // for a completion kept in a std::function
@@ -44,6 +44,14 @@ public:
     // is posted to the main loop, at most realTimeout seconds of real time. True
     // when nothing is in flight on return.
     static bool waitUntilIdleOrPost(double realTimeout);
+    // Main thread: runs the main loop until it is idle (nothing due; virtual
+    // time stands still) and nothing is in flight, blocking in between until a
+    // task is posted or the count drops to zero: no spinning, no quiet period
+    // of real time. A request settles with its reply or its own time-out. False
+    // when realTimeout seconds of real time pass first (work still in flight).
+    static bool settle(double realTimeout = kSettleTimeout);
+    // Longer than the longest request's own time-out.
+    static constexpr double kSettleTimeout = 120;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -91,6 +92,8 @@ struct RunLoop::Impl {
         lock.lock();
         waiting = false;
     }
+
+    bool hasDueLocked() const { return !queue.empty() && queue.begin()->first.first <= nowLocked(); }
 
     // Pops the first entry due at or before limit; moves virtual time to it.
     bool popDue(double limit, Task& out) {
@@ -302,17 +305,29 @@ void RunLoop::quit() {
 bool RunLoop::waitForPost(const std::function<bool()>& ready, double realTimeout) {
     std::unique_lock<std::mutex> lock(d->mu);
     const std::uint64_t seen = d->seq;
-    auto arrived = [&] { return d->seq != seen || (ready && ready()); };
-    if (!d->waiter) {
-        return d->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, realTimeout)), arrived);
-    }
+    auto woken = [&] { return d->seq != seen || d->hasDueLocked() || (ready && ready()); };
     const double deadline = steadySeconds() + std::max(0.0, realTimeout);
-    while (!arrived()) {
-        const double left = deadline - steadySeconds();
-        if (left <= 0) return false;
+    while (!woken()) {
+        double left = deadline - steadySeconds();
+        if (left <= 0) return woken();
+        if (!d->virtualClock && !d->queue.empty()) {
+            // On the real clock a delayed task falls due by itself.
+            left = std::min(left, std::max(0.0, d->queue.begin()->first.first - d->nowLocked()));
+        }
         d->idleWait(lock, left);
     }
     return true;
+}
+
+double RunLoop::nextTaskDelay() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    if (d->queue.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, d->queue.begin()->first.first - d->nowLocked());
+}
+
+bool RunLoop::hasDueTask() const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->hasDueLocked();
 }
 
 void RunLoop::wake() {

@@ -65,11 +65,17 @@ public:
     // Real clock: runs until quit().
     void run();
     void quit();
-    // Blocks the calling thread, running nothing, until a task is posted after
-    // the call, ready() holds (checked at once and after each wake()), or
-    // realTimeout seconds of real time pass. False on time-out. ready() runs
-    // under the loop's lock: it may read atomics, never call the loop.
+    // Blocks the calling thread, running nothing, until a task is due (one
+    // already waiting included) or posted after the call, ready() holds
+    // (checked at once and after each wake()), or realTimeout seconds of real
+    // time pass. False on time-out. ready() runs under the loop's lock: it may
+    // read atomics, never call the loop.
     bool waitForPost(const std::function<bool()>& ready, double realTimeout);
+    // Whether a task is due now (the next runUntilIdle() would run something).
+    bool hasDueTask() const;
+    // Seconds until the next pending task or timer is due (0 when one is due now); infinity
+    // when nothing is pending.
+    double nextTaskDelay() const;
     // Wakes a thread blocked in waitForPost(), runUntil() or run() (any thread).
     void wake();
 

@@ -117,18 +117,9 @@ protected:
     // Clears the toasts (they leave by themselves after about 2 s).
     void letToastsGo() { advance(2.5); }
 
-    // Pumps until every request sent has been answered and its completion
-    // has run (nothing in flight) and the main loop is idle; virtual time stands still.
-    void settle() {
-        for (int i = 0; i < 400; ++i) {
-            runUntilIdle();
-            if (platform::InFlight::count() == 0) {
-                runUntilIdle();
-                if (platform::InFlight::count() == 0) return;
-            }
-            platform::InFlight::waitUntilIdleOrPost(0.05);
-        }
-    }
+    // Runs the main loop (virtual time standing still) until every request sent has had its
+    // answer handled and nothing is due: settled by state, as the simulator settles a step.
+    void settle() { ASSERT_TRUE(platform::InFlight::settle(30)) << platform::InFlight::count() << " still in flight"; }
     int count(const std::string& name) const { return static_cast<int>(std::count(posted.begin(), posted.end(), name)); }
 
     testsupport::ScriptedServer* server = nullptr;

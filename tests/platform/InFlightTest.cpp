@@ -1,4 +1,7 @@
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,6 +110,43 @@ TEST_F(InFlightTest, MainThreadWaitsUntilIdleOrAPost) {
     // Nothing comes: the wait times out.
     auto token = InFlight::begin();
     EXPECT_FALSE(InFlight::waitUntilIdleOrPost(0.01));
+}
+
+// Settling waits for the state, not for quiet: a slow worker's answer, and the
+// work that answer starts in turn, all arrive before settle() returns, while
+// virtual time stands still.
+TEST_F(InFlightTest, SettleWaitsForEveryAnswerAndTheWorkItStarts) {
+    WorkerQueue::global().setInline(false);
+    std::vector<std::string> seen;
+    bool late = false;
+    RunLoop::main().postDelayed(1, [&] { late = true; });
+    const double start = RunLoop::main().now();
+    auto slowJob = [&](std::string name, std::function<void()> then) {
+        WorkerQueue::global().async([&seen, name, then] {
+            // A reply that takes its time on a busy machine.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            RunLoop::main().post([&seen, name, then] {
+                seen.push_back(name);
+                if (then) then();
+            });
+        });
+    };
+    slowJob("first", [&] { slowJob("second", [&] { seen.push_back("done"); }); });
+    EXPECT_TRUE(InFlight::settle(30));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "done"}));
+    EXPECT_EQ(InFlight::count(), 0u);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(RunLoop::main().now(), start);
+}
+
+TEST_F(InFlightTest, SettleGivesUpWhenWorkNeverEnds) {
+    bool ran = false;
+    RunLoop::main().post([&] { ran = true; });
+    auto stuck = InFlight::begin();
+    EXPECT_FALSE(InFlight::settle(0.02));
+    EXPECT_TRUE(ran);  // what was due still ran
+    stuck.end();
+    EXPECT_TRUE(InFlight::settle(0));
 }
 
 TEST_F(InFlightTest, ReachabilityIsSettableAndPostsOnChange) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +11,11 @@
 #include "Runner.h"
 #include "Script.h"
 #include "TestEnv.h"
+#include "platform/InFlight.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
+#include "platform/WorkerQueue.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -18,6 +24,11 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+std::string simtestRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A minimal text input that a tap focuses.
 class Field : public testsupport::FakeTextInput {
@@ -52,6 +63,26 @@ protected:
         hidden->setHidden(true);
         root->addSubview(hidden);
 
+        // Shows what the phone's network monitor reports.
+        network = std::make_shared<ui::Label>(gfx::Rect::make(10, 120, 90, 20));
+        network->setText("在线");
+        root->addSubview(network);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, platform::kReachabilityChangedNotification, [this](const platform::Notification&) {
+                network->setText(platform::Reachability::isReachable() ? "在线" : "无网络");
+            });
+
+        // Loads on a worker thread that takes its time, and shows the result.
+        auto load = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect::make(100, 120, 90, 20));
+        load->setTitle("加载");
+        load->addAction(ui::ControlEvent::TouchUpInside, [this]() {
+            platform::WorkerQueue::global().async([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));  // a slow reply
+                platform::RunLoop::main().post([this] { counter->setText("已加载"); });
+            });
+        });
+        root->addSubview(load);
+
         field = std::make_shared<Field>(gfx::Rect::make(10, 80, 180, 30));
         field->setAccessibilityIdentifier("phone");
         root->addSubview(field);
@@ -60,13 +91,14 @@ protected:
         sim::RunOptions options;
         options.outDir = outDir;
         options.scale = 1;
-        options.settleQuietSeconds = 0;
         sim::PhoneHooks hooks;
         hooks.window = [this] { return window.get(); };
         runner = std::make_unique<sim::Runner>(options, hooks);
     }
 
     void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        platform::WorkerQueue::global().waitIdle();
         // Views leave the window before it goes, so none is left pointing at it.
         auto subs = window->subviews();
         for (auto& v : subs) v->removeFromSuperview();
@@ -83,6 +115,7 @@ protected:
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::Label> counter;
+    std::shared_ptr<ui::Label> network;
     std::shared_ptr<Field> field;
     std::string outDir;
     std::unique_ptr<sim::Runner> runner;
@@ -158,6 +191,8 @@ TEST_F(RunnerTest, FailingStepStopsWithItsLine) {
         {"steps 100\n", 1, "health store is not available"},
         {"fingerprint ok\n", 1, "fingerprint reader is not available"},
         {"expect 99\n", 1, "no visible view shows the text \"99\""},
+        {"tap 加一\ntap @1e308,10\n", 2, "the point @1e+308,10 lies far outside the 200x160 screen"},
+        {"drag @10,10 @10,-400\n", 1, "the point @10,-400 lies far outside the 200x160 screen"},
     };
     for (const auto& c : cases) {
         counter->setText("0");
@@ -170,6 +205,62 @@ TEST_F(RunnerTest, FailingStepStopsWithItsLine) {
     counter->setText("0");
     play("tap 加一\ntap 登录\ntap 加一\n");
     EXPECT_EQ(counter->text(), "1");
+}
+
+// The network line drives the phone's reachability; the app hears of each change.
+TEST_F(RunnerTest, NetworkGoesOffAndOn) {
+    auto r = play("network off\nexpect 无网络\nshot offline\nnetwork on\nexpect 在线\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(platform::Reachability::isReachable());
+    EXPECT_NE(simtestRead(outDir + "/offline.json").find("无网络"), std::string::npos);
+}
+
+// A step settles when the work it started has ended, however long that takes in real time.
+TEST_F(RunnerTest, AStepWaitsForSlowWorkItStarted) {
+    platform::WorkerQueue::global().setInline(false);
+    auto r = play("tap 加载\nexpect 已加载\n");
+    EXPECT_TRUE(r.ok) << r.message;
+}
+
+// During a long wait, work a timer starts is answered at the moment it was started, not when the
+// wait ends: each stretch of the wait settles before the clock moves on.
+TEST_F(RunnerTest, ALongWaitLetsAnswersLandWhenTheirWorkStarted) {
+    platform::WorkerQueue::global().setInline(false);
+    auto& loop = platform::RunLoop::main();
+    const double start = loop.now();
+    loop.postDelayed(1800, [this, &loop, start] {
+        platform::WorkerQueue::global().async([this, &loop, start] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a slow answer
+            loop.post([this, &loop, start] { counter->setText(std::to_string(int(loop.now() - start))); });
+        });
+    });
+    auto r = play("wait 3600\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(counter->text(), "1800");
+    EXPECT_EQ(loop.now() - start, 3600);
+}
+
+// Work that never ends fails the step that started it, naming the line, instead of hanging.
+TEST_F(RunnerTest, AStepThatNeverSettlesFailsWithItsLine) {
+    platform::InFlight::Token stuck;
+    auto hang = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect::make(10, 140, 90, 20));
+    hang->setTitle("卡住");
+    hang->addAction(ui::ControlEvent::TouchUpInside, [&] { stuck = platform::InFlight::begin(); });
+    window->subviews().front()->addSubview(hang);
+    sim::RunOptions options;
+    options.outDir = outDir;
+    options.settleTimeoutSeconds = 0.05;
+    sim::PhoneHooks hooks;
+    hooks.window = [this] { return window.get(); };
+    runner = std::make_unique<sim::Runner>(options, hooks);
+
+    auto r = play("tap 加一\ntap 卡住\ntap 加一\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedLine, 2);
+    EXPECT_NE(r.message.find("did not settle within 0.05 s: 1 piece(s) of work still in flight"), std::string::npos)
+        << r.message;
+    EXPECT_EQ(counter->text(), "1");
+    stuck.end();
 }
 
 // A 3x3 grid of tagged cells that records the touches it gets.
@@ -224,7 +315,6 @@ TEST_F(RunnerTest, AGestureIsOneFingerThroughTheGridsCirclesAtSixtyHertz) {
 TEST_F(RunnerTest, TheSmsCodeTheServiceSentIsTyped) {
     sim::RunOptions options;
     options.outDir = outDir;
-    options.settleQuietSeconds = 0;
     sim::PhoneHooks hooks;
     hooks.window = [this] { return window.get(); };
     hooks.smsCode = [](const std::string& phone) -> std::optional<std::string> {

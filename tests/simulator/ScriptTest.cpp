@@ -21,10 +21,11 @@ TEST(ScriptTest, ParsesEveryAction) {
         "fingerprint cancel\n"
         "shot home-1\n"
         "expect 发送短信验证码\n"
-        "drag @10,300 @300,310 0.5\n");
+        "drag @10,300 @300,310 0.5\n"
+        "network off\n");
     ASSERT_TRUE(r.script) << r.error->message;
     const auto& s = r.script->steps;
-    ASSERT_EQ(s.size(), 13u);
+    ASSERT_EQ(s.size(), 14u);
     EXPECT_EQ(s[0].kind, StepKind::Tap);
     EXPECT_EQ(s[0].text, "登录");
     EXPECT_EQ(s[0].line, 3);
@@ -46,6 +47,8 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[12].toX, 300);
     EXPECT_EQ(s[12].toY, 310);
     EXPECT_EQ(s[12].seconds, 0.5);
+    EXPECT_EQ(s[13].kind, StepKind::Network);
+    EXPECT_EQ(s[13].text, "off");
 }
 
 TEST(ScriptTest, ParsesTheAppsOwnSteps) {
@@ -111,7 +114,7 @@ TEST(ScriptTest, BadLinesNameTheLine) {
     } cases[] = {
         {"shot a\nswipe left\n", 2, "unknown action"},
         {"tap\n", 1, "tap needs"},
-        {"tap @1\n", 1, "two numbers"},
+        {"tap @1\n", 1, "two finite numbers"},
         {"wait soon\n", 1, "seconds"},
         {"wait -1\n", 1, "seconds"},
         {"steps 12.5\n", 1, "whole number"},
@@ -124,6 +127,9 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"shot a\nphone steps 1200\n", 2, "before the first action"},
         {"phone battery 80\n", 1, "phone takes"},
         {"phone steps\n", 1, "needs a value"},
+        {"network\n", 1, "network takes off or on"},
+        {"network down\n", 1, "network takes off or on"},
+        {"tap @nan,1\n", 1, "two finite numbers"},
         {"gesture\n", 1, "gesture takes"},
         {"gesture 1 0 2\n", 1, "gesture takes"},
         {"type-sms-code me\n", 1, "type-sms-code takes"},

@@ -3,6 +3,7 @@
 #include "core/service/VNBaseHandle.h"
 #include "core/util/DESLock.h"
 #include "core/widgets/VNCustomAlertView.h"
+#include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/controls/TextField.h"
 
@@ -29,14 +30,10 @@ protected:
         box->showAlertViewOn(host);
         advance(0.31);  // popped in: the first field has the focus
     }
-    // Waits for the key reply (it comes from the clients' own thread).
+    // Waits until the key reply (from the clients' own thread) has been handled: settled by state.
     void awaitKeyReply(std::size_t requests) {
-        auto& loop = platform::RunLoop::main();
-        loop.runUntil([&] { return server->requestCount() >= requests; }, 5);
-        for (int i = 0; i < 20; ++i) {
-            loop.runUntil([] { return false; }, 0.02);
-            runUntilIdle();
-        }
+        ASSERT_TRUE(platform::InFlight::settle(10));
+        EXPECT_GE(server->requestCount(), requests);
     }
     // Key presses, one at a time, each to the field that has the focus then.
     void typeKeys(const std::string& keys) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/widgets/AlertRules.h"
+#include "core/widgets/AppShell.h"
+#include "core/widgets/VNViewController.h"
 #include "core/widgets/PayPasswordEntry.h"
 #include "core/widgets/VNPopIndex.h"
 
@@ -116,4 +120,18 @@ TEST(SetUpChain, BackSkipsTheChainScreensBeneath) {
     for (const auto& c : cases)
         EXPECT_EQ(VNPopIndexScreen::backTargetIndex(c.stack, c.popIndex), c.target)
             << c.stack << " screens, popIndex " << c.popIndex;
+}
+
+// Screens of later parts are made by class name once registered, listed by name, and stood in
+// for by a titled placeholder until then.
+TEST(ScreenRegistry, MakesListsAndStandsIn) {
+    registerScreen("TestRegisteredScreen", [] { return std::make_shared<VNViewController>(); });
+    auto names = registeredScreenNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "TestRegisteredScreen"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "TestUnregisteredScreen"), names.end());
+    EXPECT_NE(registeredScreen("TestRegisteredScreen"), nullptr);
+    EXPECT_EQ(registeredScreen("TestUnregisteredScreen"), nullptr);
+    auto standIn = std::dynamic_pointer_cast<VNPlaceholderViewController>(makeScreen("TestUnregisteredScreen", "标题"));
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->screenClassName(), "TestUnregisteredScreen");
 }

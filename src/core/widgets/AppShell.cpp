@@ -49,6 +49,13 @@ std::shared_ptr<ui::ViewController> registeredScreen(const std::string& classNam
     return it != registry().end() && it->second ? it->second() : nullptr;
 }
 
+std::vector<std::string> registeredScreenNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : registry())
+        if (factory) names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<ui::ViewController> makeWebScreen(const std::string& className, const std::string& url,
                                                   const std::string& title) {
     auto vc = registeredScreen(className);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/NavigationController.h"
 
@@ -57,5 +58,7 @@ std::shared_ptr<ui::ViewController> makeWebScreen(const std::string& className, 
                                                   const std::string& title);
 // The registered screen only (null when none is registered).
 std::shared_ptr<ui::ViewController> registeredScreen(const std::string& className);
+// The class names registered so far, in order.
+std::vector<std::string> registeredScreenNames();
 
 }  // namespace strido

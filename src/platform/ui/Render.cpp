@@ -160,7 +160,14 @@ gfx::Image renderToImage(View& view, double scale) {
 }
 
 bool renderToPNG(View& view, const std::string& path, double scale) {
-    return renderToImage(view, scale).writePNG(path);
+    if (scale <= 0) scale = platform::Device::current().scale;
+    if (Window* w = view.window()) w->layoutTree();
+    else view.layoutIfNeeded();
+    Size size = view.bounds().size;
+    gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
+    Renderer::draw(view, bitmap.context(), true);
+    // Encoded from the pixels just drawn, without copying the picture first.
+    return bitmap.writePNG(path);
 }
 
 }  // namespace ui

@@ -1,0 +1,139 @@
+// strido-sim as a user runs it: what it refuses, what it says, and how it ends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SimProcess.h"
+#include "TestEnv.h"
+
+namespace {
+
+// A service address on this machine that refuses at once.
+const std::string kNowhere = "http://127.0.0.1:9/none";
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testenv::makeTempDir("strido-sim-cli"); }
+    void TearDown() override { testenv::removeTree(dir); }
+
+    std::string script(const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        simtest::writeFile(path, text);
+        return path;
+    }
+
+    std::string dir;
+};
+
+// Each is refused before anything starts, with the reason, and the run ends in failure.
+TEST_F(CommandLineTest, RefusesOptionsOutOfReasonWithTheReason) {
+    const std::string shot = script("one.script", "shot one\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* words;
+    } cases[] = {
+        {{"--tz", "Asia"}, "--tz takes a time zone such as Asia/Shanghai: Asia is a region of the time zone database"},
+        {{"--tz", "America"}, "America is a region of the time zone database, not a zone"},
+        {{"--tz", "zone.tab"}, "zone.tab is a file of the time zone database, not a zone"},
+        {{"--tz", "Mars/Olympus"}, "Mars/Olympus is not in the time zone database"},
+        {{"--tz", "../../etc/passwd"}, "is not the name of a time zone"},
+        {{"--scale", "2abc"}, "--scale takes a number from 1 to 3, not \"2abc\""},
+        {{"--scale", "nan"}, "--scale takes a number from 1 to 3"},
+        {{"--scale", " 2"}, "--scale takes a number from 1 to 3"},
+        {{"--scale", "4"}, "--scale takes a number from 1 to 3"},
+        {{"--steps", "1000000001"}, "--steps takes a whole number from 0 to 1000000000, not \"1000000001\""},
+        {{"--steps", "99999999999999999999"}, "--steps takes a whole number from 0 to 1000000000"},
+        {{"--steps", "-1"}, "--steps takes a whole number"},
+        {{"--steps", "12abc"}, "--steps takes a whole number"},
+        {{"--settle-timeout", "0"}, "--settle-timeout takes a number of seconds"},
+        {{"--random", "many"}, "--random takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--script", shot, "--out", dir + "/out", "--no-standin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = simtest::runSim(args);
+        EXPECT_EQ(run.exitCode, 64) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+    }
+    // A script's own phone lines are held to the same rules, naming the line.
+    auto run = simtest::runSim({"--script", script("tz.script", "# zones\nphone tz Asia\nshot one\n"), "--out",
+                                dir + "/out", "--no-standin"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("script line 2: --tz takes a time zone such as Asia/Shanghai: Asia is a region"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(CommandLineTest, RefusesAScriptThatIsNotAReadableFile) {
+    std::filesystem::create_directories(dir + "/folder.script");
+    ASSERT_EQ(::mkfifo((dir + "/pipe.script").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string words;
+    } cases[] = {
+        {dir + "/folder.script", "folder.script is a folder, not a file"},
+        {dir + "/pipe.script", "pipe.script is not a regular file"},
+        {dir + "/missing.script", "cannot read the script " + dir + "/missing.script: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        auto run = simtest::runSim({"--script", c.path, "--out", dir + "/out", "--no-standin"});
+        EXPECT_EQ(run.exitCode, 2) << c.path;
+        EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out/phone")) << "nothing started for " << c.path;
+    }
+}
+
+// A finger cannot touch a point that is not finite or lies far off the screen: the script is
+// refused before it plays, naming the line.
+TEST_F(CommandLineTest, RefusesPointsNoFingerCanTouchNamingTheLine) {
+    struct Case {
+        const char* line;
+        const char* words;
+    } cases[] = {
+        {"drag @44,562 @1e308,300 0.01", "script line 3: the point @1e+308,300 lies far outside the 375x667 screen"},
+        {"tap @-400,10", "script line 3: the point @-400,10 lies far outside the 375x667 screen"},
+        {"drag @10,1400 @10,10", "script line 3: the point @10,1400 lies far outside the 375x667 screen"},
+        {"tap @inf,10", "script line 3: tap @x,y needs two finite numbers"},
+        {"drag @1e999,1 @2,2", "script line 3: drag needs"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = script("points.script", std::string("shot before\n# then\n") + c.line + "\n");
+        auto run = simtest::runSim({"--script", path, "--out", dir + "/out", "--no-standin"});
+        EXPECT_EQ(run.exitCode, 1) << c.line;
+        EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out/before.png")) << c.line;
+    }
+    // Past the edge by less than a screen is a drag flung off the screen, and plays.
+    auto run = simtest::runSim({"--script", script("fling.script", "drag @300,300 @-300,300 0.1\nshot after\n"),
+                                "--out", dir + "/out", "--quiet", "--no-standin", "--app-url", kNowhere, "--account-url",
+                                kNowhere});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// The largest values still taken; the run ends normally, so the stand-in closes its database
+// (nothing of its write-ahead log is left) and a sanitizer's checks at exit run.
+TEST_F(CommandLineTest, EndsNormallyWithTheStandInClosed) {
+    std::vector<std::string> environment;
+#if defined(__SANITIZE_ADDRESS__)
+    // The statistics are printed by the exit check, which a process ended with _Exit never reaches.
+    const char* own = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (own ? own : "") + ":atexit=1:detect_leaks=1");
+#endif
+    auto run = simtest::runSim({"--script", script("one.script", "shot one\n"), "--out", dir + "/out", "--steps",
+                                "1000000000", "--tz", "America/New_York", "--scale", "1.5", "--quiet"},
+                               environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/out/one.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/out/phone/standin.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out/phone/standin.sqlite-wal"));
+    EXPECT_EQ(simtest::sanitizerReport(run.err), "");
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_NE(run.err.find("AddressSanitizer exit stats"), std::string::npos) << run.err;
+#endif
+}
+
+}  // namespace

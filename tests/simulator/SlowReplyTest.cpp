@@ -1,0 +1,123 @@
+// A step that sends a service request settles when the reply has been handled, however slow
+// the reply and however busy the machine: the view dump is the one a quiet run gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Runner.h"
+#include "Script.h"
+#include "ScriptedServer.h"
+#include "TestEnv.h"
+#include "core/service/VNBaseHandle.h"
+#include "platform/WorkerQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using testsupport::Reply;
+
+// Keeps every processor busy until it goes.
+class CpuLoad {
+public:
+    CpuLoad() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+    }
+    ~CpuLoad() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+class SlowReplyTest : public testenv::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        platform::WorkerQueue::global().setInline(false);  // as on the phone
+        server = &testsupport::ScriptedServer::sharedForRun();
+        server->clear();
+        strido::VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
+
+        window = std::make_shared<ui::Window>(gfx::Rect::make(0, 0, 200, 120));
+        auto root = std::make_shared<ui::View>(gfx::Rect::make(0, 0, 200, 120));
+        window->addSubview(root);
+        answer = std::make_shared<ui::Label>(gfx::Rect::make(10, 10, 180, 20));
+        answer->setText("等待");
+        root->addSubview(answer);
+        // Asks the service twice in turn and shows what it said.
+        auto ask = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect::make(10, 40, 180, 30));
+        ask->setTitle("查询");
+        std::weak_ptr<ui::Label> weak = answer;
+        ask->addAction(ui::ControlEvent::TouchUpInside, [weak] {
+            strido::VNHttpsHandle::newInstance().callURLStringparameterscallback(
+                strido::VNBaseHandle::kGET, "strido/common/getAd", nullptr, [weak](const strido::VNResponse& first) {
+                    strido::VNHttpsHandle::newInstance().callURLStringparameterscallback(
+                        strido::VNBaseHandle::kGET, "strido/common/startPic", nullptr,
+                        [weak, firstText = first.responseContent](const strido::VNResponse& second) {
+                            if (auto label = weak.lock()) label->setText(firstText + "，" + second.responseContent);
+                        });
+                });
+        });
+        root->addSubview(ask);
+    }
+
+    void TearDown() override {
+        for (auto& v : std::vector<ui::ViewPtr>(window->subviews())) v->removeFromSuperview();
+        window.reset();
+        answer.reset();
+        PlatformTest::TearDown();
+    }
+
+    // Plays the script with replies that take `delay` seconds; the shot's view dump.
+    std::string play(double delay) {
+        server->clear();
+        server->script("/stridoApp/strido/common/getAd", Reply::envelope(0, "第一", nullptr).after(delay));
+        server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "第二", nullptr).after(delay));
+        sim::RunOptions options;
+        options.outDir = dataDir + "/shots";
+        options.scale = 1;
+        sim::PhoneHooks hooks;
+        hooks.window = [this] { return window.get(); };
+        sim::Runner runner(options, hooks);
+        auto result = runner.run(*sim::parseScript("tap 查询\nshot answer\n").script);
+        EXPECT_TRUE(result.ok) << result.message;
+        std::ifstream in(options.outDir + "/answer.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    testsupport::ScriptedServer* server = nullptr;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Label> answer;
+};
+
+TEST_F(SlowReplyTest, SlowRepliesOnABusyMachineGiveTheQuietRunsDump) {
+    const std::string quiet = play(0);
+    ASSERT_NE(quiet.find("第一，第二"), std::string::npos) << quiet;
+    answer->setText("等待");
+
+    std::string busy;
+    {
+        CpuLoad load;
+        busy = play(0.3);
+    }
+    EXPECT_EQ(busy, quiet);
+}
+
+}  // namespace
