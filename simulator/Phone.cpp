@@ -64,6 +64,19 @@ void warmUpText() {
     gfx::boundingSize(gfx::AttributedString("步数 Strido 0123", gfx::Font::systemFont(17)), 0, 1);
 }
 
+// The local midnight `days` days after the day holding wallTime.
+double dayStartAfter(double wallTime, int days) {
+    time_t t = static_cast<time_t>(std::floor(wallTime));
+    struct tm local {};
+    localtime_r(&t, &local);
+    local.tm_mday += days;
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<double>(mktime(&local));
+}
+
 }  // namespace
 
 bool Phone::start(const PhoneOptions& o, std::string* why) {
@@ -172,6 +185,38 @@ bool Phone::setSteps(long steps, std::string*) {
     return true;
 }
 
+bool Phone::addHandEnteredSteps(long steps, std::string*) {
+    double now = platform::RunLoop::main().wallTime();
+    double dayStart = startOfToday(now);
+    platform::HealthStore::Sample s;
+    s.value = static_cast<double>(steps);
+    s.start = std::max(dayStart, now - 60);
+    s.end = std::max(s.start + 1, now);
+    s.userEntered = true;
+    platform::HealthStore::shared().addSample(s);
+    return true;
+}
+
+bool Phone::setPastSteps(long days, long steps, std::string*) {
+    const double now = platform::RunLoop::main().wallTime();
+    std::vector<platform::HealthStore::Sample> samples;
+    for (long d = days; d >= 1; --d) {
+        const double start = dayStartAfter(now, static_cast<int>(-d));
+        platform::HealthStore::Sample s;
+        s.value = static_cast<double>(steps);
+        s.start = start + 9 * 3600;  // a morning walk
+        s.end = s.start + 3600;
+        samples.push_back(s);
+    }
+    platform::HealthStore::shared().addSamples(samples);
+    return true;
+}
+
+double Phone::secondsToMidnight() const {
+    const double now = platform::RunLoop::main().wallTime();
+    return std::max(0.0, dayStartAfter(now, 1) - now);
+}
+
 bool Phone::answerFingerprint(const std::string& answer, std::string* why) {
     using platform::AuthError;
     std::optional<AuthError> outcome;
@@ -195,6 +240,9 @@ PhoneHooks Phone::hooks() {
     PhoneHooks h;
     h.setSteps = [this](long n, std::string* why) { return setSteps(n, why); };
     h.answerFingerprint = [this](const std::string& a, std::string* why) { return answerFingerprint(a, why); };
+    h.addHandEnteredSteps = [this](long n, std::string* why) { return addHandEnteredSteps(n, why); };
+    h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
+    h.secondsToMidnight = [this] { return secondsToMidnight(); };
     h.smsCode = [this](const std::string& phone) -> std::optional<std::string> {
         return d->server ? d->server->lastSmsCode(phone) : std::nullopt;
     };

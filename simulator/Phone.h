@@ -41,6 +41,9 @@ public:
     // Hooks for the script runner: the health store's steps and the fingerprint reader's answers.
     PhoneHooks hooks();
     bool setSteps(long steps, std::string* why);
+    bool addHandEnteredSteps(long steps, std::string* why);
+    bool setPastSteps(long days, long steps, std::string* why);
+    double secondsToMidnight() const;
     bool answerFingerprint(const std::string& answer, std::string* why);
 
     // The stand-in's base address, when it was started.

@@ -281,6 +281,26 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             }
             if (!hooks_.setSteps(step.count, why)) return false;
             break;
+        case StepKind::HandSteps:
+            if (!hooks_.addHandEnteredSteps) {
+                *why = "the health store is not available";
+                return false;
+            }
+            if (!hooks_.addHandEnteredSteps(step.count, why)) return false;
+            break;
+        case StepKind::PastSteps:
+            if (!hooks_.setPastSteps) {
+                *why = "the health store is not available";
+                return false;
+            }
+            if (!hooks_.setPastSteps(step.days, step.count, why)) return false;
+            break;
+        case StepKind::Midnight:
+            if (!hooks_.secondsToMidnight) {
+                *why = "the phone's calendar is not available";
+                return false;
+            }
+            return advanceClock(hooks_.secondsToMidnight() + 1, why);
         case StepKind::Fingerprint:
             if (!hooks_.answerFingerprint) {
                 *why = "the fingerprint reader is not available";

@@ -23,6 +23,10 @@ struct PhoneHooks {
     std::function<ui::Window*()> window;               // the key window
     std::function<void(double seconds)> enterBackground;  // default: the application's lifecycle
     std::function<bool(long steps, std::string* why)> setSteps;
+    std::function<bool(long steps, std::string* why)> addHandEnteredSteps;
+    std::function<bool(long days, long steps, std::string* why)> setPastSteps;
+    // Seconds from now to the next local midnight of the phone.
+    std::function<double()> secondsToMidnight;
     std::function<bool(const std::string& answer, std::string* why)> answerFingerprint;
     // The SMS code the service last sent to a number (the in-process stand-in's).
     std::function<std::optional<std::string>(const std::string& phone)> smsCode;

@@ -105,6 +105,8 @@ ParseResult parseScript(const std::string& text) {
         {"wait", StepKind::Wait},       {"background", StepKind::Background},
         {"steps", StepKind::Steps},     {"fingerprint", StepKind::Fingerprint},
         {"shot", StepKind::Shot},       {"expect", StepKind::Expect},
+        {"hand-steps", StepKind::HandSteps}, {"past-steps", StepKind::PastSteps},
+        {"midnight", StepKind::Midnight},
         {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
         {"open", StepKind::Open},       {"network", StepKind::Network},
         {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
@@ -195,6 +197,19 @@ ParseResult parseScript(const std::string& text) {
                 break;
             case StepKind::Steps:
                 if (!parseCount(arg, &step.count)) return fail("steps needs a whole number");
+                break;
+            case StepKind::HandSteps:
+                if (!parseCount(arg, &step.count)) return fail("hand-steps needs a whole number");
+                break;
+            case StepKind::PastSteps: {
+                size_t gap = arg.find_first_of(" \t");
+                std::string days = arg.substr(0, gap), steps = gap == std::string::npos ? "" : trim(arg.substr(gap));
+                if (!parseCount(days, &step.days) || step.days < 1 || step.days > 3700 || !parseCount(steps, &step.count))
+                    return fail("past-steps needs a number of days (1 to 3700) and a number of steps");
+                break;
+            }
+            case StepKind::Midnight:
+                if (!arg.empty()) return fail("midnight takes nothing");
                 break;
             case StepKind::Fingerprint:
                 if (!isFingerprintAnswer(arg)) return fail("fingerprint takes ok, fail, cancel, fallback or system-cancel");

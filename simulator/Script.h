@@ -16,6 +16,9 @@
 //   open CLASS          push the app's screen registered under CLASS (a way in for
 //                       a chapter whose own entry belongs to another part of the app)
 //   network off|on      the phone loses or regains its network
+//   hand-steps N        the user types N steps into the health store by hand today
+//   past-steps DAYS N   each of the DAYS days before today holds N steps
+//   midnight            the clock moves on to just past the next local midnight
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
 //   contact ID [N]      answer the open contacts picker: the contact with that
@@ -52,7 +55,8 @@
 namespace sim {
 
 enum class StepKind {
-    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect, Gesture, TypeSmsCode, Open, Network,
+    Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
+    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight,
     Contact, Picture, Pasteboard, Opened, Link
 };
 
@@ -68,7 +72,8 @@ struct Step {
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, delete, the contact's phone number
+    long count = 0;           // steps, hand-steps, past-steps, delete, the contact's phone number
+    long days = 0;            // past-steps
 };
 
 struct ParseError {

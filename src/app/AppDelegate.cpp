@@ -5,8 +5,6 @@
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
 #include "app/ShellRules.h"
-#include "app/StepReadAccess.h"
-#include "app/VNHomePlaceholderViewController.h"
 #include "app/VNLeftMenuController.h"
 #include "app/VNWelcomeViewController.h"
 #include "core/service/NetworkSettings.h"
@@ -29,6 +27,9 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Window.h"
 #include "platform/WeakBind.h"
+#include "steps/StepsImages.h"
+#include "steps/StepsSetup.h"
+#include "steps/VNHomeViewController.h"
 #include "wallet/SecurityScreens.h"
 #include "usercentre/UserCentre.h"
 
@@ -50,6 +51,9 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerAppImages();
     registerAccountImages();
     registerAccountScreens();
+    registerStepsImages();
+    // The step road's part of the shell: the past-day upload and the read access.
+    installStepsHooks();
     registerSecurityImages();
     registerSecurityScreens();
     registerUserCentreImages();
@@ -94,10 +98,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
     // 8. The launch overlay.
     showLaunchImage();
     // 9. Read access to the step counts.
-    if (auto& hook = shellHooks().getPermissions)
-        hook();
-    else
-        getPermissions();
+    if (auto& hook = shellHooks().getPermissions) hook();
     // 10. Push client.
     auto& push = platform::PushClient::shared();
     if (platform::Device::current().systemVersionNumber() >= 8.0)
@@ -158,9 +159,7 @@ void AppDelegate::checkIsFirstJoin() {
 }
 
 void AppDelegate::changeToRootVC() {
-    ui::ViewControllerPtr home = registeredScreen("VNHomeViewController");
-    if (!home) home = std::make_shared<VNHomePlaceholderViewController>();
-    navigationVC_ = std::make_shared<VNNavigationController>(home);
+    navigationVC_ = std::make_shared<VNNavigationController>(std::make_shared<VNHomeViewController>());
     auto menu = std::make_shared<VNLeftMenuController>();
     leftSideVC_ = LeftSlideViewController::initWithLeftViewandMainView(menu, navigationVC_);
     window_->setRootViewController(leftSideVC_);

@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "app/ShellRules.h"
+#include "core/widgets/SlideContainer.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
 
 namespace strido {
 
-class LeftSlideViewController : public ui::ViewController {
+class LeftSlideViewController : public ui::ViewController, public SlideContainer {
 public:
     // A touch on a view with this tag never starts a drag.
     static constexpr int kNoDragTag = 987654;
@@ -22,10 +23,10 @@ public:
     void viewWillAppear(bool animated) override;
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
 
-    void openLeftView();
-    void closeLeftView();
-    void setPanEnabled(bool enabled);
-    bool closed() const { return closed_; }
+    void openLeftView() override;
+    void closeLeftView() override;
+    void setPanEnabled(bool enabled) override;
+    bool closed() const override { return closed_; }
     float speedf() const { return speedf_; }
 
     ui::ViewControllerPtr leftVC() const { return leftVC_; }

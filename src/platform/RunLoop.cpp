@@ -353,17 +353,19 @@ void mainThreadViolation(const char* function, const char* file, int line) {
 }  // namespace detail
 
 void RunLoop::reset() {
-    std::map<Impl::Key, Impl::Entry> doomed;
-    {
-        std::lock_guard<std::mutex> lock(d->mu);
-        doomed.swap(d->queue);
-        d->index.clear();
+    // Closures are destroyed outside the lock: one may hold work in flight
+    // whose end wakes the loop (and so takes the lock), or post or cancel
+    // more, which the next round drops.
+    for (int round = 0; round < 100; ++round) {
+        std::map<Impl::Key, Impl::Entry> doomed;
+        {
+            std::lock_guard<std::mutex> lock(d->mu);
+            doomed.swap(d->queue);
+            d->index.clear();
+        }
+        if (doomed.empty()) break;
+        doomed.clear();
     }
-    // Destroying the closures may post or cancel more; drop those too.
-    doomed.clear();
-    std::lock_guard<std::mutex> lock(d->mu);
-    d->queue.clear();
-    d->index.clear();
 }
 
 std::uint64_t RunLoop::postCount() const {

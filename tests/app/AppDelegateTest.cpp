@@ -5,7 +5,6 @@
 #include "account/PCCircleViewConst.h"
 #include "app/LaunchView.h"
 #include "app/LeftSlideViewController.h"
-#include "app/VNHomePlaceholderViewController.h"
 #include "app/VNWelcomeViewController.h"
 #include "core/util/AppSettings.h"
 #include "core/widgets/VNCustomAlertView.h"
@@ -151,8 +150,8 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     notFirstStart();
     storeRecord(false);
     int uploads = 0;
-    strido::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
     launch();
+    strido::shellHooks().uploadHistoryStepData = [&] { ++uploads; };
     delegate->setIgnoreNextApplicationDidBecomeActive(true);
     ui::Application::shared().enterBackground();
     runUntilIdle();
@@ -169,12 +168,15 @@ TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey("EnterBackgroundDate"));
 }
 
-// The past-day upload belongs to the step work; until it is set, going to the
-// background stops a debug build and is reported in a release build.
+// The past-day upload belongs to the step work, which sets it at launch; were
+// it missing, going to the background stops a debug build and is reported in
+// a release build.
 TEST_F(ShellTest, BackgroundWithoutThePastDayUploadFailsLoudly) {
     notFirstStart();
     storeRecord(false);
     launch();
+    ASSERT_TRUE(strido::shellHooks().uploadHistoryStepData);
+    strido::shellHooks().uploadHistoryStepData = nullptr;
 #ifdef NDEBUG
     ::testing::internal::CaptureStderr();
     ui::Application::shared().enterBackground();
@@ -208,6 +210,9 @@ TEST_F(ShellTest, BecomingActivePostsLateFromSystemNine) {
 TEST_F(ShellTest, IgnoreFlagSkipsRefreshAndLoginButNotTheBadgeStep) {
     notFirstStart();
     storeRecord(true, false, false, "2099-01-01 00:00:00");
+    // The home screen asks the service about unread messages when told of them.
+    server->script("/stridoApp/strido/common/hasReadMessage",
+                   testsupport::Reply::envelope(0, "", {{"hasReadMessage", 1}}));
     launch();
     advance(2);
     posted.clear();
@@ -451,8 +456,8 @@ TEST_F(ShellTest, PushMessagesInTheAlertOverlay) {
 
 TEST_F(ShellTest, StepReadAccessAlertOnTheFirstRunOnly) {
     auto& health = platform::HealthStore::shared();
-    health.setHealthDataAvailable(true);
     health.setAuthorizationAnswer(true);
+    platform::UserDefaults::standard().removeObject("SET_READ_ACCESS");  // a first run
     notFirstStart();
     storeRecord(false);
     launch();

@@ -10,6 +10,13 @@ using namespace apptest;
 
 class AppSnapshotTest : public ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The rate range the home screen's gauge spans.
+        server->script("/stridoApp/strido/security/income/getRate",
+                       testsupport::Reply::envelope(0, "", {{"minRate", 4}, {"maxRate", 12}, {"stepInterval", 50},
+                                                            {"pwdOutTimeInterval", 3600}}));
+    }
     gfx::Image frame() { return ui::renderToImage(*delegate->window(), 1.0); }
 };
 

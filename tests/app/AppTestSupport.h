@@ -27,6 +27,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "steps/VNHealthKitStorage.h"
 
 namespace apptest {
 
@@ -41,7 +42,9 @@ protected:
         platform::PushClient::shared().reset();
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
-        platform::HealthStore::shared().setHealthDataAvailable(false);  // no step alert unless a test asks
+        // Read access granted on an earlier run: no step alert unless a test asks.
+        platform::UserDefaults::standard().setBool("SET_READ_ACCESS", true);
+        VNHealthKitStorage::shareInstance().reset();
         platform::LocalAuthentication::reset();
         shellHooks() = {};
         server = &testsupport::ScriptedServer::sharedForRun();
@@ -65,6 +68,7 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         ui::Application::resetShared();
         delegate.reset();
+        VNHealthKitStorage::shareInstance().reset();
         VNUserModel::shareInstance() = VNUserModel();
         AppSettings::reset();
         PlatformTest::TearDown();

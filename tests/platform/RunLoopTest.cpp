@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/WorkerQueue.h"
@@ -144,4 +145,14 @@ TEST_F(RunLoopTest, DroppingAClosureThatTalksToTheLoopDoesNotDeadlock) {
     loop.cancelAll(&owner);
     loop.reset();
     EXPECT_EQ(loop.pendingCount(), 0u);
+
+    // A closure dropped by reset() posts another that holds work in flight:
+    // that one is dropped too, its work ending (and waking the loop) outside the lock.
+    struct Poster {
+        ~Poster() { RunLoop::main().post([token = platform::InFlight::beginShared()] {}); }
+    };
+    loop.postDelayed(1, [p = std::make_shared<Poster>()] {});
+    loop.reset();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    EXPECT_EQ(platform::InFlight::count(), 0u);
 }

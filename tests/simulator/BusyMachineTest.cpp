@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::Reply;
 
-// The app's first start, then the side menu's help page, which the service sends.
+// The app's first start (the home screen's guide put away), then the side menu's help page, which the service sends.
 const char* kScript =
     "tap 确定\n"
     "wait 3.6\n"
@@ -27,6 +27,10 @@ const char* kScript =
     "wait 1\n"
     "tap 立即体验\n"
     "wait 1\n"
+    "tap #guideNext\n"
+    "wait 0.5\n"
+    "tap #guideDone\n"
+    "wait 0.5\n"
     "tap #homeMenu\n"
     "wait 0.5\n"
     "shot menu\n"

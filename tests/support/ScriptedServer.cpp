@@ -214,6 +214,11 @@ void ScriptedServer::script(const std::string& path, Reply reply) {
     d->scripts[path].push_back(std::move(reply));
 }
 
+void ScriptedServer::replaceScript(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->scripts[path] = {std::move(reply)};
+}
+
 void ScriptedServer::setDefault(Reply reply) {
     std::lock_guard<std::mutex> lock(d->mu);
     d->fallback = std::move(reply);

@@ -86,6 +86,8 @@ public:
     std::string baseURL(const std::string& path = "") const;
 
     void script(const std::string& path, Reply reply);
+    // Drops what was scripted for the path so far: from now on it answers this.
+    void replaceScript(const std::string& path, Reply reply);
     void setDefault(Reply reply);
 
     std::vector<RecordedRequest> requests() const;

@@ -61,7 +61,7 @@ TEST_F(HelpTest, SearchIndexLinksBecomeDetailPagesOncePerAppearance) {
     // Back on the index: other links load in place, and so does a second such link while it stays.
     nav()->popViewControllerAnimated(false);
     settleAndWait(0.5);
-    for (const std::string link : {page("help/searchIndex/1"), page("help/topic?id=2")}) {
+    for (const std::string& link : {page("help/searchIndex/1"), page("help/topic?id=2")}) {
         help->helpWebView->clickLink(link);
         settle();
         EXPECT_EQ(top(), help) << link;

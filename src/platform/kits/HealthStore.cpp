@@ -76,13 +76,26 @@ void HealthStore::stopQuery(QueryId id) {
     log_.record("stopQuery", id);
 }
 
+void HealthStore::indexSamples() const {
+    if (indexed_) return;
+    byStart_ = samples_;
+    std::stable_sort(byStart_.begin(), byStart_.end(), [](const Sample& a, const Sample& b) { return a.start < b.start; });
+    longestSample_ = 0;
+    for (const auto& s : byStart_) longestSample_ = std::max(longestSample_, s.end - s.start);
+    indexed_ = true;
+}
+
 std::vector<HealthStore::Sample> HealthStore::visibleMatches(const Predicate& predicate) const {
     // A store the user has not let us read looks empty, as on the phone.
     std::vector<Sample> out;
     if (authorization_ != Authorization::Authorized) return out;
-    for (const auto& sample : samples_)
-        if (predicate.matches(sample)) out.push_back(sample);
-    std::stable_sort(out.begin(), out.end(), [](const Sample& a, const Sample& b) { return a.start < b.start; });
+    indexSamples();
+    // No sample that starts before (window start - longest sample) can reach the window.
+    const double from = predicate.start - longestSample_;
+    auto it = std::lower_bound(byStart_.begin(), byStart_.end(), from,
+                               [](const Sample& s, double t) { return s.start < t; });
+    for (; it != byStart_.end() && it->start <= predicate.end; ++it)
+        if (predicate.matches(*it)) out.push_back(*it);
     return out;
 }
 
@@ -107,6 +120,11 @@ void HealthStore::executeStatisticsQuery(const Predicate& predicate, bool exclud
 
 void HealthStore::executeSampleQuery(const Predicate& predicate, std::size_t limit,
                                      std::function<void(const std::vector<Sample>&, const Error&)> completion) {
+    executeSampleQuery(predicate, limit, SortOrder::StartAscending, std::move(completion));
+}
+
+void HealthStore::executeSampleQuery(const Predicate& predicate, std::size_t limit, SortOrder order,
+                                     std::function<void(const std::vector<Sample>&, const Error&)> completion) {
     log_.record("executeSampleQuery",
                 {{"start", predicate.start}, {"end", predicate.end}, {"options", predicate.options}, {"limit", limit}});
     std::vector<Sample> found;
@@ -116,6 +134,8 @@ void HealthStore::executeSampleQuery(const Predicate& predicate, std::size_t lim
         error = queryError_;
         if (!error) found = visibleMatches(predicate);
     }
+    if (order == SortOrder::EndDescending)
+        std::stable_sort(found.begin(), found.end(), [](const Sample& a, const Sample& b) { return a.end > b.end; });
     if (limit > 0 && found.size() > limit) found.resize(limit);
     if (completion) onWorker([completion, found, error] { completion(found, error); });
 }
@@ -135,10 +155,13 @@ void HealthStore::setQueryError(const Error& error) {
     queryError_ = error;
 }
 
-void HealthStore::addSample(const Sample& sample) {
+void HealthStore::addSample(const Sample& sample) { addSamples({sample}); }
+
+void HealthStore::addSamples(const std::vector<Sample>& samples) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        samples_.push_back(sample);
+        samples_.insert(samples_.end(), samples.begin(), samples.end());
+        indexed_ = false;
     }
     samplesChanged();
 }
@@ -148,6 +171,7 @@ void HealthStore::setSamplesForDay(double dayStart, const std::vector<Sample>& s
         std::lock_guard<std::mutex> lock(mutex_);
         std::erase_if(samples_, [&](const Sample& s) { return s.start >= dayStart && s.start < dayStart + 86400; });
         samples_.insert(samples_.end(), samples.begin(), samples.end());
+        indexed_ = false;
     }
     samplesChanged();
 }
@@ -156,6 +180,7 @@ void HealthStore::clearSamples() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         samples_.clear();
+        indexed_ = false;
     }
     samplesChanged();
 }
@@ -201,6 +226,8 @@ void HealthStore::reset() {
         authorization_ = Authorization::NotDetermined;
         queryError_.reset();
         samples_.clear();
+        byStart_.clear();
+        indexed_ = true;
         observers_.clear();
         nextQuery_ = 1;
     }

@@ -60,6 +60,10 @@ public:
     // The matching samples in order of start (limit 0: all of them).
     void executeSampleQuery(const Predicate& predicate, std::size_t limit,
                             std::function<void(const std::vector<Sample>&, const Error&)> completion);
+    // The same in a chosen order: by start, or by end with the newest first.
+    enum class SortOrder { StartAscending, EndDescending };
+    void executeSampleQuery(const Predicate& predicate, std::size_t limit, SortOrder order,
+                            std::function<void(const std::vector<Sample>&, const Error&)> completion);
 
     // ---- script (tests and the simulator) --------------------------------
     void setHealthDataAvailable(bool available);
@@ -68,6 +72,8 @@ public:
     // Every query fails with this error until cleared with nullopt.
     void setQueryError(const Error& error);
     void addSample(const Sample& sample);
+    // Adds many samples with one change (observers hear of it once).
+    void addSamples(const std::vector<Sample>& samples);
     // Replaces the samples within [dayStart, dayStart + 86400) by these.
     void setSamplesForDay(double dayStart, const std::vector<Sample>& samples);
     void clearSamples();
@@ -80,6 +86,7 @@ private:
     void samplesChanged();
     void fireObserver(QueryId id, const ObserverHandler& handler, const Error& error);
     std::vector<Sample> visibleMatches(const Predicate& predicate) const;
+    void indexSamples() const;  // under mutex_
 
     mutable std::mutex mutex_;
     bool available_ = true;
@@ -87,6 +94,11 @@ private:
     Authorization authorization_ = Authorization::NotDetermined;
     Error queryError_;
     std::vector<Sample> samples_;
+    // The samples by start, rebuilt after a change, so a query over one day
+    // of a long history looks at that day only.
+    mutable std::vector<Sample> byStart_;
+    mutable double longestSample_ = 0;
+    mutable bool indexed_ = true;
     std::map<QueryId, ObserverHandler> observers_;
     QueryId nextQuery_ = 1;
     CallLog log_;
