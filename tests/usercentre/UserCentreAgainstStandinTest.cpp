@@ -15,6 +15,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
+#include "core/widgets/ShellNotifications.h"
 #include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -67,7 +68,9 @@ protected:
         platform::PushClient::shared().reset();
         platform::ShareKit::shared().reset();
         platform::HealthStore::shared().reset();
-        platform::HealthStore::shared().setHealthDataAvailable(false);
+        // Step reading was granted on an earlier run: no access guide over the menu.
+        platform::HealthStore::shared().setHealthDataAvailable(true);
+        platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, true);
         platform::Contacts::shared().reset();
         platform::ImagePicker::shared().reset();
         shellHooks() = {};
