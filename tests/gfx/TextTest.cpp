@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/SharedText.h"
 #include "platform/gfx/Text.h"
 #include "platform/gfx/TextFrame.h"
 #include "platform/gfx/Utf8.h"
@@ -116,4 +119,57 @@ TEST(TextTest, ALongTextInBlocksMeasuresAsOneLayout) {
     EXPECT_EQ(boundingSize(s, 0), unwrapped.boundingSize());
     // A line limit keeps one layout.
     EXPECT_EQ(1u, TextFrame(s, 200, 3).blockCount());
+}
+
+// However its paragraphs end and whatever characters it holds, a long text in
+// blocks measures as one layout of it does: ranges after four-byte characters
+// land on the same characters, and broken bytes are replaced alike.
+TEST(TextTest, LongTextsOfAnyShapeMeasureInBlocksAsOneLayout) {
+    auto lines = [](const std::string& line, const std::string& separator) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) text += std::to_string(i) + line + separator;
+        return text + "完";
+    };
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"crlf", lines("：今日步数 8000，收益已到账", "\r\n")},
+        {"emoji", lines("👟走了很远的路，也拿到了收益👟", "\n")},
+        {"broken", lines("步数\xff\xfe收益", "\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString s(c.text, Font::systemFont(15));
+        s.addFont(Font::boldSystemFont(24), {2000, 3000});
+        TextFrame frame(s, 180, 0);
+        EXPECT_GT(frame.blockCount(), 3u);
+        frame.measureSome(60);
+        ASSERT_TRUE(frame.isComplete());
+        EXPECT_EQ(boundingSize(s, 180), frame.boundingSize());
+    }
+}
+
+// A long text made and scanned on another thread reaches its laid-out frame
+// without a copy, and measures as one layout of it; a broken one is laid out
+// from its repaired form.
+TEST(TextTest, ATextScannedOnAWorkerIsLaidOutFromTheSameBytes) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "第" + std::to_string(i) + "条\n";
+    SharedText::Ptr good, broken;
+    std::thread worker([&] {
+        good = SharedText::make(lines + "完");
+        broken = SharedText::make(lines + "\xff完");
+        good->scan();
+        broken->scan();
+    });
+    worker.join();
+
+    TextFrame frame(AttributedString(good, Font::systemFont(15)), 200, 0);
+    EXPECT_EQ(&frame.text().string(), &good->bytes());
+    EXPECT_GT(frame.blockCount(), 3u);
+    frame.measureSome(60);
+    ASSERT_TRUE(frame.isComplete());
+    EXPECT_EQ(boundingSize(AttributedString(lines + "完", Font::systemFont(15)), 200), frame.boundingSize());
+
+    TextFrame repaired(AttributedString(broken, Font::systemFont(15)), 200, 0);
+    EXPECT_EQ(repaired.text().string(), lines + "\xEF\xBF\xBD完");
 }

@@ -8,6 +8,8 @@
 #include "platform/InFlight.h"
 #include "platform/RunLoop.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageCompare.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/controls/HtmlText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -131,6 +133,54 @@ TEST_F(WebPageTest, FailuresAndRefusals) {
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"should"}));
     EXPECT_EQ(server.requestCount(), before);
+}
+
+// A page of many paragraphs: short lines first, then long paragraphs that wrap
+// (so that heights estimated from the first lines are far off further down).
+std::string longPage(int shortLines, int longParagraphs) {
+    std::string page = "<html><head><title>帮助中心</title></head><body>";
+    for (int i = 0; i < shortLines; ++i) page += "<p>第" + std::to_string(i) + "条</p>";
+    for (int i = 0; i < longParagraphs; ++i) {
+        page += "<p>第" + std::to_string(i) + "段：";
+        for (int k = 0; k < 12; ++k) page += "每天走路赚取收益，";
+        page += "</p>";
+    }
+    return page + "</body></html>";
+}
+
+TEST_F(WebPageTest, ALongPageIsReadOffTheMainLoopAndShowsItsText) {
+    const std::string page = longPage(30000, 0);
+    ASSERT_GT(page.size(), 256u * 1024);
+    web->loadHTMLString(page);
+    EXPECT_EQ(web->pageText(), "");  // still being read
+    advance(1.0 / 60);
+    EXPECT_EQ(web->pageTitle(), "帮助中心");
+    EXPECT_EQ(web->pageText(), ui::html::plainText(page));
+    EXPECT_GT(web->contentSize().height, 30000 * 15.0);
+
+    // The first lines are drawn under the title.
+    gfx::Image shot = ui::renderToImage(*window, 1);
+    int inked = 0;
+    for (int y = 100; y < 300; y += 2) {
+        for (int x = 12; x < 100; x += 2) inked += shot.pixelAt(x, y).r < 0.5 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 50);
+}
+
+// Scrolled far down before the text is all measured: as the estimated heights
+// above are corrected, the lines in sight stay where they are.
+TEST_F(WebPageTest, TheLinesInSightStayPutWhileTheHeightsAboveAreCorrected) {
+    web->loadHTMLString(longPage(300, 200));
+    web->layoutIfNeeded();
+    const double estimated = web->contentSize().height;
+    web->setContentOffset(ui::Point{0, 8000});
+    gfx::Image before = ui::renderToImage(*window, 1);
+
+    advance(10.0);  // measured meanwhile
+    EXPECT_LT(web->contentSize().height, estimated * 0.8);  // the long paragraphs took less than guessed
+    gfx::Image after = ui::renderToImage(*window, 1);
+    auto diff = gfx::compareImages(after, before);
+    EXPECT_TRUE(diff.match) << diff.summary;
 }
 
 TEST_F(WebPageTest, ImagesLoadIntoViewsThroughTheCache) {

@@ -27,12 +27,16 @@ size_t utf16Length(const std::string& utf8) {
 }
 
 AttributedString::AttributedString(std::string text, Font font, Color color)
-    : text_(std::move(text)), utf16Length_(utf16Length(text_)), font_(std::move(font)), color_(color) {}
+    : text_(SharedText::make(std::move(text))), font_(std::move(font)), color_(color) {}
+
+AttributedString::AttributedString(SharedText::Ptr text, Font font, Color color)
+    : text_(text ? std::move(text) : SharedText::empty()), font_(std::move(font)), color_(color) {}
 
 size_t AttributedString::byteOffset(size_t utf16Index) const {
+    const std::string& text = string();
     size_t units = 0, i = 0;
-    while (i < text_.size() && units < utf16Index) {
-        size_t l = std::min(seqLen(static_cast<unsigned char>(text_[i])), text_.size() - i);
+    while (i < text.size() && units < utf16Index) {
+        size_t l = std::min(seqLen(static_cast<unsigned char>(text[i])), text.size() - i);
         units += (l == 4) ? 2 : 1;
         i += l;
     }
@@ -40,8 +44,8 @@ size_t AttributedString::byteOffset(size_t utf16Index) const {
 }
 
 Range AttributedString::clip(Range r) const {
-    size_t loc = std::min(r.location, utf16Length_);
-    size_t len = std::min(r.length, utf16Length_ - loc);
+    size_t loc = std::min(r.location, length());
+    size_t len = std::min(r.length, length() - loc);
     return {loc, len};
 }
 
@@ -74,23 +78,20 @@ void AttributedString::addStrikethrough(Range r) {
 void AttributedString::addAttributes(const TextAttributes& attrs, Range r) { spans_.push_back({clip(r), attrs}); }
 
 void AttributedString::append(const AttributedString& other) {
-    size_t base = utf16Length_;
-    text_ += other.text_;
-    utf16Length_ += other.utf16Length_;
+    size_t base = length();
+    text_ = SharedText::make(string() + other.string());
     // The other string's defaults become explicit attributes of its stretch.
     TextAttributes defaults;
     defaults.font = other.font_;
     defaults.color = other.color_;
-    spans_.push_back({{base, other.utf16Length_}, defaults});
+    spans_.push_back({{base, other.length()}, defaults});
     for (const auto& s : other.spans_) spans_.push_back({{base + s.range.location, s.range.length}, s.attrs});
 }
 
 void AttributedString::append(const std::string& text, const TextAttributes& attrs) {
-    size_t base = utf16Length_;
-    size_t len = utf16Length(text);
-    text_ += text;
-    utf16Length_ += len;
-    spans_.push_back({{base, len}, attrs});
+    size_t base = length();
+    text_ = SharedText::make(string() + text);
+    spans_.push_back({{base, length() - base}, attrs});
 }
 
 Font AttributedString::fontAt(size_t index) const {

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/SharedText.h"
 
 namespace gfx {
 
@@ -44,10 +45,13 @@ class AttributedString {
 public:
     AttributedString() = default;
     explicit AttributedString(std::string text, Font font = Font::systemFont(17), Color color = Color::black());
+    // Shares the text's bytes (and what is known of them) instead of copying them.
+    explicit AttributedString(SharedText::Ptr text, Font font = Font::systemFont(17), Color color = Color::black());
 
-    const std::string& string() const { return text_; }
+    const std::string& string() const { return text_->bytes(); }
+    const SharedText::Ptr& sharedText() const { return text_; }
     // Length in UTF-16 code units.
-    size_t length() const { return utf16Length_; }
+    size_t length() const { return text_->utf16Length(); }
 
     const Font& defaultFont() const { return font_; }
     const Color& defaultColor() const { return color_; }
@@ -82,8 +86,7 @@ public:
 
 private:
     Range clip(Range r) const;
-    std::string text_;
-    size_t utf16Length_ = 0;
+    SharedText::Ptr text_ = SharedText::empty();  // never null
     Font font_ = Font::systemFont(17);
     Color color_ = Color::black();
     ParagraphStyle paragraph_;

@@ -4,18 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/gfx/TextLayout.h"
-#include "platform/gfx/Utf8.h"
 
 namespace gfx {
 namespace {
 
-// A block ends at the first paragraph end past this many bytes or paragraphs.
-constexpr std::size_t kBlockBytes = 4096;
-constexpr int kBlockParagraphs = 48;
 // Measured at once when the frame is made, whatever the machine: the rest waits for measureSome.
 constexpr std::size_t kMeasuredAtOnce = 2 * 1024;
 // Laid-out blocks kept for drawing (a screen shows two or three).
@@ -120,12 +115,13 @@ struct TextFrame::Impl {
         topsStale = true;
     }
 
-    void measureNext() {
+    // keep: the layout is kept for drawing (the first blocks, which are drawn first).
+    void measureNext(bool keep = false) {
         while (nextToMeasure < blocks.size() && blocks[nextToMeasure].measured) ++nextToMeasure;
         if (nextToMeasure >= blocks.size()) return;
-        if (single()) {  // the one layout is kept for drawing
-            laidOut(0);
-            nextToMeasure = 1;
+        if (single() || keep) {
+            laidOut(nextToMeasure);
+            ++nextToMeasure;
             return;
         }
         PangoLayout* layout = layOut(nextToMeasure);
@@ -187,7 +183,7 @@ namespace {
 
 // Only a text of unlimited lines breaks into blocks; with a limit the lines after it do not show.
 bool mayBreakIntoBlocks(const AttributedString& text, double width, int maxLines) {
-    if (maxLines != 0 || text.string().size() <= kBlockBytes) return false;
+    if (maxLines != 0 || text.string().size() <= SharedText::kBlockBytes) return false;
     const ParagraphStyle& style = text.paragraphStyle();
     if (style.lineBreakMode != LineBreakMode::WordWrap && style.lineBreakMode != LineBreakMode::CharWrap &&
         style.lineBreakMode != LineBreakMode::Clip)
@@ -201,10 +197,12 @@ bool mayBreakIntoBlocks(const AttributedString& text, double width, int maxLines
 }  // namespace
 
 TextFrame::TextFrame(AttributedString source, double width, int maxLines) : d(std::make_unique<Impl>()) {
-    if (isValidUtf8(source.string())) {
+    // A text scanned beforehand (SharedText::scan) is neither read nor copied here.
+    SharedText::Ptr wellFormed = source.sharedText()->wellFormed();
+    if (wellFormed == source.sharedText()) {
         d->text = std::move(source);
     } else {
-        AttributedString repaired(validUtf8(source.string()), source.defaultFont(), source.defaultColor());
+        AttributedString repaired(std::move(wellFormed), source.defaultFont(), source.defaultColor());
         repaired.setParagraphStyle(source.paragraphStyle());
         d->text = std::move(repaired);
     }
@@ -214,59 +212,20 @@ TextFrame::TextFrame(AttributedString source, double width, int maxLines) : d(st
     d->context = pango_layout_get_context(detail::measuringLayout());
     g_object_ref(d->context);
 
-    const std::string& bytes = d->text.string();
-    if (mayBreakIntoBlocks(d->text, width, maxLines) && d->text.spans().empty()) {
-        // No ranges to place: the blocks need only their bytes.
-        Block b;
-        int paragraphs = 0;
-        const char* base = bytes.data();
-        for (const char* nl = static_cast<const char*>(std::memchr(base, '\n', bytes.size())); nl;
-             nl = static_cast<const char*>(std::memchr(nl + 1, '\n', bytes.size() - (nl + 1 - base)))) {
-            auto i = static_cast<std::size_t>(nl - base);
-            if (++paragraphs < kBlockParagraphs && i - b.byteStart < kBlockBytes) continue;
-            b.byteEnd = i > b.byteStart && bytes[i - 1] == '\r' ? i - 1 : i;
-            d->blocks.push_back(b);
-            b = Block{};
-            b.byteStart = i + 1;
-            paragraphs = 0;
+    if (mayBreakIntoBlocks(d->text, width, maxLines)) {
+        const auto& bounds = d->text.sharedText()->paragraphBlocks();
+        d->blocks.reserve(bounds.size());
+        for (const TextBlockBounds& b : bounds) {
+            Block block;
+            block.byteStart = b.byteStart;
+            block.byteEnd = b.byteEnd;
+            block.unitStart = b.unitStart;
+            block.unitEnd = b.unitEnd;
+            d->blocks.push_back(std::move(block));
         }
-        b.byteEnd = bytes.size();
-        d->blocks.push_back(b);
-    } else if (mayBreakIntoBlocks(d->text, width, maxLines)) {
-        Block b;
-        int paragraphs = 0;
-        std::size_t units = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            auto c = static_cast<unsigned char>(bytes[i]);
-            if (c != '\n') {
-                if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-                continue;
-            }
-            ++paragraphs;
-            if (i - b.byteStart < kBlockBytes && paragraphs < kBlockParagraphs) {
-                ++units;
-                continue;
-            }
-            // The block ends before its paragraph separator ("\n" or "\r\n").
-            b.byteEnd = i;
-            b.unitEnd = units;
-            if (b.byteEnd > b.byteStart && bytes[b.byteEnd - 1] == '\r') {
-                --b.byteEnd;
-                --b.unitEnd;
-            }
-            d->blocks.push_back(b);
-            ++units;
-            b = Block{};
-            b.byteStart = i + 1;
-            b.unitStart = units;
-            paragraphs = 0;
-        }
-        b.byteEnd = bytes.size();
-        b.unitEnd = units;
-        d->blocks.push_back(b);
     }
     if (d->blocks.size() < 2) {
-        d->blocks.assign(1, Block{0, bytes.size(), 0, d->text.length(), {}, false, 0, 0, 0});
+        d->blocks.assign(1, Block{0, d->text.string().size(), 0, d->text.length(), {}, false, 0, 0, 0});
     } else {
         // Each span goes to the blocks it reaches into.
         const auto& spans = d->text.spans();
@@ -279,7 +238,8 @@ TextFrame::TextFrame(AttributedString source, double width, int maxLines) : d(st
         }
     }
     d->unwrapped = width <= 0;
-    while (d->nextToMeasure < d->blocks.size() && d->measuredBytes < kMeasuredAtOnce) d->measureNext();
+    while (d->nextToMeasure < d->blocks.size() && d->measuredBytes < kMeasuredAtOnce)
+        d->measureNext(d->laid.size() < kKeptLayouts);
     d->estimate();
 }
 
@@ -330,6 +290,20 @@ Size TextFrame::boundingSize() const {
     double w = std::ceil(e.width), h = std::ceil(e.height);
     if (d->width > 0) w = std::min(w, std::ceil(d->width));
     return {w, h};
+}
+
+TextFrame::Place TextFrame::placeAt(double y) const {
+    const auto& tops = d->blockTops();
+    auto units = static_cast<std::int64_t>(std::clamp(y * PANGO_SCALE, -9e18, 9e18));
+    auto after = std::partition_point(tops.begin(), tops.end(), [&](std::int64_t top) { return top <= units; });
+    std::size_t block = after == tops.begin() ? 0 : static_cast<std::size_t>(after - tops.begin()) - 1;
+    return {block, y - static_cast<double>(tops[block]) / PANGO_SCALE};
+}
+
+double TextFrame::yOf(const Place& place) const {
+    const auto& tops = d->blockTops();
+    std::size_t block = std::min(place.block, tops.size() - 1);
+    return static_cast<double>(tops[block]) / PANGO_SCALE + place.offset;
 }
 
 void TextFrame::draw(cairo_t* cr, double x, double y, bool asPath) const {

@@ -42,6 +42,16 @@ public:
     // Number of blocks the text is laid out in (one for all but long texts).
     std::size_t blockCount() const;
 
+    // A place in the text that stays with its lines while the estimated heights of blocks above
+    // it are corrected: a block and a distance into it.
+    struct Place {
+        std::size_t block = 0;
+        double offset = 0;  // points below the block's top
+    };
+    // The place at y points below the text's top, and where a place lies now.
+    Place placeAt(double y) const;
+    double yOf(const Place& place) const;
+
     // Draws the text with its top left at (x, y) in the context's user space, only the lines
     // that meet the clip. asPath adds the glyph outlines to the current path instead.
     void draw(cairo_t* cr, double x, double y, bool asPath = false) const;

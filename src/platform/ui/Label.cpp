@@ -17,7 +17,7 @@ constexpr double kMeasuringBudget = 0.006;
 
 // A copy with every font scaled by the factor.
 AttributedString scaledFonts(const AttributedString& in, double factor) {
-    AttributedString out(in.string(), in.defaultFont().withSize(in.defaultFont().pointSize() * factor),
+    AttributedString out(in.sharedText(), in.defaultFont().withSize(in.defaultFont().pointSize() * factor),
                          in.defaultColor());
     out.setParagraphStyle(in.paragraphStyle());
     for (auto& span : in.spans()) {
@@ -36,15 +36,23 @@ Label::Label() { setUserInteractionEnabled(false); }
 Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 
 void Label::setText(const std::string& text) {
-    if (!attributed_ && text == text_) return;
-    text_ = text;
+    if (!attributed_ && text == text_->bytes()) return;
+    text_ = gfx::SharedText::make(text);
+    attributed_.reset();
+    textChanged();
+}
+
+void Label::setText(gfx::SharedText::Ptr text) {
+    if (!text) text = gfx::SharedText::empty();
+    if (!attributed_ && (text == text_ || text->bytes() == text_->bytes())) return;
+    text_ = std::move(text);
     attributed_.reset();
     textChanged();
 }
 
 void Label::setAttributedText(const AttributedString& text) {
     attributed_ = text;
-    text_ = text.string();
+    text_ = text.sharedText();
     textChanged();
 }
 
@@ -174,7 +182,7 @@ void Label::measureLater() const {
 }
 
 double Label::effectiveFontScale() const {
-    if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return 1;
+    if (!adjustsFontSize_ || numberOfLines_ != 1 || text_->bytes().empty()) return 1;
     double width = bounds().width();
     if (width <= 0) return 1;
     if (fontScale_ && fontScale_->first == width) return fontScale_->second;
@@ -195,7 +203,7 @@ double Label::effectiveFontScale() const {
 }
 
 Size Label::sizeThatFits(Size size) const {
-    if (text_.empty()) return {0, 0};
+    if (text_->bytes().empty()) return {0, 0};
     double wrap = 0;
     if (numberOfLines_ != 1) {
         wrap = size.width > 0 ? size.width : preferredMaxLayoutWidth_;
@@ -204,7 +212,7 @@ Size Label::sizeThatFits(Size size) const {
 }
 
 Rect Label::textRectForBounds(const Rect& b, int lines) const {
-    if (text_.empty()) return Rect::make(b.origin.x, b.origin.y, 0, 0);
+    if (text_->bytes().empty()) return Rect::make(b.origin.x, b.origin.y, 0, 0);
     int maxLines = lines > 0 ? lines : numberOfLines_;
     Size s = textFrame(b.size.width, maxLines)->boundingSize();
     s.width = std::min(s.width, b.size.width);
@@ -214,7 +222,7 @@ Rect Label::textRectForBounds(const Rect& b, int lines) const {
 
 void Label::drawRect(GraphicsContext& ctx, const Rect& rect) {
     (void)rect;
-    if (text_.empty()) return;
+    if (text_->bytes().empty()) return;
     auto frame = textFrame(bounds().width(), numberOfLines_, effectiveFontScale());
     ctx.drawTextFrame(*frame, bounds(), gfx::VerticalAlignment::Center);
 }

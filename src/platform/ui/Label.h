@@ -19,8 +19,11 @@ public:
     Label();
     explicit Label(const Rect& frame);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return text_->bytes(); }
     void setText(const std::string& text);
+    // Takes a text made (and best scanned) elsewhere without copying it: a long page's text comes
+    // this way from the worker that read it.
+    void setText(gfx::SharedText::Ptr text);
     // The attributed text; when set, text() is its string and the plain
     // font / colour / alignment act as its defaults.
     const std::optional<AttributedString>& attributedText() const { return attributed_; }
@@ -69,7 +72,7 @@ public:
     // The rect the text takes within bounds limited to lines (0: label's own).
     Rect textRectForBounds(const Rect& bounds, int lines) const;
     void drawRect(GraphicsContext& ctx, const Rect& rect) override;
-    std::string displayedText() const override { return text_; }
+    std::string displayedText() const override { return text(); }
     bool displayedEnabled() const override { return enabled_; }
 
     // The text laid out for a wrap width and line limit (at the font scale), kept
@@ -92,7 +95,7 @@ private:
     mutable std::optional<std::pair<double, double>> fontScale_;  // width, factor
     mutable bool measuring_ = false;
 
-    std::string text_;
+    gfx::SharedText::Ptr text_ = gfx::SharedText::empty();  // never null
     std::optional<AttributedString> attributed_;
     Font font_ = Font::systemFont(17);
     Color textColor_ = Color::black();

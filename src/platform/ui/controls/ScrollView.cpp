@@ -103,6 +103,17 @@ void ScrollView::notifyScroll() {
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::shiftContentOffset(Point delta) {
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    auto shift = [&](Point& p) { p = Point{p.x + delta.x, p.y + delta.y}; };
+    shift(dragStartOffset_);
+    shift(glideFrom_);
+    shift(glideTo_);
+    Point now = contentOffset();
+    shift(now);
+    setContentOffset(now);
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     stopScrolling();
     if (!animated || offset == contentOffset()) {

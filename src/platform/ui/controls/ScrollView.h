@@ -103,6 +103,10 @@ protected:
     virtual void contentOffsetDidChange() {}
     // Called when the drag ends, before the glide starts.
     virtual void dragDidEnd() {}
+    // Moves the offset by delta together with a drag or glide under way, which
+    // goes on from there without a jump: for contents that changed height above
+    // what is in sight, so that what is in sight stays put.
+    void shiftContentOffset(Point delta);
 
 private:
     void setup();

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/ScrollView.h"
@@ -48,7 +50,7 @@ public:
     // Starts a load (after the delegate's consent); a load still running is dropped.
     void loadRequest(const URLRequest& request);
     // Shows the page without fetching anything.
-    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    void loadHTMLString(std::string html, const std::string& baseURL = {});
     void reload();
     // A link the user tapped in the page: a load of the address with the
     // page's cache policy and time-out, offered to the delegate as a link
@@ -63,18 +65,24 @@ public:
 
     // What the page shows.
     const std::string& pageTitle() const { return title_; }
-    const std::string& pageText() const { return text_; }
+    const std::string& pageText() const { return textLabel_->text(); }
     // The HTTP status of the last page (0 before any answer).
     long statusCode() const { return statusCode_; }
 
     void layoutSubviews() override;
 
+protected:
+    void contentOffsetDidChange() override;
+
 private:
     void start(const URLRequest& request, WebViewNavigationType type);
     // Shows the page's title and text, then runs then (at once for a short page).
-    void show(const std::string& html, std::function<void()> then = nullptr);
-    void present(const std::string& title, const std::string& text);
+    void show(std::string html, std::function<void()> then = nullptr);
+    void loadFonts(std::string_view pageStart);
+    void present(const std::string& title, gfx::SharedText::Ptr text);
     void finish(std::uint64_t generation, const URLResponse& response);
+    // Where the laid-out text's top is, in content coordinates.
+    double textTop(const gfx::TextFrame& frame) const;
 
     std::weak_ptr<WebViewDelegate> webDelegate_;
     URLRequest request_;
@@ -82,10 +90,14 @@ private:
     bool scalesPageToFit_ = false;
     std::uint64_t generation_ = 0;
     std::string title_;
-    std::string text_;
     long statusCode_ = 0;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> textLabel_;
+    // The text as last laid out, and the place in it at the top of the view
+    // while heights above it are still estimates: as they are corrected, the
+    // offset follows, so that what is in sight stays put.
+    std::weak_ptr<gfx::TextFrame> textFrame_;
+    std::optional<gfx::TextFrame::Place> place_;
 };
 using WebViewPtr = std::shared_ptr<WebView>;
 
