@@ -16,6 +16,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Text.h"
 
+#include "platform/kits/Contacts.h"
 #include "platform/kits/HealthStore.h"
 #include "platform/kits/LocalAuthentication.h"
 #include "platform/kits/ShareKit.h"
@@ -166,6 +167,14 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
     for (const auto& a : o.fingerprintAnswers)
         if (!answerFingerprint(a, why)) return false;
     if (o.steps && !setSteps(*o.steps, why)) return false;
+    // A small address book the user allowed the app to read: a contact with
+    // several numbers written as people write them, and a plain one.
+    auto& contacts = platform::Contacts::shared();
+    contacts.setContacts({
+        {"c1", "张", "三", {{"mobile", "137-0000-1234"}, {"home", "010-6543-2100"}, {"work", "+86 139 0013 8002"}}, {}},
+        {"c2", "李", "四", {{"mobile", "13600005678"}}, {}},
+    });
+    contacts.setAuthorizationStatus(platform::Contacts::Authorization::Authorized);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppSteps.h"
 #include "platform/InFlight.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
@@ -27,10 +28,24 @@ bool isVisibleOnScreen(const ui::View& view) {
     return inWindow.intersects(w->bounds()) || (inWindow.size.width == 0 && w->bounds().contains(inWindow.origin));
 }
 
+namespace {
+
+// Of views in tree order, the first that a finger on its centre reaches (not
+// one covered by an overlay); the first when none is.
+std::shared_ptr<ui::View> reachable(ui::Window& window, const std::vector<std::shared_ptr<ui::View>>& views) {
+    for (const auto& v : views) {
+        auto hit = window.hitTest(v->convertPointToView(v->bounds().center(), nullptr), nullptr);
+        if (hit && (hit == v || hit->isDescendantOfView(v.get()) || v->isDescendantOfView(hit.get()))) return v;
+    }
+    return views.front();
+}
+
+}  // namespace
+
 std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text) {
     auto exact = window.findAllViews(
         [&](const ui::View& v) { return v.displayedText() == text && isVisibleOnScreen(v); });
-    if (!exact.empty()) return exact.front();
+    if (!exact.empty()) return reachable(window, exact);
     auto partial = window.findAllViews([&](const ui::View& v) {
         return v.displayedText().find(text) != std::string::npos && isVisibleOnScreen(v);
     });
@@ -45,7 +60,7 @@ std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::strin
 std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id) {
     auto all = window.findAllViews(
         [&](const ui::View& v) { return v.accessibilityIdentifier() == id && isVisibleOnScreen(v); });
-    return all.empty() ? nullptr : all.front();
+    return all.empty() ? nullptr : reachable(window, all);
 }
 
 std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
@@ -340,6 +355,14 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
             if (result) result->shots.push_back(png);
             return true;
         }
+        case StepKind::Contact:
+        case StepKind::Picture:
+        case StepKind::Pasteboard:
+        case StepKind::Opened:
+        case StepKind::Link:
+            if (!settle(why)) return false;
+            if (!runAppStep(step, options_.scriptDir, w, why)) return false;
+            break;
         case StepKind::Expect:
             if (!needWindow()) return false;
             if (!settle(why)) return false;

@@ -40,6 +40,7 @@ struct PhoneHooks {
 
 struct RunOptions {
     std::string outDir = ".";
+    std::string scriptDir = ".";       // relative paths of a script are taken from here
     double scale = 0;                 // 0: the device's scale
     // A step is settled when nothing is in flight and the main loop is idle; a step still
     // unsettled after this long (real time) fails.

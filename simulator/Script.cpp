@@ -112,6 +112,8 @@ ParseResult parseScript(const std::string& text) {
         {"gesture", StepKind::Gesture}, {"type-sms-code", StepKind::TypeSmsCode},
         {"open", StepKind::Open},       {"network", StepKind::Network},
         {"share", StepKind::Share},
+        {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
+        {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
     };
     Script script;
     int lineNo = 0;
@@ -247,6 +249,21 @@ ParseResult parseScript(const std::string& text) {
             case StepKind::Shot:
                 if (!isSafeShotName(arg)) return fail("shot needs a name of letters, digits, '-', '_' or '.'");
                 step.text = arg;
+                break;
+            case StepKind::Contact: {
+                size_t gap = arg.find_first_of(" \t");
+                step.text = arg.substr(0, gap);
+                if (step.text.empty()) return fail("contact needs an identifier or cancel");
+                if (gap != std::string::npos && (step.text == "cancel" || !parseCount(trim(arg.substr(gap)), &step.count)))
+                    return fail("contact takes an identifier and a number's index");
+                break;
+            }
+            case StepKind::Picture:
+            case StepKind::Pasteboard:
+            case StepKind::Opened:
+            case StepKind::Link:
+                if (arg.empty()) return fail(word + " needs an argument");
+                step.text = unquote(arg);
                 break;
         }
         script.steps.push_back(std::move(step));

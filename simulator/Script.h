@@ -22,6 +22,16 @@
 //   midnight            the clock moves on to just past the next local midnight
 //   shot NAME           write NAME.png and NAME.json (visible view tree)
 //   expect TEXT         fail unless a visible view shows TEXT
+//   contact ID [N]      answer the open contacts picker: the contact with that
+//                       identifier (and, in the older picker that shows the
+//                       card itself, its Nth phone number, 0 first)
+//   contact cancel      close the open contacts picker
+//   picture PATH        answer the open image picker with the picture file (PNG
+//                       or JPEG; a relative path is taken from the script's folder)
+//   picture cancel      close the open image picker
+//   pasteboard TEXT     fail unless the general pasteboard holds TEXT
+//   opened URL          fail unless URL is the last outside address the app opened
+//   link URL            tap a link to URL in the front-most web page (relative to the page)
 //   # ...               a comment; blank lines are skipped
 //
 // A script may begin with phone options, before its first action, one a line:
@@ -47,7 +57,8 @@ namespace sim {
 
 enum class StepKind {
     Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
-    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight, Share
+    Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight, Share,
+    Contact, Picture, Pasteboard, Opened, Link
 };
 
 struct Step {
@@ -62,7 +73,7 @@ struct Step {
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
     double seconds = 0;       // wait, background
-    long count = 0;           // steps, hand-steps, past-steps, delete
+    long count = 0;           // steps, hand-steps, past-steps, delete, the contact's phone number
     long days = 0;            // past-steps
 };
 

@@ -66,7 +66,9 @@ const char* kUsage =
     "                         midnight | share success|fail|cancel |\n"
     "                         fingerprint ok|fail|cancel|fallback|system-cancel |\n"
     "                         gesture 1 2 3 6 | type-sms-code PHONE | open CLASS |\n"
-    "                         network off|on | shot NAME | expect TEXT\n"
+    "                         network off|on | shot NAME | expect TEXT |\n"
+    "                         contact ID [N]|cancel | picture PATH|cancel | pasteboard TEXT |\n"
+    "                         opened URL | link URL\n"
     "                         and first, optionally, phone options: phone KEY VALUE (as --KEY\n"
     "                         VALUE below for screen, scale, system, tz, steps, fingerprint,\n"
     "                         fingerprint-answer; the command line wins)\n"
@@ -340,6 +342,9 @@ int main(int argc, char** argv) {
     } else {
         scriptText = "shot start\n";
     }
+    if (!scriptPath.empty() && scriptPath != "-")
+        run.scriptDir = std::filesystem::path(scriptPath).parent_path().string();
+    if (run.scriptDir.empty()) run.scriptDir = ".";
     sim::ParseResult parsed = sim::parseScript(scriptText);
     if (!parsed.script) {
         std::fprintf(stderr, "strido-sim: script line %d: %s\n", parsed.error->line, parsed.error->message.c_str());

@@ -33,6 +33,7 @@
 #include "steps/VNHomeViewController.h"
 #include "wallet/SecurityScreens.h"
 #include "wallet/MoneyScreens.h"
+#include "usercentre/UserCentre.h"
 
 namespace strido {
 
@@ -60,6 +61,8 @@ std::shared_ptr<ui::ApplicationDelegate> makeApplicationDelegate() {
     registerSecurityScreens();
     registerMoneyImages();
     registerMoneyScreens();
+    registerUserCentreImages();
+    registerUserCentreScreens();
     // The bounds of page and picture loads, from the settings.
     applyNetworkSettings();
     return std::make_shared<AppDelegate>();

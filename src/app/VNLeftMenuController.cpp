@@ -100,6 +100,11 @@ std::shared_ptr<ui::ImageView> VNLeftMenuController::leaderView() {
     return leaderView_;
 }
 
+void VNLeftMenuController::refreshHeadImageWithImageData(const std::string& imageData) {
+    if (!leftMenuView_) return;
+    leftMenuView_->refreshHeadImageWithImageData(imageData);
+}
+
 void VNLeftMenuController::closeMenu() {
     if (auto shell = AppShell::current())
         if (auto slide = std::dynamic_pointer_cast<LeftSlideViewController>(shell->leftSideVC())) slide->closeLeftView();

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "app/VNLeftMenuView.h"
+#include "core/widgets/HeadImageDisplay.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/ImageView.h"
 
 namespace strido {
 
-class VNLeftMenuController : public VNViewController, public VNLeftMenuDelegate {
+class VNLeftMenuController : public VNViewController, public VNLeftMenuDelegate, public HeadImageDisplay {
 public:
     static constexpr const char* kHintImageName = "headImageLeader";
 
@@ -34,6 +35,8 @@ public:
     // Unlike the base screen's toast, blank texts are shown too, on this screen's view.
     void showToastAlertWithMessage(const std::optional<std::string>& message) override;
     std::shared_ptr<ui::ImageView> leaderView();
+    // A new head image, shown on the menu at once.
+    void refreshHeadImageWithImageData(const std::string& imageData) override;
 
     std::shared_ptr<VNLeftMenuView> leftMenuView() const { return leftMenuView_; }
     int flag = 0;

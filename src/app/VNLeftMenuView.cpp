@@ -78,6 +78,14 @@ void VNLeftMenuView::setHeadImage() {
                                                                   userHeadImage_);
 }
 
+void VNLeftMenuView::refreshHeadImageWithImageData(const std::string& imageData) {
+    ui::Image image = ui::Image::fromData(imageData);
+    if (image.isNull()) return;
+    if (userHeadImage_) userHeadImage_->setImage(image);
+    if (auto url = VNUserModel::shareInstance().headUrl(); url && !url->empty())
+        VNPublicStorage::newInstance().saveImageWithName(image.pngData(), *url);
+}
+
 int VNLeftMenuView::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(entries_.size()); }
 
 double VNLeftMenuView::tableViewHeightForHeaderInSection(ui::TableView& tableView, int) {

@@ -38,6 +38,9 @@ public:
     void refreshLeftMenu();
     void loadViewWithResponseandWords(long long flag, const std::string& words);
     void setHeadImage();
+    // Shows a new head image at once (encoded bytes) and caches it under the
+    // record's head-image address.
+    void refreshHeadImageWithImageData(const std::string& imageData);
 
     const std::vector<MenuEntry>& entries() const { return entries_; }
     std::vector<std::string> titleArray() const;

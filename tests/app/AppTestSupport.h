@@ -13,6 +13,7 @@
 #include "app/AppEntry.h"
 #include "core/service/VNBaseHandle.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
 #include "platform/InFlight.h"
@@ -52,6 +53,9 @@ protected:
         VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
         VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
         VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        // The service's web pages come from the same loopback server.
+        AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
+        AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");
         for (const char* n : {"kNotificationAutoLogined", "kNotificationRefreshUserSteps", "kNotificationLoginOut",
                               "kNotificationRefreshLeftMenu", "kInformationSetState",
                               "kNotificationRefreshMinRateAndMaxRate"}) {
@@ -66,6 +70,7 @@ protected:
         delegate.reset();
         VNHealthKitStorage::shareInstance().reset();
         VNUserModel::shareInstance() = VNUserModel();
+        AppSettings::reset();
         PlatformTest::TearDown();
     }
 

@@ -7,6 +7,9 @@
 #include "core/widgets/VNProgress.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/controls/TableView.h"
+#include "usercentre/VNHelpViewController.h"
+#include "usercentre/VNInviteRuleViewControllers.h"
+#include "usercentre/VNinviteViewController.h"
 
 using namespace strido;
 
@@ -132,10 +135,10 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
     advance(1);
     EXPECT_TRUE(slide->closed());
     auto top = delegate->navigationVC()->topViewController();
-    auto page = std::dynamic_pointer_cast<strido::VNHtml5ViewController>(top);
+    auto page = std::dynamic_pointer_cast<strido::VNHelpViewController>(top);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "帮助");
-    EXPECT_NE(page->webUrl().find("/strido/web/help"), std::string::npos);
+    EXPECT_NE(page->webUrl.find("/strido/web/help"), std::string::npos);
     // No ID number: the invitation gate opens rule page A without a request.
     delegate->navigationVC()->popToRootViewControllerAnimated(false);
     int queries = 0;
@@ -148,8 +151,11 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
         reply(r);
     };
     auto topScreen = [&] {
-        auto s = std::dynamic_pointer_cast<strido::VNPlaceholderViewController>(delegate->navigationVC()->topViewController());
-        return s ? s->screenClassName() : std::string();
+        auto s = delegate->navigationVC()->topViewController();
+        if (std::dynamic_pointer_cast<strido::VNInviteRuleAViewController>(s)) return std::string("VNInviteRuleAViewController");
+        if (std::dynamic_pointer_cast<strido::VNInviteRuleBViewController>(s)) return std::string("VNInviteRuleBViewController");
+        if (std::dynamic_pointer_cast<strido::VNinviteViewController>(s)) return std::string("VNinviteViewController");
+        return std::string();
     };
     table->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
     advance(1);
@@ -171,6 +177,7 @@ TEST_F(SlideMenuTest, EntryActionsCloseTheMenuAndPush) {
 // set, the gate stops a debug build and is reported in a release build.
 TEST_F(SlideMenuTest, InvitationGateWithoutItsQueryFailsLoudly) {
     start(375, 667, true);
+    strido::shellHooks().queryForInviteSum = nullptr;  // as if the invitation service were not in the app
     VNUserModel::shareInstance().setIdNo(std::string("110101199001011234"));
     auto table = menu->leftMenuView()->leftMenuTableView();
     auto home = delegate->navigationVC()->topViewController();

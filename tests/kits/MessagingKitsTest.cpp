@@ -170,4 +170,22 @@ TEST_F(MessagingKitsTest, ShareSheetAnswersOnTheMainLoopAsScripted) {
     EXPECT_EQ(kit.log().calls().back().args["mediaType"], 2);
 }
 
+TEST_F(MessagingKitsTest, FollowingAnAccountNeedsItsConnector) {
+    auto& kit = platform::ShareKit::shared();
+    using P = platform::ShareKit::Platform;
+    std::vector<bool> outcomes;
+    auto follow = [&] { kit.followUser(P::SinaWeibo, "Strido", [&](bool ok) { outcomes.push_back(ok); }); };
+    follow();  // not connected: it fails
+    kit.connectSinaWeibo("key", "secret", "https://example.test/cb", true);
+    follow();
+    kit.setFollowAnswer(false);
+    follow();
+    EXPECT_TRUE(outcomes.empty());  // on the main loop
+    runUntilIdle();
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(kit.log().calls().back().args["account"], "Strido");
+    EXPECT_EQ(platform::ShareKit::localizedString("TEXT_FOLLOW_SUC"), "关注成功");
+    EXPECT_EQ(platform::ShareKit::localizedString("TEXT_OTHER"), "TEXT_OTHER");
+}
+
 }  // namespace

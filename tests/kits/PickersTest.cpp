@@ -68,6 +68,31 @@ TEST_F(PickersTest, ContactPickerHandsBackTheTappedPropertyOrCancel) {
     EXPECT_FALSE(picks[3]);
 }
 
+TEST_F(PickersTest, TheContactStoresPickerHandsBackTheChosenContact) {
+    fillBook();
+    contacts.setAuthorizationStatus(Contacts::Authorization::Denied);
+    EXPECT_EQ(contacts.addressBookAuthorizationStatus(), Contacts::Authorization::Denied);  // one privacy setting
+    std::vector<std::optional<Contacts::Contact>> chosen;
+    auto present = [&] {
+        contacts.presentContactPicker([&](const std::optional<Contacts::Contact>& c) { chosen.push_back(c); });
+    };
+    present();
+    EXPECT_TRUE(contacts.isPickerShowing());
+    contacts.pickContact("c2");
+    runUntilIdle();
+    present();
+    contacts.pickCancel();
+    runUntilIdle();
+    ASSERT_EQ(chosen.size(), 2u);
+    ASSERT_TRUE(chosen[0]);
+    EXPECT_EQ(chosen[0]->givenName, "雷");
+    EXPECT_EQ(chosen[0]->phoneNumbers.size(), 1u);
+    EXPECT_FALSE(chosen[1]);
+    EXPECT_EQ(contacts.contactWithIdentifier("c1")->familyName, "王");
+    EXPECT_FALSE(contacts.contactWithIdentifier("c9"));
+    EXPECT_EQ(contacts.log().names(), (std::vector<std::string>{"presentContactPicker", "presentContactPicker"}));
+}
+
 TEST_F(PickersTest, ImagePickerGivesTheScriptedImageOrCancel) {
     const std::string png = "\x89PNG\r\n\x1a\nIHDR", jpeg = "\xff\xd8\xff\xe0JFIF";
     std::vector<std::optional<ImagePicker::Picked>> results;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "platform/BundleInfo.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Keychain.h"
@@ -236,4 +237,14 @@ TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {
         dev.systemVersion = text;
         EXPECT_DOUBLE_EQ(dev.systemVersionNumber(), number) << text;
     }
+}
+
+TEST(BundleInfo, ShortVersionAndIdentifierFromTheDevice) {
+    platform::Device::resetToDefaults();
+    auto& dev = platform::Device::current();
+    dev.appShortVersion = "2.3.1";
+    EXPECT_EQ(platform::bundleinfo::objectForInfoDictionaryKey("CFBundleShortVersionString"), "2.3.1");
+    EXPECT_EQ(platform::bundleinfo::objectForInfoDictionaryKey("CFBundleIdentifier"), dev.bundleIdentifier);
+    EXPECT_FALSE(platform::bundleinfo::objectForInfoDictionaryKey("CFBundleSignature"));
+    platform::Device::resetToDefaults();
 }

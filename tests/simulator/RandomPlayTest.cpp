@@ -39,12 +39,9 @@ TEST(RandomPlayTest, SeededActionsRunCleanAndPlayAgainTheSame) {
     const std::string actions = fromEnvironment("STRIDO_RANDOM_ACTIONS", "300");
     const std::string seed = fromEnvironment("STRIDO_RANDOM_SEED", "20261212");
 
-    // A step still unsettled after 30 s of real time fails the run. Hooks left for parts of the
-    // app still to come are reported, not stopped at, as in the demo's test.
-    const std::vector<std::string> environment = {"STRIDO_UNSET_SHELL_HOOKS=report"};
+    // A step still unsettled after 30 s of real time fails the run.
     auto run = simtest::runSim(
-        {"--random", actions, "--seed", seed, "--out", dir + "/random", "--quiet", "--settle-timeout", "30"},
-        environment);
+        {"--random", actions, "--seed", seed, "--out", dir + "/random", "--quiet", "--settle-timeout", "30"});
     const std::string record = dir + "/random/random.script";
     ASSERT_EQ(run.exitCode, 0) << run.err << "\nthe actions played are in " << record;
     ASSERT_EQ(simtest::sanitizerReport(run.err), "") << "the actions played are in " << record;
@@ -60,7 +57,7 @@ TEST(RandomPlayTest, SeededActionsRunCleanAndPlayAgainTheSame) {
     }
 
     // The record on a fresh phone: the same screens, shot for shot.
-    auto replay = simtest::runSim({"--script", record, "--out", dir + "/replay", "--quiet"}, environment);
+    auto replay = simtest::runSim({"--script", record, "--out", dir + "/replay", "--quiet"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     for (const auto& name : shots)
         EXPECT_EQ(simtest::readFile(dir + "/replay/" + name), simtest::readFile(dir + "/random/" + name)) << name;

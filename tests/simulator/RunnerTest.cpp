@@ -19,6 +19,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SystemServices.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -134,6 +136,28 @@ TEST_F(RunnerTest, TapsByTextAndIdTypesAndShoots) {
     EXPECT_EQ(counter->text(), "2");
     EXPECT_EQ(field->text, "13800");
     EXPECT_EQ(r.shots.size(), 1u);
+}
+
+TEST_F(RunnerTest, ThePasteboardOutsideAddressesAndPickersAreChecked) {
+    ui::Pasteboard::general().setString("Strido");
+    ui::Application::shared().openURL("https://weibo.com/stridoapp");
+    EXPECT_TRUE(play("pasteboard Strido\nopened https://weibo.com/stridoapp\n").ok);
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"pasteboard 微信\n", "the pasteboard holds \"Strido\""},
+        {"opened https://example.com\n", "the last outside address opened is https://weibo.com/stridoapp"},
+        {"contact c1\n", "no contacts picker is open"},
+        {"picture head.jpg\n", "no image picker is open"},
+        {"link help\n", "no web page is on screen"},
+    };
+    for (const auto& c : cases) {
+        auto r = play(c.line);
+        EXPECT_FALSE(r.ok) << c.line;
+        EXPECT_NE(r.message.find(c.why), std::string::npos) << r.message;
+    }
+    ui::Pasteboard::general().clear();
 }
 
 TEST_F(RunnerTest, ShotWritesPictureAndVisibleTree) {

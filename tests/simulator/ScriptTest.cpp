@@ -51,6 +51,41 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[13].text, "off");
 }
 
+TEST(ScriptTest, ParsesTheAppsOwnSteps) {
+    auto r = sim::parseScript(
+        "contact c1\n"
+        "contact c1 2\n"
+        "contact cancel\n"
+        "picture head.jpg\n"
+        "pasteboard Strido\n"
+        "opened https://weibo.com/stridoapp\n"
+        "link help?searchIndex=1\n");
+    ASSERT_TRUE(r.script) << r.error->message;
+    const auto& s = r.script->steps;
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].kind, StepKind::Contact);
+    EXPECT_EQ(s[0].text, "c1");
+    EXPECT_EQ(s[0].count, 0);
+    EXPECT_EQ(s[1].count, 2);
+    EXPECT_EQ(s[2].text, "cancel");
+    EXPECT_EQ(s[3].kind, StepKind::Picture);
+    EXPECT_EQ(s[4].kind, StepKind::Pasteboard);
+    EXPECT_EQ(s[5].text, "https://weibo.com/stridoapp");
+    EXPECT_EQ(s[6].kind, StepKind::Link);
+    struct Bad {
+        const char* line;
+        const char* words;
+    } bad[] = {{"contact c1 two\n", "index"},
+               {"contact\n", "identifier"},
+               {"picture\n", "needs an argument"},
+               {"link\n", "needs an argument"}};
+    for (const auto& b : bad) {
+        auto e = sim::parseScript(b.line);
+        ASSERT_FALSE(e.script) << b.line;
+        EXPECT_NE(e.error->message.find(b.words), std::string::npos) << e.error->message;
+    }
+}
+
 TEST(ScriptTest, AccountRoadActions) {
     auto r = sim::parseScript(
         "open VNLoginViewController\n"

@@ -11,7 +11,8 @@
 #include "steps/StepsSetup.h"
 #include "steps/VNHomeService.h"
 #include "app/VNWelcomeViewController.h"
-#include "core/widgets/VNHtml5ViewController.h"
+#include "core/util/StringUtils.h"
+#include "platform/ui/controls/WebView.h"
 
 using namespace hometest;
 
@@ -320,9 +321,11 @@ TEST_F(HomeScreenTest, ThePanelStartsAtNothingAndNoStepsLeadToTheirHelpPage) {
     ASSERT_TRUE(tapId("stepColumn"));
     pass(0.5);
     EXPECT_EQ(top()->title(), "帮助");
-    auto page = std::dynamic_pointer_cast<VNHtml5ViewController>(top());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->webUrl(), server->baseURL("/stridoApp") + "/strido/web/help?search=步数为0");
+    // The help page on screen asks for the topic, escaped.
+    auto webs = top()->view()->findAllViews([](const ui::View& v) { return dynamic_cast<const ui::WebView*>(&v); });
+    ASSERT_FALSE(webs.empty());
+    EXPECT_EQ(std::static_pointer_cast<ui::WebView>(webs.front())->request().url,
+              StringUtils::escapeURL(server->baseURL("/stridoApp") + "/strido/web/help?search=步数为0"));
     delegate->navigationVC()->popToRootViewControllerAnimated(false);
     // With steps, the same column asks for the history, which needs a login.
     walk(40);

@@ -247,6 +247,8 @@ void VNUserModel::clearForLogout() {
     });
     saveLoginUserInfo();
     VNSaveDataUtils::removeUserDefaultsForKey(kHistoryStepDataKey);
+    for (const char* key : {kInviteTotalAmountKey, kNotificationLastTimeKey, kPushInformationListKey})
+        VNSaveDataUtils::removeUserDefaultsForKey(key);
 }
 
 const std::vector<FieldInfo>& VNUserModel::fieldTable() { return kFieldTable; }

@@ -118,7 +118,7 @@ public:
     // fields of the shared record (legal name, card verification state, rate
     // bounds, activity number, easy-password flag, device id and
     // recommendation status stay), saves it and removes the user default
-    // "kHistoryStepData".
+    // "kHistoryStepData" and the user centre's per-user keys (below).
     static void clearForLogout();
 
     // ---- keyed coding ------------------------------------------------------
@@ -232,5 +232,12 @@ private:
 
 // The user-defaults key of the collected past-day step records, removed on logout.
 inline constexpr const char* kHistoryStepDataKey = "kHistoryStepData";
+// User defaults of the user centre that belong to the user logged in, removed
+// on logout too, so the next user of the phone starts without them: the last
+// total invitation reward shown, the message centre's last time and the
+// messages it keeps between visits.
+inline constexpr const char* kInviteTotalAmountKey = "INVITETOTALAMOUT";
+inline constexpr const char* kNotificationLastTimeKey = "k_Notification_LastTime";
+inline constexpr const char* kPushInformationListKey = "kPushInformationList";
 
 }  // namespace strido

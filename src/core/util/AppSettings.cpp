@@ -39,6 +39,8 @@ void forEachField(AppSettings& s, F&& f) {
     f("releaseBundleIdentifier", s.releaseBundleIdentifier);
     f("keychainAccessGroupRelease", s.keychainAccessGroupRelease);
     f("keychainAccessGroupDevelopment", s.keychainAccessGroupDevelopment);
+    f("serviceHotline", s.serviceHotline);
+    f("microblogPageURL", s.microblogPageURL);
 }
 
 template <typename F>

@@ -26,6 +26,8 @@ struct AppSettings {
     std::string pushAppKey, pushChannel;
     std::string releaseBundleIdentifier;  // the release build's bundle identifier
     std::string keychainAccessGroupRelease, keychainAccessGroupDevelopment;
+    std::string serviceHotline;    // the maker's customer-service telephone number
+    std::string microblogPageURL;  // the maker's microblog account page
 
     // Bounds of what comes over the network: the most a service reply, a web
     // page or a picture may hold (bytes), the most a page or picture load may

@@ -73,7 +73,7 @@ const Entry kEntries[] = {
     {"cdbg", 375, 200, Kind::Backdrop, 0x2c3522, ""},
     {"beitu", 375, 135, Kind::Backdrop, 0x33402a, ""},
     {"pushInfoVBG", 295, 420, Kind::Backdrop, 0x303030, ""},
-    {"realName_alert", 270, 180, Kind::Backdrop, 0x303030, ""},
+    {"realName_alert", 20, 20, Kind::Badge, kGreen, "实"},
     {"LaunchImage-700", 320, 480, Kind::Backdrop, 0x1e2418, ""},
     {"LaunchImage-700-568h", 320, 568, Kind::Backdrop, 0x1e2418, ""},
     {"LaunchImage-800-667h", 375, 667, Kind::Backdrop, 0x1e2418, ""},
@@ -132,7 +132,7 @@ const Entry kEntries[] = {
     {"validation", 20, 20, Kind::Badge, kGrey, "验"},
     {"clear", 18, 18, Kind::Cross, kGrey, ""},
     {"zhiwen", 64, 64, Kind::Fingerprint, kGreen, ""},
-    {"cycle", 60, 60, Kind::Ring, kGreen, ""},
+    {"cycle", 8, 8, Kind::Dot, kGreen, ""},
     {"readedCycle", 8, 8, Kind::Dot, kGrey, ""},
     // Arrows.
     {"bill_arrow", 12, 7, Kind::Chevron, kGrey, "d"},

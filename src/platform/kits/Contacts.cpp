@@ -50,6 +50,23 @@ void Contacts::presentPicker(std::function<void(const std::optional<Pick>&)> com
     });
 }
 
+void Contacts::presentContactPicker(std::function<void(const std::optional<Contact>&)> completion) {
+    log_.record("presentContactPicker");
+    pickers_.ask([completion](const std::optional<Pick>& pick) {
+        std::optional<Contact> chosen;
+        if (pick) chosen = pick->contact;
+        if (completion) RunLoop::main().post([completion, chosen] { completion(chosen); });
+    });
+}
+
+std::optional<Contacts::Contact> Contacts::contactWithIdentifier(const std::string& identifier) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find_if(contacts_.begin(), contacts_.end(),
+                           [&](const Contact& c) { return c.identifier == identifier; });
+    if (it == contacts_.end()) return std::nullopt;
+    return *it;
+}
+
 void Contacts::setContacts(std::vector<Contact> contacts) {
     std::lock_guard<std::mutex> lock(mutex_);
     contacts_ = std::move(contacts);

@@ -1,8 +1,13 @@
 #pragma once
-// Stand-in for the contact store and its picker: a scripted address book,
-// authorisation, and a picker whose outcome (a tapped property of a contact,
-// or cancel) the script gives. Picker outcomes arrive on the main loop,
-// authorisation answers on the worker queue.
+// Stand-in for the phone's contacts, in both of its interfaces: the contact
+// store (system 9.0 and later: its picker hands back the chosen contact, whose
+// card the app then shows itself) and the older address book (its people
+// picker shows the chosen person's card inside itself and hands back the
+// tapped property). Both read the one address book and the one privacy
+// setting. The script gives the address book, the authorisation and each
+// picker's outcome (a contact, with the property tapped on its card, or
+// cancel). Picker outcomes arrive on the main loop, authorisation answers on
+// the worker queue.
 
 #include <functional>
 #include <mutex>
@@ -45,13 +50,22 @@ public:
 
     static Contacts& shared();
 
+    // The contact store's authorisation for contacts.
     Authorization authorizationStatus() const;
+    // The address book's authorisation (the same privacy setting, the same values).
+    Authorization addressBookAuthorizationStatus() const { return authorizationStatus(); }
     // Asks the user; the answer (scripted) comes on the worker queue.
     void requestAccess(std::function<void(bool granted)> completion);
     // The address book, when the user allowed access; empty otherwise.
     std::vector<Contact> contacts() const;
-    // Presents the picker; nullopt means the user cancelled.
+    // The address book's people picker, with the person's card shown inside
+    // it: the tapped property comes back; nullopt means the user cancelled.
     void presentPicker(std::function<void(const std::optional<Pick>&)> completion);
+    // The contact store's picker: the chosen contact comes back (the property
+    // the script names is the app's card's business); nullopt means cancel.
+    void presentContactPicker(std::function<void(const std::optional<Contact>&)> completion);
+    // The contact with that identifier in the whole book, if any.
+    std::optional<Contact> contactWithIdentifier(const std::string& identifier) const;
 
     // ---- script (tests and the simulator) --------------------------------
     void setContacts(std::vector<Contact> contacts);

@@ -182,6 +182,26 @@ void ShareKit::showShareActionSheet(const Content& content, ResultHandler handle
     if (presenter && sheets_.hasPending()) RunLoop::main().post([presenter, content] { presenter(content); });
 }
 
+void ShareKit::followUser(Platform platform, const std::string& account, std::function<void(bool)> completion) {
+    log_.record("followUser", {{"platform", static_cast<int>(platform)}, {"account", account}});
+    bool success;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        success = followAnswer_ && connected_.count(platform) > 0;
+    }
+    if (completion) RunLoop::main().post([completion, success] { completion(success); });
+}
+
+std::string ShareKit::localizedString(const std::string& key) {
+    if (key == "TEXT_FOLLOW_SUC") return "关注成功";
+    return key;
+}
+
+void ShareKit::setFollowAnswer(bool success) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    followAnswer_ = success;
+}
+
 void ShareKit::scriptShareResult(const Result& result) { sheets_.answer(result); }
 
 void ShareKit::reset() {
@@ -190,6 +210,7 @@ void ShareKit::reset() {
         connected_.clear();
         returnSchemes_.clear();
         presenter_ = nullptr;
+        followAnswer_ = true;
     }
     sheets_.clear();
     log_.clear();

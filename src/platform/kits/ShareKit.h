@@ -83,8 +83,15 @@ public:
     // through scriptShareResult. Without one the sheet is only waiting.
     using SheetPresenter = std::function<void(const Content&)>;
     void setSheetPresenter(SheetPresenter presenter);
+    // Follows an account on a platform (its microblog account, say); the
+    // outcome (scripted, success at first) comes back on the main loop.
+    void followUser(Platform platform, const std::string& account, std::function<void(bool success)> completion);
+    // The kit's own texts by their localisation keys ("TEXT_FOLLOW_SUC");
+    // an unknown key answers itself.
+    static std::string localizedString(const std::string& key);
 
     // ---- script (tests and the simulator) --------------------------------
+    void setFollowAnswer(bool success);
     // The next sheet's outcome; a sheet shown before any is scripted waits for it.
     void scriptShareResult(const Result& result);
     bool isSheetShowing() const { return sheets_.hasPending(); }
@@ -98,6 +105,7 @@ private:
     mutable std::mutex mutex_;
     std::set<Platform> connected_;
     std::map<std::string, Platform> returnSchemes_;  // lower-case scheme -> platform
+    bool followAnswer_ = true;
     AnswerQueue<Result> sheets_;
     SheetPresenter presenter_;
     CallLog log_;

@@ -77,9 +77,10 @@ void NavigationBar::layoutSubviews() {
         else if (!prev.title().empty()) backTitle += prev.title();
         else backTitle += "Back";
         backButton_ = std::make_shared<Button>(ButtonType::System);
+        // The tint first: the title takes its colour when it is set.
+        backButton_->setTintColor(tint);
         backButton_->setTitle(backTitle);
         backButton_->titleLabel().setFont(Font::systemFont(17));
-        backButton_->setTintColor(tint);
         backButton_->sizeToFit();
         Rect f = backButton_->frame();
         backButton_->setFrame(Rect::make(0, 0, std::min(f.size.width, w / 3), 44));

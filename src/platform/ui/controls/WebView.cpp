@@ -57,6 +57,26 @@ void WebView::reload() {
     if (!request_.url.empty()) start(request_, WebViewNavigationType::Reload);
 }
 
+void WebView::clickLink(const std::string& url) {
+    URLRequest link = request_;
+    link.url = url;
+    if (!url.empty() && url.find("://") == std::string::npos) {
+        // Relative to the page: an absolute path keeps the page's scheme and host.
+        const std::string& base = request_.url;
+        size_t scheme = base.find("://");
+        size_t hostEnd = scheme == std::string::npos ? std::string::npos : base.find('/', scheme + 3);
+        std::string origin = hostEnd == std::string::npos ? base : base.substr(0, hostEnd);
+        if (url[0] == '/') {
+            link.url = origin + url;
+        } else {
+            std::string dir = base.substr(0, base.find_first_of("?#"));
+            size_t slash = dir.rfind('/');
+            link.url = (slash == std::string::npos || slash < origin.size() ? origin + "/" : dir.substr(0, slash + 1)) + url;
+        }
+    }
+    start(link, WebViewNavigationType::LinkClicked);
+}
+
 void WebView::stopLoading() {
     ++generation_;
     loading_ = false;

@@ -52,6 +52,10 @@ public:
     // Shows the page without fetching anything.
     void loadHTMLString(std::string html, const std::string& baseURL = {});
     void reload();
+    // A link the user tapped in the page: a load of the address with the
+    // page's cache policy and time-out, offered to the delegate as a link
+    // navigation first (relative addresses are taken from the page's).
+    void clickLink(const std::string& url);
     void stopLoading();
     bool isLoading() const { return loading_; }
     const URLRequest& request() const { return request_; }
