@@ -10,7 +10,6 @@
 #include "core/util/NSStringWrapper.h"
 #include "core/util/StringUtils.h"
 #include "core/widgets/HeadImageDisplay.h"
-#include "core/widgets/ScreenLinks.h"
 #include "core/widgets/ShellNotifications.h"
 #include "core/widgets/VNControls.h"
 #include "platform/Device.h"
@@ -280,9 +279,9 @@ void VNMyInformationViewController::tableViewDidSelectRowAtIndexPath(ui::TableVi
                 checkSetPayforPassword();
                 break;
             }
-            auto unbind = makeScreen("VNUnbandingBankCardViewController", "解绑银行卡");
-            if (auto reports = std::dynamic_pointer_cast<ReportsCardUnbinding>(unbind))
-                reports->setCardUnbindingHandler(platform::weakBind(this, &VNMyInformationViewController::refreshCardInformation));
+            auto unbind = std::make_shared<VNUnbandingBankCardViewController>();
+            unbind->unbandingCardDelegate =
+                std::shared_ptr<refreshCardDelegate>(self, static_cast<refreshCardDelegate*>(this));
             pushViewControlleranimated(unbind, true);
             break;
         }

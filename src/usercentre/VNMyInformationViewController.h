@@ -19,6 +19,7 @@
 #include "platform/ui/controls/TableView.h"
 #include "platform/ui/controls/TableViewCell.h"
 #include "usercentre/VNModificationNickNameViewController.h"
+#include "wallet/VNUnbandingBankCardViewController.h"
 
 namespace strido {
 
@@ -49,6 +50,7 @@ class VNMyInformationViewController : public VNViewController,
                                       public ui::TableViewDelegate,
                                       public refreshNickNameDelegate,
                                       public refreshViewDelegate,
+                                      public refreshCardDelegate,
                                       public VNCustomAlertViewDelegate {
 public:
     static constexpr const char* kTitle = "我的资料";
@@ -85,7 +87,7 @@ public:
     // ---- what the screens it opens report back -------------------------------
     void refreshNickNameWithNickName(const std::string& nickName) override;
     void refreshViewWithPhoneNumber(const std::string& phoneNumber) override;
-    void refreshCardInformation();
+    void refreshCardInformation() override;
 
     // ---- the pay-password status check of the bank row -------------------------
     void checkSetPayforPassword();

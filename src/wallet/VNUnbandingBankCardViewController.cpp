@@ -104,7 +104,7 @@ void VNUnbandingBankCardViewController::unbandingCard() {
         record.setBankName(std::string());
         record.setIssueBank(-1);
         VNUserModel::saveLoginUserInfo();
-        if (self->unbandingCardDelegate) self->unbandingCardDelegate->refreshCardInformation();
+        if (auto d = self->unbandingCardDelegate.lock()) d->refreshCardInformation();
         money::showAlert(self->view(), std::string(money::kUnbindDoneTitle), std::string(money::kUnbindDoneMessage),
                          money::alertDelegate(*self), std::string(security::kButtonCancel), std::string(kButtonOK),
                          kTagUnbound);

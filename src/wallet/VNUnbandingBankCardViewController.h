@@ -31,7 +31,7 @@ public:
     void viewDidLoad() override;
 
     std::shared_ptr<VNUnbandingBankCardView> unbandingCardView;
-    std::shared_ptr<refreshCardDelegate> unbandingCardDelegate;  // kept: set by the pusher
+    std::weak_ptr<refreshCardDelegate> unbandingCardDelegate;  // set by the pusher
 
     void initUnbandingCardView();
     void unBanCardButtonPressDwon() override;

@@ -73,7 +73,9 @@ TEST_F(MyInformationTest, RowsShowTheRecordAndLeadToTheirScreens) {
     nav()->popViewControllerAnimated(false);
     screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(4, 0));
     settleAndWait(0.5);
-    EXPECT_EQ(topClass(), "VNUnbandingBankCardViewController");
+    auto unbind = topAs<VNUnbandingBankCardViewController>();
+    ASSERT_TRUE(unbind);
+    EXPECT_EQ(unbind->unbandingCardDelegate.lock().get(), static_cast<refreshCardDelegate*>(screen.get()));
     nav()->popViewControllerAnimated(false);
     screen->infoTableView->tapRowAtIndexPath(ui::IndexPath::forRow(2, 0));
     settleAndWait(0.5);
