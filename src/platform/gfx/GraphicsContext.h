@@ -137,6 +137,7 @@ private:
     void beginShadowPass();
     bool hasShadow() const { return !state_.shadowColor.isClear(); }
     void paintImage(const Image& image, const Rect& rect);
+    bool paintResampled(const Image& image, const Rect& rect);
 
     struct TextCache;
     TextCache& textCache();

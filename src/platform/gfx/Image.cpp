@@ -26,10 +26,56 @@ struct Image::Impl {
     bool placeholder = false;
     std::optional<EdgeInsets> caps;
     std::optional<Size> points;  // the size asked for when pixels were rounded up
+
+    // What the pixels are like, learnt on first ask (the pixels never change).
+    mutable std::once_flag traitsOnce;
+    mutable bool opaque = false, clearEdges = false;
+
+    // The last placement a resampled copy was asked for, and the copy once made.
+    struct Resampled {
+        double sx = 0, sy = 0, fx = 0, fy = 0;
+        cairo_surface_t* copy = nullptr;
+    };
+    mutable std::mutex resampledMutex;
+    mutable Resampled resampled;
+
+    void learnTraits() const;
+
     ~Impl() {
+        if (resampled.copy) cairo_surface_destroy(resampled.copy);
         if (surface) cairo_surface_destroy(surface);
     }
 };
+
+void Image::Impl::learnTraits() const {
+    cairo_surface_flush(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (format == CAIRO_FORMAT_RGB24) {
+        opaque = true;
+        return;
+    }
+    if (format != CAIRO_FORMAT_ARGB32 || !data || w <= 0 || h <= 0) return;
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride); };
+    bool solid = true;
+    for (int y = 0; y < h && solid; ++y) {
+        const uint32_t* r = row(y);
+        for (int x = 0; x < w; ++x) {
+            if ((r[x] >> 24) != 0xff) {
+                solid = false;
+                break;
+            }
+        }
+    }
+    opaque = solid;
+    // Premultiplied: a clear pixel is all zero.
+    bool clear = true;
+    for (int x = 0; x < w && clear; ++x) clear = row(0)[x] == 0 && row(h - 1)[x] == 0;
+    for (int y = 0; y < h && clear; ++y) clear = row(y)[0] == 0 && row(y)[w - 1] == 0;
+    clearEdges = clear;
+}
 
 namespace {
 
@@ -429,6 +475,64 @@ std::string Image::pngData() const { return impl_ ? encodePNG(impl_->surface) : 
 bool Image::writePNG(const std::string& path) const { return writeFile(path, pngData()); }
 std::string Image::jpegData(double quality) const {
     return impl_ ? jpeg::encode(impl_->surface, quality) : std::string();
+}
+
+bool Image::isOpaque() const {
+    if (!impl_) return false;
+    std::call_once(impl_->traitsOnce, [this] { impl_->learnTraits(); });
+    return impl_->opaque;
+}
+
+bool Image::hasClearEdges() const {
+    if (!impl_) return false;
+    std::call_once(impl_->traitsOnce, [this] { impl_->learnTraits(); });
+    return impl_->clearEdges;
+}
+
+cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
+    // A screen's worth at most: a copy must not cost more memory than the screen it is drawn on.
+    constexpr double kMostPixels = 4096.0 * 4096.0;
+    if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
+    const double right = fx + pixelWidth() * sx, bottom = fy + pixelHeight() * sy;
+    if (!(right * bottom <= kMostPixels)) return nullptr;
+    // Within a hair of a whole pixel counts as whole (Cairo places edges in 256ths of a pixel).
+    constexpr double kHair = 1e-6;
+    const int w = static_cast<int>(std::ceil(right - kHair)), h = static_cast<int>(std::ceil(bottom - kHair));
+    if (w <= 0 || h <= 0) return nullptr;
+    std::lock_guard<std::mutex> lock(impl_->resampledMutex);
+    Impl::Resampled& kept = impl_->resampled;
+    if (kept.sx != sx || kept.sy != sy || kept.fx != fx || kept.fy != fy) {
+        if (kept.copy) cairo_surface_destroy(kept.copy);
+        kept = {sx, sy, fx, fy, nullptr};
+        return nullptr;
+    }
+    if (!kept.copy) {
+        // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
+        // a plain copy rather than a blend.
+        const bool solid = fx == 0 && fy == 0 && std::abs(right - w) < kHair && std::abs(bottom - h) < kHair && isOpaque();
+        cairo_surface_t* copy = detail::createImageSurface(solid ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(copy);
+        cairo_translate(cr, fx, fy);
+        cairo_scale(cr, sx, sy);
+        cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
+        cairo_clip(cr);
+        // As a picture is drawn: its edge pixels padded outwards, smoothed in between.
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(impl_->surface);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, pat);
+        cairo_paint(cr);
+        cairo_pattern_destroy(pat);
+        const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_flush(copy);
+        if (!ok || cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(copy);
+            return nullptr;
+        }
+        kept.copy = copy;
+    }
+    return cairo_surface_reference(kept.copy);
 }
 
 Color Image::pixelAt(int x, int y) const {
