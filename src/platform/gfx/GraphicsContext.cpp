@@ -713,6 +713,7 @@ Bitmap::~Bitmap() {
     context_.reset();
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+    if (nowhere_) cairo_surface_destroy(nowhere_);
 }
 
 }  // namespace gfx

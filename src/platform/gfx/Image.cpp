@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,21 +32,68 @@ struct Image::Impl {
     mutable std::once_flag traitsOnce;
     mutable bool opaque = false, clearEdges = false;
 
-    // The last placement a resampled copy was asked for, and the copy once made.
+    // The last placement a resampled copy was asked for, and the copy once made (guarded
+    // by the copies' shared mutex; see resampledCopy).
     struct Resampled {
         double sx = 0, sy = 0, fx = 0, fy = 0;
         cairo_surface_t* copy = nullptr;
+        std::list<const Impl*>::iterator use;  // its place among the kept copies
     };
-    mutable std::mutex resampledMutex;
     mutable Resampled resampled;
 
     void learnTraits() const;
 
-    ~Impl() {
-        if (resampled.copy) cairo_surface_destroy(resampled.copy);
-        if (surface) cairo_surface_destroy(surface);
-    }
+    ~Impl();
 };
+
+namespace {
+
+// The resampled copies kept by all pictures, most recently used first, within a budget:
+// when a new copy would pass it, the copies used longest ago go.
+struct KeptCopies {
+    std::mutex mu;
+    std::list<const Image::Impl*> recent;
+    std::size_t bytes = 0;
+    static constexpr std::size_t kBudget = 48u << 20;  // a dozen full screens
+
+    static std::size_t size(cairo_surface_t* s) {
+        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+               static_cast<std::size_t>(cairo_image_surface_get_height(s));
+    }
+    // With mu held.
+    void drop(const Image::Impl& impl) {
+        auto& kept = impl.resampled;
+        if (!kept.copy) return;
+        bytes -= size(kept.copy);
+        cairo_surface_destroy(kept.copy);
+        kept.copy = nullptr;
+        recent.erase(kept.use);
+    }
+    void add(const Image::Impl& impl, cairo_surface_t* copy) {
+        const std::size_t more = size(copy);
+        while (!recent.empty() && bytes + more > kBudget) drop(*recent.back());
+        impl.resampled.copy = copy;
+        impl.resampled.use = recent.insert(recent.begin(), &impl);
+        bytes += more;
+    }
+    void touch(const Image::Impl& impl) { recent.splice(recent.begin(), recent, impl.resampled.use); }
+};
+
+KeptCopies& keptCopies() {
+    static auto* k = new KeptCopies();  // never destroyed: pictures may outlive statics
+    return *k;
+}
+
+}  // namespace
+
+Image::Impl::~Impl() {
+    if (resampled.copy) {
+        auto& k = keptCopies();
+        std::lock_guard<std::mutex> lock(k.mu);
+        k.drop(*this);
+    }
+    if (surface) cairo_surface_destroy(surface);
+}
 
 void Image::Impl::learnTraits() const {
     cairo_surface_flush(surface);
@@ -490,8 +538,8 @@ bool Image::hasClearEdges() const {
 }
 
 cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
-    // A screen's worth at most: a copy must not cost more memory than the screen it is drawn on.
-    constexpr double kMostPixels = 4096.0 * 4096.0;
+    // At most half the copies' budget (a few screens' worth).
+    constexpr double kMostPixels = KeptCopies::kBudget / 2 / 4;
     if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
     const double right = fx + pixelWidth() * sx, bottom = fy + pixelHeight() * sy;
     if (!(right * bottom <= kMostPixels)) return nullptr;
@@ -499,14 +547,17 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
     constexpr double kHair = 1e-6;
     const int w = static_cast<int>(std::ceil(right - kHair)), h = static_cast<int>(std::ceil(bottom - kHair));
     if (w <= 0 || h <= 0) return nullptr;
-    std::lock_guard<std::mutex> lock(impl_->resampledMutex);
+    auto& copies = keptCopies();
+    std::lock_guard<std::mutex> lock(copies.mu);
     Impl::Resampled& kept = impl_->resampled;
     if (kept.sx != sx || kept.sy != sy || kept.fx != fx || kept.fy != fy) {
-        if (kept.copy) cairo_surface_destroy(kept.copy);
-        kept = {sx, sy, fx, fy, nullptr};
+        copies.drop(*impl_);
+        kept.sx = sx, kept.sy = sy, kept.fx = fx, kept.fy = fy;
         return nullptr;
     }
-    if (!kept.copy) {
+    if (kept.copy) {
+        copies.touch(*impl_);
+    } else {
         // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
         // a plain copy rather than a blend.
         const bool solid = fx == 0 && fy == 0 && std::abs(right - w) < kHair && std::abs(bottom - h) < kHair && isOpaque();
@@ -530,7 +581,7 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
             cairo_surface_destroy(copy);
             return nullptr;
         }
-        kept.copy = copy;
+        copies.add(*impl_, copy);
     }
     return cairo_surface_reference(kept.copy);
 }
@@ -550,19 +601,24 @@ Color Image::pixelAt(int x, int y) const {
 }
 
 Image Bitmap::image() const {
+    if (!surface_) return {};
     auto impl = wrap(copySurface(surface_), scale_);
     return Image(impl);
 }
 
 Image Bitmap::takeImage() {
+    if (!surface_) return {};
     context_.reset();
     cairo_destroy(cr_);
-    cr_ = nullptr;
     cairo_surface_flush(surface_);
     // Images keep their pixels without a device scale; the image's own scale says it.
     cairo_surface_set_device_scale(surface_, 1, 1);
     cairo_surface_t* s = surface_;
     surface_ = nullptr;
+    // Drawing after the hand-over goes nowhere.
+    nowhere_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cr_ = cairo_create(nowhere_);
+    context_ = std::make_unique<GraphicsContext>(cr_);
     if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {  // opaque bitmaps become ARGB
         cairo_surface_t* copy = copySurface(s);
         cairo_surface_destroy(s);
@@ -572,6 +628,7 @@ Image Bitmap::takeImage() {
 }
 
 std::string Bitmap::pngData() const {
+    if (!surface_) return {};
     cairo_surface_flush(surface_);
     return encodePNG(surface_);
 }

@@ -156,7 +156,7 @@ gfx::Image renderToImage(View& view, double scale) {
     Size size = view.bounds().size;
     gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
     Renderer::draw(view, bitmap.context(), true);
-    return bitmap.image();
+    return bitmap.takeImage();  // the frame's own pixels, not a copy of them
 }
 
 bool renderToPNG(View& view, const std::string& path, double scale) {
