@@ -1,6 +1,5 @@
-// Pictures stretched over the screen: drawn from a kept resampled copy once a placement
-// repeats, and clear-edged pictures drawn without a clip. Either way the pixels must be
-// those of the picture resampled anew.
+// Pictures stretched over the screen are drawn from a kept resampled copy once a placement
+// repeats; the pixels must be those of the picture resampled anew.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -36,7 +35,7 @@ Image veil() {
     });
 }
 
-// A coin inside a clear ring of pixels.
+// A translucent coin.
 Image coin() {
     return Image::draw({30, 30}, 2, [](GraphicsContext& g) {
         g.setFillColor(Color::rgb(245, 184, 0, 0.8));
@@ -85,14 +84,14 @@ const std::vector<Placement> kPlacements = {
 };
 
 void expectSame(const Image& actual, const Image& expected, const std::string& what) {
-    CompareOptions exact{2.5 / 255, 0};  // rounding at most
+    CompareOptions exact{2.5 / 255, 0};  // edge pixels are rounded twice: two levels at most
     ImageDifference d = compareImages(actual, expected, exact);
     EXPECT_TRUE(d.match) << what << ": " << d.summary;
 }
 
 }  // namespace
 
-TEST(StretchedPictureTest, LooksTheSameFromTheKeptCopyAndUnclipped) {
+TEST(StretchedPictureTest, LooksTheSameFromTheKeptCopy) {
     for (const Placement& p : kPlacements) {
         const Image picture = p.picture();
         const Image fresh = frame(picture, p);   // first time at the placement: drawn itself
@@ -105,41 +104,28 @@ TEST(StretchedPictureTest, LooksTheSameFromTheKeptCopyAndUnclipped) {
     }
 }
 
-TEST(StretchedPictureTest, UnclippedCoinMatchesAClippedOne) {
-    // Copy mode never takes the unclipped way: it would clear past the picture's rect.
-    Placement p = kPlacements[5];
-    p.alpha = 1;
-    const Image picture = coin();
-    Bitmap clear({120, 160}, 2);
-    clear.context().setBlendMode(BlendMode::Copy);
-    clear.context().drawImage(picture, p.rect);
-    Bitmap over({120, 160}, 2);
-    over.context().drawImage(picture, p.rect);
-    expectSame(over.takeImage(), clear.takeImage(), "coin");
-}
-
-TEST(StretchedPictureTest, TraitsOfThePixels) {
+TEST(StretchedPictureTest, OpaquePictures) {
     struct Case {
         const char* name;
         Image picture;
-        bool opaque, clearEdges;
+        bool opaque;
     };
     const Image photo = Image::fromData(backdrop().jpegData(0.9));
     const std::vector<Case> cases = {
-        {"backdrop", backdrop(), true, false},
-        {"photo", photo, true, false},
-        {"translucent", veil(), false, false},
-        {"coin", coin(), false, true},
-        {"one pixel at the edge", Image::draw({4, 4}, 1, [](GraphicsContext& g) {
+        {"backdrop", backdrop(), true},
+        {"photo", photo, true},
+        {"translucent", veil(), false},
+        {"coin", coin(), false},
+        {"one clear pixel", Image::draw({4, 4}, 1, [](GraphicsContext& g) {
              g.setFillColor(Color::black());
-             g.fillRect(Rect::make(3, 1, 1, 1));
-         }), false, false},
-        {"nothing", Image(), false, false},
+             g.fillRect(Rect::make(0, 0, 4, 4));
+             g.clearRect(Rect::make(3, 1, 1, 1));
+         }), false},
+        {"nothing", Image(), false},
     };
     ASSERT_FALSE(photo.isNull());
     for (const Case& c : cases) {
         EXPECT_EQ(c.picture.isOpaque(), c.opaque) << c.name;
-        EXPECT_EQ(c.picture.hasClearEdges(), c.clearEdges) << c.name;
     }
 }
 

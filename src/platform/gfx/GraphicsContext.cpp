@@ -448,24 +448,18 @@ bool GraphicsContext::paintResampled(const Image& image, const Rect& rect) {
 void GraphicsContext::paintImage(const Image& image, const Rect& rect) {
     Size sz = image.size();
     if (sz.width <= 0 || sz.height <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
-    // The ways below draw only within the picture's rect when they blend over what is there.
-    const bool over = cairo_get_operator(cr_) == CAIRO_OPERATOR_OVER;
-    if (over && !hasShadow() && paintResampled(image, rect)) return;
-    // A picture clear all round shows nothing past its edges: no clip to its rect is needed,
-    // and without one the scaled picture is blended straight, with no coverage mask.
-    const bool unclipped = over && image.hasClearEdges();
+    // The kept copy is put down over what is there, never past the picture's rect.
+    if (cairo_get_operator(cr_) == CAIRO_OPERATOR_OVER && !hasShadow() && paintResampled(image, rect)) return;
     cairo_surface_t* surf = image.surface();
     auto paint = [&](bool shadow) {
         cairo_save(cr_);
         cairo_new_path(cr_);
-        if (!unclipped) {
-            cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
-            cairo_clip(cr_);
-        }
+        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
+        cairo_clip(cr_);
         cairo_translate(cr_, rect.minX(), rect.minY());
         cairo_scale(cr_, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
         cairo_pattern_t* pat = cairo_pattern_create_for_surface(surf);
-        cairo_pattern_set_extend(pat, unclipped ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
         // Bilinear is plenty for icons and far quicker than the default for large scaling.
         cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
         if (shadow) {

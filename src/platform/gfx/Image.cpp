@@ -28,9 +28,9 @@ struct Image::Impl {
     std::optional<EdgeInsets> caps;
     std::optional<Size> points;  // the size asked for when pixels were rounded up
 
-    // What the pixels are like, learnt on first ask (the pixels never change).
-    mutable std::once_flag traitsOnce;
-    mutable bool opaque = false, clearEdges = false;
+    // Whether the pixels are all opaque, learnt on first ask (the pixels never change).
+    mutable std::once_flag opaqueOnce;
+    mutable bool opaque = false;
 
     // The last placement a resampled copy was asked for, and the copy once made (guarded
     // by the copies' shared mutex; see resampledCopy).
@@ -41,7 +41,7 @@ struct Image::Impl {
     };
     mutable Resampled resampled;
 
-    void learnTraits() const;
+    void learnOpacity() const;
 
     ~Impl();
 };
@@ -95,7 +95,7 @@ Image::Impl::~Impl() {
     if (surface) cairo_surface_destroy(surface);
 }
 
-void Image::Impl::learnTraits() const {
+void Image::Impl::learnOpacity() const {
     cairo_surface_flush(surface);
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -106,23 +106,12 @@ void Image::Impl::learnTraits() const {
     }
     if (format != CAIRO_FORMAT_ARGB32 || !data || w <= 0 || h <= 0) return;
     const int stride = cairo_image_surface_get_stride(surface);
-    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride); };
-    bool solid = true;
-    for (int y = 0; y < h && solid; ++y) {
-        const uint32_t* r = row(y);
-        for (int x = 0; x < w; ++x) {
-            if ((r[x] >> 24) != 0xff) {
-                solid = false;
-                break;
-            }
-        }
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff) return;
     }
-    opaque = solid;
-    // Premultiplied: a clear pixel is all zero.
-    bool clear = true;
-    for (int x = 0; x < w && clear; ++x) clear = row(0)[x] == 0 && row(h - 1)[x] == 0;
-    for (int y = 0; y < h && clear; ++y) clear = row(y)[0] == 0 && row(y)[w - 1] == 0;
-    clearEdges = clear;
+    opaque = true;
 }
 
 namespace {
@@ -527,14 +516,8 @@ std::string Image::jpegData(double quality) const {
 
 bool Image::isOpaque() const {
     if (!impl_) return false;
-    std::call_once(impl_->traitsOnce, [this] { impl_->learnTraits(); });
+    std::call_once(impl_->opaqueOnce, [this] { impl_->learnOpacity(); });
     return impl_->opaque;
-}
-
-bool Image::hasClearEdges() const {
-    if (!impl_) return false;
-    std::call_once(impl_->traitsOnce, [this] { impl_->learnTraits(); });
-    return impl_->clearEdges;
 }
 
 cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {

@@ -81,9 +81,6 @@ public:
 
     // Whether every pixel is fully opaque (learnt once, on first ask).
     bool isOpaque() const;
-    // Whether the outermost row and column of pixels all round are fully clear (learnt
-    // once): such a picture drawn scaled shows nothing past its edges, clipped or not.
-    bool hasClearEdges() const;
 
     // The picture resampled (bilinear, as drawn) onto a pixel grid: sx x sy grid pixels
     // per picture pixel, its top left at (fx, fy), fractions of a grid pixel in [0, 1);
