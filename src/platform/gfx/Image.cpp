@@ -87,7 +87,8 @@ KeptCopies& keptCopies() {
 }  // namespace
 
 Image::Impl::~Impl() {
-    if (resampled.copy) {
+    {
+        // Under the lock: another picture's new copy may be pushing this one's out right now.
         auto& k = keptCopies();
         std::lock_guard<std::mutex> lock(k.mu);
         k.drop(*this);
