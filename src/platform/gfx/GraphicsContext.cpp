@@ -398,10 +398,58 @@ Rect GraphicsContext::clipBoundingBox() const {
 
 // --- images ----------------------------------------------------------------------------------
 
+// A picture stretched over the target's pixel grid (no turn, no mirror) at a placement it
+// is drawn at again and again: the picture's kept resampled copy is put down pixel for pixel,
+// which looks the same as resampling it anew. False when there is no copy to put down.
+bool GraphicsContext::paintResampled(const Image& image, const Rect& rect) {
+    // The target's pixels: Cairo's device space, then the target's scale and offset.
+    double dsx = 1, dsy = 1, dox = 0, doy = 0;
+    cairo_surface_t* target = cairo_get_group_target(cr_);
+    cairo_surface_get_device_scale(target, &dsx, &dsy);
+    cairo_surface_get_device_offset(target, &dox, &doy);
+    double x = rect.minX(), y = rect.minY();
+    cairo_user_to_device(cr_, &x, &y);
+    x = x * dsx + dox;
+    y = y * dsy + doy;
+    double ax = rect.width(), ay = 0, bx = 0, by = rect.height();
+    cairo_user_to_device_distance(cr_, &ax, &ay);
+    cairo_user_to_device_distance(cr_, &bx, &by);
+    ax *= dsx;
+    by *= dsy;
+    if (ay != 0 || bx != 0 || !(ax > 0) || !(by > 0) || !std::isfinite(x) || !std::isfinite(y)) return false;
+    // Within a hair of a whole pixel counts as whole (Cairo places edges in 256ths of a pixel).
+    auto snap = [](double v) { return std::abs(v - std::round(v)) < 1e-6 ? std::round(v) : v; };
+    x = snap(x);
+    y = snap(y);
+    const double sx = ax / image.pixelWidth(), sy = by / image.pixelHeight();
+    const double px = std::floor(x), py = std::floor(y);
+    if (std::abs(px) > 1e6 || std::abs(py) > 1e6) return false;
+    if (std::abs(sx - 1) < 1e-9 && std::abs(sy - 1) < 1e-9 && x == px && y == py) return false;  // already a copy
+    cairo_surface_t* copy = image.resampledCopy(sx, sy, x - px, y - py);
+    if (!copy) return false;
+    cairo_save(cr_);
+    // User space in the target's pixels.
+    cairo_matrix_t pixels;
+    cairo_matrix_init(&pixels, 1 / dsx, 0, 0, 1 / dsy, -dox / dsx, -doy / dsy);
+    cairo_set_matrix(cr_, &pixels);
+    cairo_new_path(cr_);
+    cairo_set_source_surface(cr_, copy, px, py);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    if (state_.alpha < 1)
+        cairo_paint_with_alpha(cr_, state_.alpha);
+    else
+        cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(copy);
+    return true;
+}
+
 // Paints the image's pixels scaled into rect (no caps), with the shadow and alpha.
 void GraphicsContext::paintImage(const Image& image, const Rect& rect) {
     Size sz = image.size();
     if (sz.width <= 0 || sz.height <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
+    // The kept copy is put down over what is there, never past the picture's rect.
+    if (cairo_get_operator(cr_) == CAIRO_OPERATOR_OVER && !hasShadow() && paintResampled(image, rect)) return;
     cairo_surface_t* surf = image.surface();
     auto paint = [&](bool shadow) {
         cairo_save(cr_);
@@ -659,6 +707,7 @@ Bitmap::~Bitmap() {
     context_.reset();
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+    if (nowhere_) cairo_surface_destroy(nowhere_);
 }
 
 }  // namespace gfx

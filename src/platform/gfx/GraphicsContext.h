@@ -137,6 +137,7 @@ private:
     void beginShadowPass();
     bool hasShadow() const { return !state_.shadowColor.isClear(); }
     void paintImage(const Image& image, const Rect& rect);
+    bool paintResampled(const Image& image, const Rect& rect);
 
     struct TextCache;
     TextCache& textCache();
@@ -158,16 +159,17 @@ public:
     double scale() const { return scale_; }
     // A snapshot of the pixels so far (later drawing does not change it).
     Image image() const;
+    // Hands the pixels over without a copy. Afterwards the bitmap is empty: its image and
+    // PNG are empty and drawing on its context goes nowhere.
+    Image takeImage();
     std::string pngData() const;
     bool writePNG(const std::string& path) const;
 
 private:
-    friend class Image;
-    // Hands the pixels over without a copy; the bitmap cannot be drawn on afterwards.
-    Image takeImage();
     Size size_;
     double scale_;
     cairo_surface_t* surface_;
+    cairo_surface_t* nowhere_ = nullptr;  // drawn on once the pixels are handed over
     cairo_t* cr_;
     std::unique_ptr<GraphicsContext> context_;
 };

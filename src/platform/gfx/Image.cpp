@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,10 +27,93 @@ struct Image::Impl {
     bool placeholder = false;
     std::optional<EdgeInsets> caps;
     std::optional<Size> points;  // the size asked for when pixels were rounded up
-    ~Impl() {
-        if (surface) cairo_surface_destroy(surface);
-    }
+
+    // Whether the pixels are all opaque, learnt on first ask (the pixels never change).
+    mutable std::once_flag opaqueOnce;
+    mutable bool opaque = false;
+
+    // The last placement a resampled copy was asked for, and the copy once made (guarded
+    // by the copies' shared mutex; see resampledCopy).
+    struct Resampled {
+        double sx = 0, sy = 0, fx = 0, fy = 0;
+        cairo_surface_t* copy = nullptr;
+        std::list<const Impl*>::iterator use;  // its place among the kept copies
+    };
+    mutable Resampled resampled;
+
+    void learnOpacity() const;
+
+    ~Impl();
 };
+
+namespace {
+
+// The resampled copies kept by all pictures, most recently used first, within a budget:
+// when a new copy would pass it, the copies used longest ago go.
+struct KeptCopies {
+    std::mutex mu;
+    std::list<const Image::Impl*> recent;
+    std::size_t bytes = 0;
+    static constexpr std::size_t kBudget = 48u << 20;  // a dozen full screens
+
+    static std::size_t size(cairo_surface_t* s) {
+        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+               static_cast<std::size_t>(cairo_image_surface_get_height(s));
+    }
+    // With mu held.
+    void drop(const Image::Impl& impl) {
+        auto& kept = impl.resampled;
+        if (!kept.copy) return;
+        bytes -= size(kept.copy);
+        cairo_surface_destroy(kept.copy);
+        kept.copy = nullptr;
+        recent.erase(kept.use);
+    }
+    void add(const Image::Impl& impl, cairo_surface_t* copy) {
+        const std::size_t more = size(copy);
+        while (!recent.empty() && bytes + more > kBudget) drop(*recent.back());
+        impl.resampled.copy = copy;
+        impl.resampled.use = recent.insert(recent.begin(), &impl);
+        bytes += more;
+    }
+    void touch(const Image::Impl& impl) { recent.splice(recent.begin(), recent, impl.resampled.use); }
+};
+
+KeptCopies& keptCopies() {
+    static auto* k = new KeptCopies();  // never destroyed: pictures may outlive statics
+    return *k;
+}
+
+}  // namespace
+
+Image::Impl::~Impl() {
+    {
+        // Under the lock: another picture's new copy may be pushing this one's out right now.
+        auto& k = keptCopies();
+        std::lock_guard<std::mutex> lock(k.mu);
+        k.drop(*this);
+    }
+    if (surface) cairo_surface_destroy(surface);
+}
+
+void Image::Impl::learnOpacity() const {
+    cairo_surface_flush(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (format == CAIRO_FORMAT_RGB24) {
+        opaque = true;
+        return;
+    }
+    if (format != CAIRO_FORMAT_ARGB32 || !data || w <= 0 || h <= 0) return;
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff) return;
+    }
+    opaque = true;
+}
 
 namespace {
 
@@ -431,6 +515,61 @@ std::string Image::jpegData(double quality) const {
     return impl_ ? jpeg::encode(impl_->surface, quality) : std::string();
 }
 
+bool Image::isOpaque() const {
+    if (!impl_) return false;
+    std::call_once(impl_->opaqueOnce, [this] { impl_->learnOpacity(); });
+    return impl_->opaque;
+}
+
+cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
+    // At most half the copies' budget (a few screens' worth).
+    constexpr double kMostPixels = KeptCopies::kBudget / 2 / 4;
+    if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
+    const double right = fx + pixelWidth() * sx, bottom = fy + pixelHeight() * sy;
+    if (!(right * bottom <= kMostPixels)) return nullptr;
+    // Within a hair of a whole pixel counts as whole (Cairo places edges in 256ths of a pixel).
+    constexpr double kHair = 1e-6;
+    const int w = static_cast<int>(std::ceil(right - kHair)), h = static_cast<int>(std::ceil(bottom - kHair));
+    if (w <= 0 || h <= 0) return nullptr;
+    auto& copies = keptCopies();
+    std::lock_guard<std::mutex> lock(copies.mu);
+    Impl::Resampled& kept = impl_->resampled;
+    if (kept.sx != sx || kept.sy != sy || kept.fx != fx || kept.fy != fy) {
+        copies.drop(*impl_);
+        kept.sx = sx, kept.sy = sy, kept.fx = fx, kept.fy = fy;
+        return nullptr;
+    }
+    if (kept.copy) {
+        copies.touch(*impl_);
+    } else {
+        // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
+        // a plain copy rather than a blend.
+        const bool solid = fx == 0 && fy == 0 && std::abs(right - w) < kHair && std::abs(bottom - h) < kHair && isOpaque();
+        cairo_surface_t* copy = detail::createImageSurface(solid ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(copy);
+        cairo_translate(cr, fx, fy);
+        cairo_scale(cr, sx, sy);
+        cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
+        cairo_clip(cr);
+        // As a picture is drawn: its edge pixels padded outwards, smoothed in between.
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(impl_->surface);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, pat);
+        cairo_paint(cr);
+        cairo_pattern_destroy(pat);
+        const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_flush(copy);
+        if (!ok || cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(copy);
+            return nullptr;
+        }
+        copies.add(*impl_, copy);
+    }
+    return cairo_surface_reference(kept.copy);
+}
+
 Color Image::pixelAt(int x, int y) const {
     if (!impl_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
     cairo_surface_flush(impl_->surface);
@@ -446,19 +585,24 @@ Color Image::pixelAt(int x, int y) const {
 }
 
 Image Bitmap::image() const {
+    if (!surface_) return {};
     auto impl = wrap(copySurface(surface_), scale_);
     return Image(impl);
 }
 
 Image Bitmap::takeImage() {
+    if (!surface_) return {};
     context_.reset();
     cairo_destroy(cr_);
-    cr_ = nullptr;
     cairo_surface_flush(surface_);
     // Images keep their pixels without a device scale; the image's own scale says it.
     cairo_surface_set_device_scale(surface_, 1, 1);
     cairo_surface_t* s = surface_;
     surface_ = nullptr;
+    // Drawing after the hand-over goes nowhere.
+    nowhere_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cr_ = cairo_create(nowhere_);
+    context_ = std::make_unique<GraphicsContext>(cr_);
     if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {  // opaque bitmaps become ARGB
         cairo_surface_t* copy = copySurface(s);
         cairo_surface_destroy(s);
@@ -468,6 +612,7 @@ Image Bitmap::takeImage() {
 }
 
 std::string Bitmap::pngData() const {
+    if (!surface_) return {};
     cairo_surface_flush(surface_);
     return encodePNG(surface_);
 }

@@ -79,6 +79,19 @@ public:
     // Un-premultiplied colour of one pixel (pixel coordinates); clear outside the image.
     Color pixelAt(int x, int y) const;
 
+    // Whether every pixel is fully opaque (learnt once, on first ask).
+    bool isOpaque() const;
+
+    // The picture resampled (bilinear, as drawn) onto a pixel grid: sx x sy grid pixels
+    // per picture pixel, its top left at (fx, fy), fractions of a grid pixel in [0, 1);
+    // ceil(fx + width * sx) x ceil(fy + height * sy) pixels, clear outside the picture
+    // (edge pixels it covers in part keep their share). A picture drawn again and again
+    // at one placement (a screen's background, a face drawn once and stretched) keeps
+    // one such copy: it is made when the same placement is asked for twice in a row and
+    // handed out while the placement stays. A new reference, or null when there is none
+    // to give (yet): draw the picture itself.
+    cairo_surface_t* resampledCopy(double sx, double sy, double fx, double fy) const;
+
     cairo_surface_t* surface() const;
 
     struct Impl;

@@ -31,9 +31,9 @@ public:
     // its superview's bounds coordinates), so that none of it needs drawing. A
     // view's own drawing stays within its bounds (plus its shadow); its subviews
     // do only when it clips them.
-    static bool outside(const View& v, const Rect& clip) {
+    static bool outside(const View& v, const LayerState& drawn, const Rect& clip) {
         if (!v.subviews_.empty() && !v.clipsToBounds_) return false;
-        Rect f = animates(v) ? v.presentationState().frame() : v.state_.frame();
+        Rect f = drawn.frame();
         const Layer& layer = v.layer_;
         if (layer.shadowOpacity() > 0 && !layer.shadowColor().isClear()) {
             double grow = std::abs(layer.shadowRadius()) * 2;
@@ -52,15 +52,20 @@ public:
         // By index, holding only the view being drawn: a long list costs a test per view.
         for (std::size_t i = 0; i < v.subviews_.size(); ++i) {
             const View& sub = *v.subviews_[i];
-            if (sub.hidden_ || outside(sub, clip)) continue;
+            if (sub.hidden_) continue;
+            // An animating view's drawn values are worked out once, for the test and the drawing.
+            const bool moving = animates(sub);
+            LayerState drawn;
+            if (moving) drawn = sub.presentationState();
+            if (outside(sub, moving ? drawn : sub.state_, clip)) continue;
             ViewPtr keep = v.subviews_[i];
-            draw(*keep, ctx, false);
+            draw(*keep, ctx, false, moving ? &drawn : nullptr);
         }
     }
 
-    static void draw(View& v, GraphicsContext& ctx, bool root) {
+    static void draw(View& v, GraphicsContext& ctx, bool root, const LayerState* drawn = nullptr) {
         if (v.hidden_) return;
-        LayerState s = v.presentationState();
+        LayerState s = drawn ? *drawn : v.presentationState();
         if (s.opacity <= 0.001) return;
         cairo_t* cr = ctx.cairo();
         double ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
@@ -156,7 +161,7 @@ gfx::Image renderToImage(View& view, double scale) {
     Size size = view.bounds().size;
     gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
     Renderer::draw(view, bitmap.context(), true);
-    return bitmap.image();
+    return bitmap.takeImage();  // the frame's own pixels, not a copy of them
 }
 
 bool renderToPNG(View& view, const std::string& path, double scale) {
