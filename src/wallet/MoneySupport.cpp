@@ -6,6 +6,7 @@
 #include "core/service/VNUserService.h"
 #include "platform/NotificationCenter.h"
 #include "wallet/MoneyTexts.h"
+#include "wallet/VNForgetPayForPWDViewController.h"
 
 namespace strido::money {
 
@@ -33,6 +34,56 @@ void showWrongPayPassword(VNViewController& screen, std::weak_ptr<VNCustomAlertV
                           const std::string& message) {
     showAlert(screen.view(), std::string(kWrongPayPasswordTitle), message, std::move(delegate),
               std::string(kButtonBack), std::string(kButtonForgetPassword), kTagWrongPayPassword);
+}
+
+void showLimitsFailure(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
+                       const VNResponse& reply) {
+    if (reply.responseCode == kLoginInvalidCode) {
+        showAlert(screen.view(), std::string(kTitleWarmTip), reply.responseContent, std::move(delegate), std::nullopt,
+                  std::string(kButtonOK), kTagLoginInvalid);
+        return;
+    }
+    screen.showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+}
+
+void showSendFailure(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
+                     const VNResponse& reply) {
+    if (reply.responseCode == kWrongPayPasswordCode) {
+        showWrongPayPassword(screen, std::move(delegate), reply.responseContent);
+        return;
+    }
+    screen.showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+}
+
+bool answerSharedAlert(const std::shared_ptr<VNViewController>& screen, int tag, int buttonIndex) {
+    switch (tag) {
+        case kTagWrongPayPassword:
+            if (buttonIndex == 1)
+                screen->pushViewControlleranimated(std::make_shared<VNForgetPayForPWDViewController>(), true);
+            return true;
+        case kTagLoginInvalid: logOutAndGoHome(screen); return true;
+        default: return false;
+    }
+}
+
+std::optional<Fen> amountWithinLimits(VNViewController& screen, const std::string& typed, Fen least,
+                                      const std::optional<Fen>& most, const AmountRefusals& refusals,
+                                      const std::function<void()>& askLimits) {
+    const auto fen = parseTypedAmount(typed);
+    if (!fen || *fen < least) {
+        screen.showToastAlertWithMessage(std::optional<std::string>(refusals.tooSmall));
+        return std::nullopt;
+    }
+    if (!most) {
+        screen.showToastAlertWithMessage(std::optional<std::string>(refusals.limitsUnknown));
+        askLimits();
+        return std::nullopt;
+    }
+    if (*fen > *most) {
+        screen.showToastAlertWithMessage(std::optional<std::string>(refusals.tooLarge));
+        return std::nullopt;
+    }
+    return fen;
 }
 
 std::string fill(const char* format, const std::string& value) {

@@ -2,15 +2,18 @@
 // What the money screens share: their alerts by tag, the logout after a
 // login that is no longer valid, the form's safety link, the amount field and
 // the confirm button's two looks.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/service/VNResponse.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextField.h"
+#include "wallet/MoneyRules.h"
 
 namespace strido::money {
 
@@ -36,6 +39,31 @@ void logOutAndGoHome(const std::shared_ptr<VNViewController>& screen);
 // The wrong-pay-password alert: "返回" / "忘记密码".
 void showWrongPayPassword(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
                           const std::string& message);
+// A limits reply that failed: a login no longer valid gets "温馨提示" with
+// "确定" and the tag kTagLoginInvalid; anything else the reply's text as a toast.
+void showLimitsFailure(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
+                       const VNResponse& reply);
+// A money request that failed: a wrong pay password gets its alert; anything
+// else the reply's text as a toast.
+void showSendFailure(VNViewController& screen, std::weak_ptr<VNCustomAlertViewDelegate> delegate,
+                     const VNResponse& reply);
+// The alert taps the amount screens answer alike: "忘记密码" opens the pay
+// password's recovery, a login no longer valid logs out. False for any other tag.
+bool answerSharedAlert(const std::shared_ptr<VNViewController>& screen, int tag, int buttonIndex);
+
+// Why an amount is not sent, one toast each.
+struct AmountRefusals {
+    const char* tooSmall;
+    const char* limitsUnknown;
+    const char* tooLarge;
+};
+// The typed amount in fen when it is at least least and at most most;
+// otherwise the toast that says why, and nothing. Limits not read yet are
+// asked for again with askLimits.
+std::optional<Fen> amountWithinLimits(VNViewController& screen, const std::string& typed, Fen least,
+                                      const std::optional<Fen>& most, const AmountRefusals& refusals,
+                                      const std::function<void()>& askLimits);
+
 // The printf-style texts of the screens, with one text argument.
 std::string fill(const char* format, const std::string& value);
 
