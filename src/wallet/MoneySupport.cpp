@@ -4,6 +4,7 @@
 
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
+#include "core/widgets/VNControls.h"
 #include "platform/NotificationCenter.h"
 #include "wallet/MoneyTexts.h"
 #include "wallet/VNForgetPayForPWDViewController.h"
@@ -97,6 +98,26 @@ std::string fill(const char* format, const std::string& value) {
 void setConfirmReady(ui::Button& button, bool ready) {
     button.setBackgroundColor(ready ? ui::Color::rgb(153, 204, 0) : ui::Color::rgb(197, 197, 197));
     button.setEnabled(ready);
+}
+
+std::shared_ptr<ui::Button> makeConfirmButton(const std::string& title) {
+    auto button = VNControls::createButtonWithTitleoriginY(title, 5);
+    button->titleLabel().setFont(ui::Font::boldSystemFont(18));
+    button->setAccessibilityIdentifier(kIdConfirm);
+    setConfirmReady(*button, false);
+    return button;
+}
+
+std::shared_ptr<ui::Label> addRemindPanel(ui::View& host, double width, double labelWidth, ui::Color color) {
+    auto panel = std::make_shared<ui::View>(ui::Rect::make(0, 140, width, 47));
+    panel->setBackgroundColor(ui::Color::clear());
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(20, 0, labelWidth, 40));
+    label->setBackgroundColor(ui::Color::clear());
+    label->setTextColor(color);
+    label->setFont(ui::Font::systemFont(13));
+    panel->addSubview(label);
+    host.addSubview(panel);
+    return label;
 }
 
 std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont) {

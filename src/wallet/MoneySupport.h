@@ -69,6 +69,12 @@ std::string fill(const char* format, const std::string& value);
 
 // The confirm button of the amount forms: 153/204/0 and enabled, or 197/197/197 and disabled.
 void setConfirmReady(ui::Button& button, bool ready);
+// The confirm button of the amount forms: bold 18-pt title, the "confirm"
+// identifier, and not ready until an amount is typed.
+std::shared_ptr<ui::Button> makeConfirmButton(const std::string& title);
+// The panel of the limit line under the card at y 140, added to host: its
+// clear 13-pt label, labelWidth wide, in color.
+std::shared_ptr<ui::Label> addRemindPanel(ui::View& host, double width, double labelWidth, ui::Color color);
 // The amount field of the recharge and withdrawal forms, with its "金额" label on the left.
 std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont);
 // A centred 12-pt link text: colour, with the first four characters in the system grey.
