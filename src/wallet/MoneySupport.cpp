@@ -120,6 +120,15 @@ std::shared_ptr<ui::Label> addRemindPanel(ui::View& host, double width, double l
     return label;
 }
 
+void liftButtonBar(ui::View& bar, ui::Rect& saved) {
+    saved = bar.frame();
+    ui::Rect f = saved;
+    f.origin.y -= 150;
+    bar.setFrame(f);
+}
+
+void lowerButtonBar(ui::View& bar, const ui::Rect& saved) { bar.setFrame(saved); }
+
 std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont) {
     auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 0, width - 40, 47));
     field->setFont(ui::Font::systemFont(14));

@@ -75,6 +75,10 @@ std::shared_ptr<ui::Button> makeConfirmButton(const std::string& title);
 // The panel of the limit line under the card at y 140, added to host: its
 // clear 13-pt label, labelWidth wide, in color.
 std::shared_ptr<ui::Label> addRemindPanel(ui::View& host, double width, double labelWidth, ui::Color color);
+// The forms' button bar moves up 150 pt for a keyboard that would cover it,
+// keeping where it was in saved, and back down to saved.
+void liftButtonBar(ui::View& bar, ui::Rect& saved);
+void lowerButtonBar(ui::View& bar, const ui::Rect& saved);
 // The amount field of the recharge and withdrawal forms, with its "金额" label on the left.
 std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont);
 // A centred 12-pt link text: colour, with the first four characters in the system grey.

@@ -114,13 +114,8 @@ void VNRechargeView::agreeTapClick() {
     if (auto d = delegate.lock()) d->payAgreementClickAction();
 }
 
-void VNRechargeView::rechargeButtonUpMove() {
-    buttomFrame_ = buttomView_->frame();
-    ui::Rect f = buttomFrame_;
-    f.origin.y -= 150;
-    buttomView_->setFrame(f);
-}
+void VNRechargeView::rechargeButtonUpMove() { money::liftButtonBar(*buttomView_, buttomFrame_); }
 
-void VNRechargeView::rechargeButtonDownMove() { buttomView_->setFrame(buttomFrame_); }
+void VNRechargeView::rechargeButtonDownMove() { money::lowerButtonBar(*buttomView_, buttomFrame_); }
 
 }  // namespace strido

@@ -91,13 +91,8 @@ void VNWithdrawView::txTapGestureAction() {
     if (auto d = delegate.lock()) d->txSafetyClickAction();
 }
 
-void VNWithdrawView::withdrawButtonUpMove() {
-    buttomFrame_ = buttomView_->frame();
-    ui::Rect f = buttomFrame_;
-    f.origin.y -= 150;
-    buttomView_->setFrame(f);
-}
+void VNWithdrawView::withdrawButtonUpMove() { money::liftButtonBar(*buttomView_, buttomFrame_); }
 
-void VNWithdrawView::withdrawButtonDownMove() { buttomView_->setFrame(buttomFrame_); }
+void VNWithdrawView::withdrawButtonDownMove() { money::lowerButtonBar(*buttomView_, buttomFrame_); }
 
 }  // namespace strido
