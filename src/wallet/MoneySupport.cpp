@@ -5,6 +5,7 @@
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
 #include "core/widgets/VNControls.h"
+#include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "wallet/MoneyTexts.h"
 #include "wallet/VNForgetPayForPWDViewController.h"
@@ -157,6 +158,16 @@ std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::stri
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setUserInteractionEnabled(true);
     return label;
+}
+
+std::shared_ptr<GoldCoinAnimationView> addRewardBag(const ui::ViewPtr& host,
+                                                    std::weak_ptr<GoldCoinAnimationDelegate> delegate) {
+    const auto& d = platform::Device::current();
+    auto bag = GoldCoinAnimationView::initWithFrametype(ui::Rect::make(0, 0, d.screenWidth, d.screenHeight),
+                                                        GoldCoinAnimationView::kRewardBag);
+    bag->setDelegate(std::move(delegate));
+    host->addSubview(bag);
+    return bag;
 }
 
 void showPayPasswordBox(const ui::ViewPtr& host, const std::string& title,

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextField.h"
+#include "steps/GoldCoinAnimationView.h"
 #include "wallet/MoneyRules.h"
 
 namespace strido::money {
@@ -84,6 +85,11 @@ std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& cap
 // A centred 12-pt link text: colour, with the first four characters in the system grey.
 std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::string& text, ui::Color color,
                                           bool greyLead);
+
+// The coins falling into the bag over the whole screen, laid on host;
+// delegate hears them stop.
+std::shared_ptr<GoldCoinAnimationView> addRewardBag(const ui::ViewPtr& host,
+                                                    std::weak_ptr<GoldCoinAnimationDelegate> delegate);
 
 // The pay box's title on host, for a screen that is its delegate.
 void showPayPasswordBox(const ui::ViewPtr& host, const std::string& title,

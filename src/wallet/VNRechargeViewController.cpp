@@ -110,14 +110,10 @@ void VNRechargeViewController::alertViewclickedButtonAtIndex(VNCustomAlertView& 
 
 std::shared_ptr<GoldCoinAnimationView> VNRechargeViewController::goldCoinView() {
     if (!goldCoinView_) {
-        const auto& d = platform::Device::current();
-        goldCoinView_ = GoldCoinAnimationView::initWithFrametype(ui::Rect::make(0, 0, d.screenWidth, d.screenHeight),
-                                                                 GoldCoinAnimationView::kRewardBag);
-        goldCoinView_->setDelegate(std::shared_ptr<GoldCoinAnimationDelegate>(
-            std::static_pointer_cast<VNRechargeViewController>(shared_from_this()),
-            static_cast<GoldCoinAnimationDelegate*>(this)));
-        if (auto nav = navigation()) nav->view()->addSubview(goldCoinView_);
-        else view()->addSubview(goldCoinView_);
+        auto nav = navigation();
+        std::shared_ptr<GoldCoinAnimationDelegate> delegate(std::static_pointer_cast<VNRechargeViewController>(shared_from_this()),
+                                                            static_cast<GoldCoinAnimationDelegate*>(this));
+        goldCoinView_ = money::addRewardBag(nav ? nav->view() : view(), delegate);
     }
     return goldCoinView_;
 }
