@@ -4,6 +4,7 @@
 #include "account/AccountTexts.h"
 #include "core/service/VNPWDManageService.h"
 #include "core/util/StringUtils.h"
+#include "core/widgets/OKAlert.h"
 #include "core/widgets/ShellNotifications.h"
 
 namespace strido {
@@ -46,11 +47,7 @@ void VNModificationLoginCodeViewController::communitWithData(const VNPWDManageMo
             self->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
             return;
         }
-        auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
-            std::string(kTitleWarmTip), std::string(account::kLoginPasswordChangedDone),
-            std::shared_ptr<VNCustomAlertViewDelegate>(self, static_cast<VNCustomAlertViewDelegate*>(self.get())),
-            std::nullopt, std::string(kButtonOK));
-        alert->showAlertViewOn(self->view());
+        showOKAlert(*self, kTitleWarmTip, account::kLoginPasswordChangedDone);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "usercentre/VNFeedBackViewController.h"
 
 #include "core/service/VNAccountService.h"
+#include "core/widgets/OKAlert.h"
 #include "core/widgets/ShellNotifications.h"
 #include "core/widgets/VNControls.h"
 #include "platform/Device.h"
@@ -123,11 +124,7 @@ void VNFeedBackViewController::feedbackSubmitAction() {
             self->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
             return;
         }
-        auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
-            std::string(kSentTitle), std::string(kSentMessage),
-            std::shared_ptr<VNCustomAlertViewDelegate>(self, static_cast<VNCustomAlertViewDelegate*>(self.get())),
-            std::nullopt, std::string(kButtonOK));
-        alert->showAlertViewOn(self->view());
+        showOKAlert(*self, kSentTitle, kSentMessage);
     });
 }
 

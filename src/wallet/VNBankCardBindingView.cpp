@@ -139,6 +139,18 @@ std::string VNBankCardBindingView::emptyFirstFieldMessage() const {
     return VNUserModel::shareInstance().bankVerfiy() == 0 ? money::kEmptyLegalName : money::kEmptyCardNo;
 }
 
+bool VNBankCardBindingView::cardAndPhoneReady(const char* badPhone) {
+    if (inputBankCardTextfield->text().empty()) {
+        showToastForViewWithMessage(emptyFirstFieldMessage());
+        return false;
+    }
+    if (inputPhoneNumberTextfield->textLength() != kPhoneLength) {
+        showToastForViewWithMessage(std::string(badPhone));
+        return false;
+    }
+    return true;
+}
+
 VNBankCardBindingModel VNBankCardBindingView::model() const {
     VNBankCardBindingModel m;
     const std::string first = inputBankCardTextfield->text();
@@ -150,28 +162,14 @@ VNBankCardBindingModel VNBankCardBindingView::model() const {
 
 void VNBankCardBindingView::sendVerificationCode() {
     auto keepAlive = shared_from_this();
-    if (inputBankCardTextfield->text().empty()) {
-        showToastForViewWithMessage(emptyFirstFieldMessage());
-        return;
-    }
-    if (inputPhoneNumberTextfield->textLength() != kPhoneLength) {
-        showToastForViewWithMessage(std::string(money::kBadPhoneForSms));
-        return;
-    }
+    if (!cardAndPhoneReady(money::kBadPhoneForSms)) return;
     inputVirficiationTextfield->setText("");
     if (auto d = delegate.lock()) d->sendVirficationWithModelandButton(model(), buttonSendInfor);
 }
 
 void VNBankCardBindingView::communitBTNPress() {
     auto keepAlive = shared_from_this();
-    if (inputBankCardTextfield->text().empty()) {
-        showToastForViewWithMessage(emptyFirstFieldMessage());
-        return;
-    }
-    if (inputPhoneNumberTextfield->textLength() != kPhoneLength) {
-        showToastForViewWithMessage(std::string(money::kBadReservedPhone));
-        return;
-    }
+    if (!cardAndPhoneReady(money::kBadReservedPhone)) return;
     if (inputVirficiationTextfield->textLength() != kSmsLength) {
         showToastForViewWithMessage(std::string(money::kShortSmsCode));
         return;

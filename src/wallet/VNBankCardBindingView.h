@@ -55,6 +55,9 @@ public:
 private:
     void initNotBindCardView();
     std::string emptyFirstFieldMessage() const;
+    // The card (or name) and the phone as both the SMS request and the
+    // binding need them; a toast with badPhone for a phone of the wrong length.
+    bool cardAndPhoneReady(const char* badPhone);
     VNBankCardBindingModel model() const;
     bool cardMode_ = true;
 };

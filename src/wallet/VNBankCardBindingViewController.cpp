@@ -3,7 +3,6 @@
 #include "core/service/VNAccountService.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/store/VNUserModel.h"
-#include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "steps/StepsSetup.h"
 #include "wallet/MoneyRules.h"
@@ -122,14 +121,11 @@ void VNBankCardBindingViewController::alertViewclickedButtonAtIndex(VNCustomAler
 
 std::shared_ptr<GoldCoinAnimationView> VNBankCardBindingViewController::goldCoinView() {
     if (!goldCoinView_) {
-        const auto& d = platform::Device::current();
-        goldCoinView_ = GoldCoinAnimationView::initWithFrametype(ui::Rect::make(0, 0, d.screenWidth, d.screenHeight),
-                                                                 GoldCoinAnimationView::kRewardBag);
-        goldCoinView_->setDelegate(std::shared_ptr<GoldCoinAnimationDelegate>(
+        auto nav = navigation();
+        std::shared_ptr<GoldCoinAnimationDelegate> delegate(
             std::static_pointer_cast<VNBankCardBindingViewController>(shared_from_this()),
-            static_cast<GoldCoinAnimationDelegate*>(this)));
-        if (auto nav = navigation()) nav->view()->addSubview(goldCoinView_);
-        else view()->addSubview(goldCoinView_);
+            static_cast<GoldCoinAnimationDelegate*>(this));
+        goldCoinView_ = money::addRewardBag(nav ? nav->view() : view(), delegate);
     }
     return goldCoinView_;
 }

@@ -2,6 +2,7 @@
 
 #include "core/service/VNPWDManageService.h"
 #include "core/service/VNUserService.h"
+#include "core/widgets/OKAlert.h"
 #include "wallet/SecurityRules.h"
 #include "wallet/SecurityTexts.h"
 #include "wallet/VNPayCipher.h"
@@ -64,11 +65,7 @@ void VNModificationPayForPWDViewController::payfoViewNextBTNPressWithData(const 
             }
             // The new password is digits only; kept at once so that it outlives a restart.
             security::keepEasyPassword(true);
-            auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
-                std::string(kTitleWarmTip), std::string(security::kChanged),
-                std::shared_ptr<VNCustomAlertViewDelegate>(self, static_cast<VNCustomAlertViewDelegate*>(self.get())),
-                std::nullopt, std::string(kButtonOK));
-            alert->showAlertViewOn(self->view());
+            showOKAlert(*self, kTitleWarmTip, security::kChanged);
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/service/VNPWDManageService.h"
 #include "core/service/VNUserService.h"
+#include "core/widgets/OKAlert.h"
 #include "wallet/SecurityRules.h"
 #include "wallet/SecurityTexts.h"
 #include "wallet/VNPayCipher.h"
@@ -44,11 +45,7 @@ void VNReSetViewController::setPayForPWDViewWithPWDandConfirPwdSting(const std::
                     self->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
                     return;
                 }
-                auto alert = VNCustomAlertView::initWithTitlemessagedelegatecancelButtonTitleotherButtonTitles(
-                    std::string(kTitleWarmTip), std::string(security::kReset),
-                    std::shared_ptr<VNCustomAlertViewDelegate>(self, static_cast<VNCustomAlertViewDelegate*>(self.get())),
-                    std::nullopt, std::string(kButtonOK));
-                alert->showAlertViewOn(self->view());
+                showOKAlert(*self, kTitleWarmTip, security::kReset);
             });
     });
 }

@@ -1,6 +1,5 @@
 #include "wallet/VNRechargeView.h"
 
-#include "core/widgets/VNControls.h"
 #include "platform/Device.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Gesture.h"
@@ -40,14 +39,7 @@ void VNRechargeView::initRechargeView() {
     cardTable_ = VNRechargeCardSource::makeCardTable(ui::Rect::make(0, 65, W, 75), cardSource_);
     addSubview(cardTable_);
 
-    auto limitPanel = std::make_shared<ui::View>(ui::Rect::make(0, 140, W, 47));
-    limitPanel->setBackgroundColor(ui::Color::clear());
-    remindLabel = std::make_shared<ui::Label>(ui::Rect::make(20, 0, W - 40, 40));
-    remindLabel->setBackgroundColor(ui::Color::clear());
-    remindLabel->setTextColor(kNoteColor);
-    remindLabel->setFont(ui::Font::systemFont(13));
-    limitPanel->addSubview(remindLabel);
-    addSubview(limitPanel);
+    remindLabel = money::addRemindPanel(*this, W, W - 40, kNoteColor);
 
     auto amountPanel = std::make_shared<ui::View>(ui::Rect::make(0, 187, W, 47));
     amountPanel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
@@ -68,10 +60,7 @@ void VNRechargeView::initRechargeView() {
 
     buttomView_ = std::make_shared<ui::View>(ui::Rect::make(0, H - 148, W, 80));
     buttomView_->setBackgroundColor(ui::Color::clear());
-    rechargeButton = VNControls::createButtonWithTitleoriginY(money::kConfirmRecharge, 5);
-    rechargeButton->titleLabel().setFont(ui::Font::boldSystemFont(18));
-    rechargeButton->setAccessibilityIdentifier(money::kIdConfirm);
-    money::setConfirmReady(*rechargeButton, false);
+    rechargeButton = money::makeConfirmButton(money::kConfirmRecharge);
     rechargeButton->addAction(ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) self->rechargeAction();
     });
@@ -125,13 +114,8 @@ void VNRechargeView::agreeTapClick() {
     if (auto d = delegate.lock()) d->payAgreementClickAction();
 }
 
-void VNRechargeView::rechargeButtonUpMove() {
-    buttomFrame_ = buttomView_->frame();
-    ui::Rect f = buttomFrame_;
-    f.origin.y -= 150;
-    buttomView_->setFrame(f);
-}
+void VNRechargeView::rechargeButtonUpMove() { money::liftButtonBar(*buttomView_, buttomFrame_); }
 
-void VNRechargeView::rechargeButtonDownMove() { buttomView_->setFrame(buttomFrame_); }
+void VNRechargeView::rechargeButtonDownMove() { money::lowerButtonBar(*buttomView_, buttomFrame_); }
 
 }  // namespace strido

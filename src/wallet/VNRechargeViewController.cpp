@@ -7,7 +7,6 @@
 #include "steps/StepsSetup.h"
 #include "wallet/MoneySupport.h"
 #include "wallet/MoneyTexts.h"
-#include "wallet/VNForgetPayForPWDViewController.h"
 #include "wallet/VNSafetyViewController.h"
 
 namespace strido {
@@ -57,31 +56,16 @@ void VNRechargeViewController::queryMaxAndMinRechargeAmt() {
             }
             return;
         }
-        if (reply.responseCode == money::kLoginInvalidCode) {
-            money::showAlert(self->view(), std::string(kTitleWarmTip), reply.responseContent, money::alertDelegate(*self),
-                             std::nullopt, std::string(kButtonOK), money::kTagLoginInvalid);
-            return;
-        }
-        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+        money::showLimitsFailure(*self, money::alertDelegate(*self), reply);
     });
 }
 
 void VNRechargeViewController::rechargeClickActionWithAmount(const std::string& amount) {
     rechargeAmt = amount;
-    const auto fen = money::parseTypedAmount(amount);
-    if (!fen || *fen <= 0) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeTooSmall));
-        return;
-    }
-    if (!maxAmt) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeLimitsUnknown));
-        queryMaxAndMinRechargeAmt();
-        return;
-    }
-    if (*fen > *maxAmt) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kRechargeTooLarge));
-        return;
-    }
+    const auto fen = money::amountWithinLimits(
+        *this, amount, 1, maxAmt, {money::kRechargeTooSmall, money::kRechargeLimitsUnknown, money::kRechargeTooLarge},
+        [this] { queryMaxAndMinRechargeAmt(); });
+    if (!fen) return;
     sending_ = *fen;
     money::showPayPasswordBox(view(), money::kEnterPayPassword, money::alertDelegate(*this));
 }
@@ -107,41 +91,29 @@ void VNRechargeViewController::inputViewDismissAutomaticFinshed(const std::strin
                 self->prizeMoney = money::prizeTypeOf(reply.content());
                 return;
             }
-            if (reply.responseCode == money::kWrongPayPasswordCode) {
-                money::showWrongPayPassword(*self, money::alertDelegate(*self), reply.responseContent);
-                return;
-            }
-            self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+            money::showSendFailure(*self, money::alertDelegate(*self), reply);
         });
 }
 
 void VNRechargeViewController::alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) {
-    switch (alertView.tag()) {
-        case money::kTagWrongPayPassword:
-            if (buttonIndex == 1) pushViewControlleranimated(std::make_shared<VNForgetPayForPWDViewController>(), true);
-            return;
-        case kTagSucceeded:
-            rechargeView->clearTextField();
-            if (prizeMoney != -1) goldCoinView()->goldCoinAnimationStart();
-            else popToRootViewControllerAnimated(true);
-            return;
-        case money::kTagLoginInvalid:
-            money::logOutAndGoHome(std::static_pointer_cast<VNViewController>(shared_from_this()));
-            return;
-        default: popToRootViewControllerAnimated(true); return;
+    if (money::answerSharedAlert(std::static_pointer_cast<VNViewController>(shared_from_this()), alertView.tag(),
+                                 buttonIndex))
+        return;
+    if (alertView.tag() == kTagSucceeded) {
+        rechargeView->clearTextField();
+        if (prizeMoney != -1) goldCoinView()->goldCoinAnimationStart();
+        else popToRootViewControllerAnimated(true);
+        return;
     }
+    popToRootViewControllerAnimated(true);
 }
 
 std::shared_ptr<GoldCoinAnimationView> VNRechargeViewController::goldCoinView() {
     if (!goldCoinView_) {
-        const auto& d = platform::Device::current();
-        goldCoinView_ = GoldCoinAnimationView::initWithFrametype(ui::Rect::make(0, 0, d.screenWidth, d.screenHeight),
-                                                                 GoldCoinAnimationView::kRewardBag);
-        goldCoinView_->setDelegate(std::shared_ptr<GoldCoinAnimationDelegate>(
-            std::static_pointer_cast<VNRechargeViewController>(shared_from_this()),
-            static_cast<GoldCoinAnimationDelegate*>(this)));
-        if (auto nav = navigation()) nav->view()->addSubview(goldCoinView_);
-        else view()->addSubview(goldCoinView_);
+        auto nav = navigation();
+        std::shared_ptr<GoldCoinAnimationDelegate> delegate(std::static_pointer_cast<VNRechargeViewController>(shared_from_this()),
+                                                            static_cast<GoldCoinAnimationDelegate*>(this));
+        goldCoinView_ = money::addRewardBag(nav ? nav->view() : view(), delegate);
     }
     return goldCoinView_;
 }

@@ -1,7 +1,8 @@
 #include "wallet/VNSetPayforPWDViewController.h"
 
+#include "account/AccountTexts.h"
+#include "account/SmsCodeRequest.h"
 #include "core/service/VNUserService.h"
-#include "core/store/VNPublicStorage.h"
 #include "core/store/VNUserModel.h"
 #include "wallet/SecurityRules.h"
 #include "wallet/SecurityTexts.h"
@@ -85,21 +86,8 @@ void VNSetPayforPWDViewController::setAnswered(const VNResponse& response) {
 
 void VNSetPayforPWDViewController::sendVirficationWithPhoneNumberandButton(const std::string& phone,
                                                                           const std::shared_ptr<ui::Button>& button) {
-    showProgress();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    std::weak_ptr<ui::Button> weakButton = button;
-    VNUserService::setvirficationWithPhoneNumberandCheckTypecallBack(
-        phone, account::kSmsCheckTypeOther, [weak, weakButton](const VNResponse& response) {
-            auto self = std::static_pointer_cast<VNSetPayforPWDViewController>(weak.lock());
-            if (!self) return;
-            self->hideProgress();
-            if (!response.isSuccess) {
-                self->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
-                return;
-            }
-            if (auto b = weakButton.lock()) VNPublicStorage::newInstance().manageVerificationButton(b);
-            self->showToastAlertWithMessage(std::optional<std::string>(account::kSmsCodeSent));
-        });
+    account::requestSmsCode(std::static_pointer_cast<VNViewController>(shared_from_this()), phone,
+                            account::kSmsCheckTypeOther, button);
 }
 
 void VNSetPayforPWDViewController::modificationCodeWithVerificationandPhoneNumber(const std::string&,

@@ -8,6 +8,19 @@
 
 namespace strido {
 
+namespace {
+// A centred line of the card across the screen, 15 pt high, at y.
+std::shared_ptr<ui::Label> cardLine(double y, double fontSize, double white, const std::string& text) {
+    const double W = platform::Device::current().screenWidth;
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(0, y, W, 15));
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(ui::Color::white(white / 255, 1));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText(text);
+    return label;
+}
+}  // namespace
+
 VNUnbandingBankCardView::VNUnbandingBankCardView(const ui::Rect& frame) : VNBaseView(frame) {}
 
 std::shared_ptr<VNUnbandingBankCardView> VNUnbandingBankCardView::initWithFrame(const ui::Rect& frame) {
@@ -34,23 +47,13 @@ double VNUnbandingBankCardView::initShowInformation() {
 }
 
 double VNUnbandingBankCardView::initBankNameWithOriginY(double y) {
-    const double W = platform::Device::current().screenWidth;
-    bankNameLabel = std::make_shared<ui::Label>(ui::Rect::make(0, y + 15, W, 15));
-    bankNameLabel->setFont(ui::Font::systemFont(15));
-    bankNameLabel->setTextColor(ui::Color::white(204.0 / 255, 1));
-    bankNameLabel->setTextAlignment(ui::TextAlignment::Center);
-    bankNameLabel->setText(VNUserModel::shareInstance().bankName().value_or(""));
+    bankNameLabel = cardLine(y + 15, 15, 204, VNUserModel::shareInstance().bankName().value_or(""));
     addSubview(bankNameLabel);
     return bankNameLabel->frame().maxY();
 }
 
 double VNUnbandingBankCardView::initBankCardNoWithOriginY(double y) {
-    const double W = platform::Device::current().screenWidth;
-    bankCardLabel = std::make_shared<ui::Label>(ui::Rect::make(0, y + 12, W, 15));
-    bankCardLabel->setFont(ui::Font::systemFont(12));
-    bankCardLabel->setTextColor(ui::Color::white(102.0 / 255, 1));
-    bankCardLabel->setTextAlignment(ui::TextAlignment::Center);
-    bankCardLabel->setText(VNUserModel::shareInstance().bankNo().value_or(""));
+    bankCardLabel = cardLine(y + 12, 12, 102, VNUserModel::shareInstance().bankNo().value_or(""));
     addSubview(bankCardLabel);
     return bankCardLabel->frame().maxY();
 }

@@ -1,7 +1,6 @@
 #include "wallet/VNWithdrawView.h"
 
 #include "core/util/TextUnits.h"
-#include "core/widgets/VNControls.h"
 #include "platform/Device.h"
 #include "platform/ui/Gesture.h"
 #include "wallet/MoneySupport.h"
@@ -27,14 +26,7 @@ void VNWithdrawView::initWithdrawView() {
     cardTable_ = VNRechargeCardSource::makeCardTable(ui::Rect::make(0, 65, W, 75), cardSource_);
     addSubview(cardTable_);
 
-    auto limitPanel = std::make_shared<ui::View>(ui::Rect::make(0, 140, W, 47));
-    limitPanel->setBackgroundColor(ui::Color::clear());
-    remindLabel = std::make_shared<ui::Label>(ui::Rect::make(20, 0, 200, 40));
-    remindLabel->setBackgroundColor(ui::Color::clear());
-    remindLabel->setTextColor(ui::Color::gray());
-    remindLabel->setFont(ui::Font::systemFont(13));
-    limitPanel->addSubview(remindLabel);
-    addSubview(limitPanel);
+    remindLabel = money::addRemindPanel(*this, W, 200, ui::Color::gray());
 
     auto amountPanel = std::make_shared<ui::View>(ui::Rect::make(0, 187, W, 47));
     amountPanel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
@@ -58,10 +50,7 @@ void VNWithdrawView::initWithdrawView() {
 
     buttomView_ = std::make_shared<ui::View>(ui::Rect::make(0, H - 148, W, 80));
     buttomView_->setBackgroundColor(ui::Color::clear());
-    withdrawButton = VNControls::createButtonWithTitleoriginY(money::kConfirmWithdraw, 5);
-    withdrawButton->titleLabel().setFont(ui::Font::boldSystemFont(18));
-    withdrawButton->setAccessibilityIdentifier(money::kIdConfirm);
-    money::setConfirmReady(*withdrawButton, false);
+    withdrawButton = money::makeConfirmButton(money::kConfirmWithdraw);
     withdrawButton->addAction(ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = std::static_pointer_cast<VNWithdrawView>(weak.lock())) self->withdrawAction();
     });
@@ -102,13 +91,8 @@ void VNWithdrawView::txTapGestureAction() {
     if (auto d = delegate.lock()) d->txSafetyClickAction();
 }
 
-void VNWithdrawView::withdrawButtonUpMove() {
-    buttomFrame_ = buttomView_->frame();
-    ui::Rect f = buttomFrame_;
-    f.origin.y -= 150;
-    buttomView_->setFrame(f);
-}
+void VNWithdrawView::withdrawButtonUpMove() { money::liftButtonBar(*buttomView_, buttomFrame_); }
 
-void VNWithdrawView::withdrawButtonDownMove() { buttomView_->setFrame(buttomFrame_); }
+void VNWithdrawView::withdrawButtonDownMove() { money::lowerButtonBar(*buttomView_, buttomFrame_); }
 
 }  // namespace strido

@@ -6,7 +6,6 @@
 #include "steps/StepsSetup.h"
 #include "wallet/MoneySupport.h"
 #include "wallet/MoneyTexts.h"
-#include "wallet/VNForgetPayForPWDViewController.h"
 #include "wallet/VNSafetyViewController.h"
 
 namespace strido {
@@ -53,31 +52,17 @@ void VNWithdrawViewController::queryWithdrawLimitAmt() {
             self->withdrawView->buttomLabel->setText(note);
             return;
         }
-        if (reply.responseCode == money::kLoginInvalidCode) {
-            money::showAlert(self->view(), std::string(kTitleWarmTip), reply.responseContent, money::alertDelegate(*self),
-                             std::nullopt, std::string(kButtonOK), money::kTagLoginInvalid);
-            return;
-        }
-        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+        money::showLimitsFailure(*self, money::alertDelegate(*self), reply);
     });
 }
 
 void VNWithdrawViewController::withdrawClickAction(const std::string& amount) {
     withdrawAmtStr = amount;
-    const auto fen = money::parseTypedAmount(amount);
-    if (!fen || *fen < kLeastFen) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawTooSmall));
-        return;
-    }
-    if (!useWithdrawAmt) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawLimitsUnknown));
-        queryWithdrawLimitAmt();
-        return;
-    }
-    if (*fen > *useWithdrawAmt) {
-        showToastAlertWithMessage(std::optional<std::string>(money::kWithdrawTooLarge));
-        return;
-    }
+    const auto fen = money::amountWithinLimits(
+        *this, amount, kLeastFen, useWithdrawAmt,
+        {money::kWithdrawTooSmall, money::kWithdrawLimitsUnknown, money::kWithdrawTooLarge},
+        [this] { queryWithdrawLimitAmt(); });
+    if (!fen) return;
     sending_ = *fen;
     money::showPayPasswordBox(view(), money::kEnterPayPassword, money::alertDelegate(*this));
 }
@@ -99,24 +84,15 @@ void VNWithdrawViewController::inputViewDismissAutomaticFinshed(const std::strin
                              std::nullopt, std::string(kButtonOK), 0);
             return;
         }
-        if (reply.responseCode == money::kWrongPayPasswordCode) {
-            money::showWrongPayPassword(*self, money::alertDelegate(*self), reply.responseContent);
-            return;
-        }
-        self->showToastAlertWithMessage(std::optional<std::string>(reply.responseContent));
+        money::showSendFailure(*self, money::alertDelegate(*self), reply);
     });
 }
 
 void VNWithdrawViewController::alertViewclickedButtonAtIndex(VNCustomAlertView& alertView, int buttonIndex) {
-    switch (alertView.tag()) {
-        case money::kTagWrongPayPassword:
-            if (buttonIndex == 1) pushViewControlleranimated(std::make_shared<VNForgetPayForPWDViewController>(), true);
-            return;
-        case money::kTagLoginInvalid:
-            money::logOutAndGoHome(std::static_pointer_cast<VNViewController>(shared_from_this()));
-            return;
-        default: popToRootViewControllerAnimated(true); return;
-    }
+    if (money::answerSharedAlert(std::static_pointer_cast<VNViewController>(shared_from_this()), alertView.tag(),
+                                 buttonIndex))
+        return;
+    popToRootViewControllerAnimated(true);
 }
 
 void VNWithdrawViewController::txSafetyClickAction() {
