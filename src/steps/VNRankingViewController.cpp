@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/gfx/Text.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsTexts.h"
 #include "steps/StepsViews.h"
 #include "steps/VNSportService.h"
@@ -18,17 +19,10 @@ namespace {
 constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 constexpr double kTabsY = 64, kTabsHeight = 30;
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, ui::Color color,
-                                 const std::string& text = {}) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    return l;
-}
+using stepsviews::makeLabel;
 std::shared_ptr<ui::Label> sized(double x, double y, const ui::Font& font, ui::Color color, const std::string& text) {
     const ui::Size s = gfx::measureText(text, font);
-    return label(ui::Rect::make(x, y, s.width, s.height), font, color, text);
+    return makeLabel(ui::Rect::make(x, y, s.width, s.height), font, color, text);
 }
 // A round frame with a border, holding a round picture at its centre.
 std::shared_ptr<ui::ImageView> ringedHead(ui::View& parent, const ui::Rect& ring, double border, ui::Color borderColor,
@@ -67,9 +61,9 @@ void VNCustomerTableViewCell::build() {
     imageVC = ringedHead(content, ui::Rect::make(b + 14, 14, 46, 46), 2, ui::Color::rgb(102, 102, 102, 0.4), 44,
                          &headFrame);
     const double textX = b + 108, textWidth = W - 20 - textX;
-    lable = label(ui::Rect::make(textX, 21, textWidth, 17), ui::Font::systemFont(15), ui::Color::rgb(186, 186, 186));
-    detailtextLabel = label(ui::Rect::make(textX, 41, textWidth, 11), ui::Font::systemFont(11), ui::Color::rgb(82, 82, 82));
-    indexLable = label(ui::Rect::make(b + 60, 51, 48, 10), ui::Font::systemFont(10), ui::Color::rgb(134, 193, 9));
+    lable = makeLabel(ui::Rect::make(textX, 21, textWidth, 17), ui::Font::systemFont(15), ui::Color::rgb(186, 186, 186));
+    detailtextLabel = makeLabel(ui::Rect::make(textX, 41, textWidth, 11), ui::Font::systemFont(11), ui::Color::rgb(82, 82, 82));
+    indexLable = makeLabel(ui::Rect::make(b + 60, 51, 48, 10), ui::Font::systemFont(10), ui::Color::rgb(134, 193, 9));
     content.addSubview(lable);
     content.addSubview(detailtextLabel);
     content.addSubview(indexLable);
@@ -113,7 +107,7 @@ std::shared_ptr<VNBannerView> VNBannerView::initWithHeadURLandNameandTypeandRank
     const double x = b + 75 + 33, top = (kHeight - 64) / 2;
     auto block = std::make_shared<ui::View>(ui::Rect::make(x, top, W - x, 64));
     v->addSubview(block);
-    block->addSubview(label(ui::Rect::make(0, 0, W - x - 10, 18), ui::Font::systemFont(16), ui::Color::rgb(204, 204, 204),
+    block->addSubview(makeLabel(ui::Rect::make(0, 0, W - x - 10, 18), ui::Font::systemFont(16), ui::Color::rgb(204, 204, 204),
                             name));
     auto line = std::make_shared<ui::View>(ui::Rect::make(0, 28, W - x - 10, 1));
     line->setBackgroundColor(kGrey102);
@@ -131,7 +125,7 @@ std::shared_ptr<VNBannerView> VNBannerView::initWithHeadURLandNameandTypeandRank
     if (type == 1) {
         const ui::Font unitFont = ui::Font::systemFont(10);
         const ui::Size u = gfx::measureText(historytexts::kYuan, unitFont);
-        block->addSubview(label(ui::Rect::make(figure->frame().maxX(), figure->frame().maxY() - 4 - u.height, u.width,
+        block->addSubview(makeLabel(ui::Rect::make(figure->frame().maxX(), figure->frame().maxY() - 4 - u.height, u.width,
                                                u.height),
                                 unitFont, stepsviews::kGreen, historytexts::kYuan));
     }
