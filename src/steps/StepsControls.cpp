@@ -1,8 +1,13 @@
 #include "steps/StepsControls.h"
 
 #include "platform/gfx/Text.h"
+#include "steps/StepsViews.h"
 
 namespace strido::stepsviews {
+
+namespace {
+constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
+}  // namespace
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, ui::Color color,
                                      const std::string& text) {
@@ -21,6 +26,39 @@ std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& f
     const ui::Size s = gfx::measureText(text, font);
     l->setFrame(ui::Rect::make(0, 0, s.width, s.height));
     return l;
+}
+
+std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, double fontSize,
+                                              ui::Color background, int underlineTag,
+                                              ui::Control::SenderAction onTap) {
+    auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
+    b->setTitle(title);
+    b->titleLabel().setFont(ui::Font::systemFont(fontSize));
+    b->setTitleColor(kGrey102);
+    b->setTitleColor(kGreen, ui::ControlState::Selected);
+    b->setBackgroundColor(background);
+    auto line = std::make_shared<ui::View>(ui::Rect::make(0, frame.height() - 1, frame.width(), 1));
+    line->setTag(underlineTag);
+    line->setBackgroundColor(ui::Color::clear());
+    line->setUserInteractionEnabled(false);
+    b->addSubview(line);
+    b->addAction(ui::ControlEvent::TouchUpInside, std::move(onTap));
+    return b;
+}
+
+void setTabSelected(ui::Button& tab, bool selected, int underlineTag) {
+    tab.setSelected(selected);
+    tab.viewWithTag(underlineTag)->setBackgroundColor(selected ? kGreen : ui::Color::clear());
+}
+
+void setUpPlainList(ui::TableView& list, ui::Color background, double rowHeight, const std::string& identifier) {
+    list.setBackgroundColor(background);
+    list.setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    list.setShowsVerticalScrollIndicator(false);
+    list.setShowsHorizontalScrollIndicator(false);
+    list.setRowHeight(rowHeight);
+    list.setAllowsSelection(false);
+    list.setAccessibilityIdentifier(identifier);
 }
 
 }  // namespace strido::stepsviews

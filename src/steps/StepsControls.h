@@ -1,9 +1,12 @@
 #pragma once
-// The small controls the history, ranking and share screens build alike.
+// The small controls the history, ranking and share screens build alike:
+// labels, the underlined tabs and the plain lists.
 #include <memory>
 #include <string>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/controls/TableView.h"
 
 namespace strido::stepsviews {
 
@@ -12,5 +15,15 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font
                                      const std::string& text = {});
 // A label at (0, 0) exactly the size of its text.
 std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color);
+
+// A tab: grey title, green when selected, on the background, with a 1 pt line
+// (tagged underlineTag) along its foot that shows on the selected tab only.
+std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, double fontSize,
+                                              ui::Color background, int underlineTag,
+                                              ui::Control::SenderAction onTap);
+void setTabSelected(ui::Button& tab, bool selected, int underlineTag);
+
+// A list without separators, scroll indicators or selection, on the background.
+void setUpPlainList(ui::TableView& list, ui::Color background, double rowHeight, const std::string& identifier);
 
 }  // namespace strido::stepsviews

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsTexts.h"
 #include "steps/StepsViews.h"
 #include "steps/VNHistoryTableViewCell.h"
@@ -18,7 +19,6 @@ namespace strido {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 constexpr double kTabsY = 64, kTabsHeight = 46;
 constexpr double kListTop = kTabsY + kTabsHeight;
 
@@ -45,37 +45,21 @@ void VNHistoryViewController::viewDidLoad() {
 
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     auto makeTab = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight));
-        b->setTitle(title);
-        b->titleLabel().setFont(ui::Font::systemFont(15));
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->setBackgroundColor(ui::Color::rgb(34, 34, 34));
-        auto line = std::make_shared<ui::View>(ui::Rect::make(0, 45, W / 2, 1));
-        line->setTag(kUnderlineTag);
-        line->setBackgroundColor(ui::Color::clear());
-        line->setUserInteractionEnabled(false);
-        b->addSubview(line);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto me = std::static_pointer_cast<VNHistoryViewController>(weak.lock()))
-                me->buttonPressDown(static_cast<ui::Button&>(sender));
-        });
+        auto b = stepsviews::makeUnderlinedTab(
+            title, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight), 15, ui::Color::rgb(34, 34, 34), kUnderlineTag,
+            [weak](ui::Control& sender) {
+                if (auto me = std::static_pointer_cast<VNHistoryViewController>(weak.lock()))
+                    me->buttonPressDown(static_cast<ui::Button&>(sender));
+            });
         view()->addSubview(b);
         return b;
     };
     sportDeatilButton = makeTab(historytexts::kTabDetails, 0);
     dataChartButton = makeTab(historytexts::kTabCharts, W / 2);
-    sportDeatilButton->setSelected(true);
-    sportDeatilButton->viewWithTag(kUnderlineTag)->setBackgroundColor(stepsviews::kGreen);
+    stepsviews::setTabSelected(*sportDeatilButton, true, kUnderlineTag);
 
     showTableView = std::make_shared<ui::TableView>(ui::Rect::make(0, kListTop, W, H - VNBottomMessage::kHeight - kListTop));
-    showTableView->setBackgroundColor(ui::Color::clear());
-    showTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    showTableView->setShowsVerticalScrollIndicator(false);
-    showTableView->setShowsHorizontalScrollIndicator(false);
-    showTableView->setRowHeight(VNHistoryTableViewCell::kRowHeight);
-    showTableView->setAllowsSelection(false);
-    showTableView->setAccessibilityIdentifier(kTableId);
+    stepsviews::setUpPlainList(*showTableView, ui::Color::clear(), VNHistoryTableViewCell::kRowHeight, kTableId);
     showTableView->setDataSource(as<ui::TableViewDataSource>());
     showTableView->setDelegate(as<ui::TableViewDelegate>());
     view()->addSubview(showTableView);
@@ -95,10 +79,8 @@ void VNHistoryViewController::buttonPressDown(ui::Button& button) {
     if (button.isSelected()) return;
     const bool list = &button == sportDeatilButton.get();
     auto& other = list ? *dataChartButton : *sportDeatilButton;
-    button.setSelected(true);
-    button.viewWithTag(kUnderlineTag)->setBackgroundColor(stepsviews::kGreen);
-    other.setSelected(false);
-    other.viewWithTag(kUnderlineTag)->setBackgroundColor(ui::Color::clear());
+    stepsviews::setTabSelected(button, true, kUnderlineTag);
+    stepsviews::setTabSelected(other, false, kUnderlineTag);
     showTableView->removeFromSuperview();
     if (dataChartScrollView) dataChartScrollView->removeFromSuperview();
     // The tab's content goes below the bottom panel and any error view.

@@ -142,21 +142,12 @@ void VNRankingViewController::viewDidLoad() {
     const double W = stepsviews::screenWidth();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     auto makeTab = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight));
-        b->setTitle(title);
-        b->titleLabel().setFont(ui::Font::systemFont(12));
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->setBackgroundColor(ui::Color::rgb(19, 19, 19));
-        auto line = std::make_shared<ui::View>(ui::Rect::make(0, 29, W / 2, 1));
-        line->setTag(kUnderlineTag);
-        line->setBackgroundColor(ui::Color::clear());
-        line->setUserInteractionEnabled(false);
-        b->addSubview(line);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto me = std::static_pointer_cast<VNRankingViewController>(weak.lock()))
-                me->buttonPressDown(static_cast<ui::Button&>(sender));
-        });
+        auto b = stepsviews::makeUnderlinedTab(
+            title, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight), 12, ui::Color::rgb(19, 19, 19), kUnderlineTag,
+            [weak](ui::Control& sender) {
+                if (auto me = std::static_pointer_cast<VNRankingViewController>(weak.lock()))
+                    me->buttonPressDown(static_cast<ui::Button&>(sender));
+            });
         view()->addSubview(b);
         return b;
     };
@@ -222,13 +213,7 @@ void VNRankingViewController::setStepViewContent() {
         userModel->headUrl(), nickName, 0, stepRank, totleStep, tabsBottom());
     const double top = stepBanner->frame().maxY();
     RankingTableView = std::make_shared<ui::TableView>(ui::Rect::make(0, top, W, H - top));
-    RankingTableView->setBackgroundColor(ui::Color::black());
-    RankingTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    RankingTableView->setShowsVerticalScrollIndicator(false);
-    RankingTableView->setShowsHorizontalScrollIndicator(false);
-    RankingTableView->setRowHeight(VNCustomerTableViewCell::kRowHeight);
-    RankingTableView->setAllowsSelection(false);
-    RankingTableView->setAccessibilityIdentifier(kTableId);
+    stepsviews::setUpPlainList(*RankingTableView, ui::Color::black(), VNCustomerTableViewCell::kRowHeight, kTableId);
     RankingTableView->setDataSource(
         std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), static_cast<ui::TableViewDataSource*>(this)));
     RankingTableView->setDelegate(
@@ -243,8 +228,7 @@ void VNRankingViewController::setRateViewContent() {
 }
 
 void VNRankingViewController::setButtonselected(ui::Button& button, bool selected) {
-    button.setSelected(selected);
-    button.viewWithTag(kUnderlineTag)->setBackgroundColor(selected ? stepsviews::kGreen : ui::Color::clear());
+    stepsviews::setTabSelected(button, selected, kUnderlineTag);
 }
 
 void VNRankingViewController::buttonPressDown(ui::Button& button) {
