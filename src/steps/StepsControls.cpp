@@ -51,6 +51,25 @@ void setTabSelected(ui::Button& tab, bool selected, int underlineTag) {
     tab.viewWithTag(underlineTag)->setBackgroundColor(selected ? kGreen : ui::Color::clear());
 }
 
+std::shared_ptr<ui::Button> makeKindButton(const std::string& title, double x, double y,
+                                           ui::Control::SenderAction onTap) {
+    auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, y, 37, 18));
+    b->setTitle(title);
+    b->setTitleColor(kGrey102);
+    b->setTitleColor(kGreen, ui::ControlState::Selected);
+    b->titleLabel().setFont(ui::Font::systemFont(11));
+    b->layer().setCornerRadius(3);
+    b->layer().setBorderWidth(1);
+    b->layer().setBorderColor(kGrey102);
+    b->addAction(ui::ControlEvent::TouchUpInside, std::move(onTap));
+    return b;
+}
+
+void setKindButtonSelected(ui::Button& button, bool selected) {
+    button.setSelected(selected);
+    button.layer().setBorderColor(selected ? kGreen : kGrey102);
+}
+
 void setUpPlainList(ui::TableView& list, ui::Color background, double rowHeight, const std::string& identifier) {
     list.setBackgroundColor(background);
     list.setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);

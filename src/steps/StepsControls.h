@@ -1,6 +1,6 @@
 #pragma once
 // The small controls the history, ranking and share screens build alike:
-// labels, the underlined tabs and the plain lists.
+// labels, the underlined tabs, the bordered kind buttons and the plain lists.
 #include <memory>
 #include <string>
 
@@ -22,6 +22,12 @@ std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui
                                               ui::Color background, int underlineTag,
                                               ui::Control::SenderAction onTap);
 void setTabSelected(ui::Button& tab, bool selected, int underlineTag);
+
+// A 37 x 18 kind button (income, steps): grey title and border, both green
+// when selected.
+std::shared_ptr<ui::Button> makeKindButton(const std::string& title, double x, double y,
+                                           ui::Control::SenderAction onTap);
+void setKindButtonSelected(ui::Button& button, bool selected);
 
 // A list without separators, scroll indicators or selection, on the background.
 void setUpPlainList(ui::TableView& list, ui::Color background, double rowHeight, const std::string& identifier);

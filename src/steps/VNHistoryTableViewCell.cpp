@@ -87,15 +87,7 @@ std::shared_ptr<VNHistoryButtonView> VNHistoryButtonView::initWithFrame(const ui
     v->addSubview(v->valueLable);
     std::weak_ptr<VNHistoryButtonView> weak = v;
     auto make = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, 0, 37, 18));
-        b->setTitle(title);
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->titleLabel().setFont(ui::Font::systemFont(11));
-        b->layer().setCornerRadius(3);
-        b->layer().setBorderWidth(1);
-        b->layer().setBorderColor(kGrey102);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+        auto b = stepsviews::makeKindButton(title, x, 0, [weak](ui::Control& sender) {
             if (auto me = weak.lock()) me->press(static_cast<ui::Button&>(sender));
         });
         v->addSubview(b);
@@ -109,10 +101,8 @@ std::shared_ptr<VNHistoryButtonView> VNHistoryButtonView::initWithFrame(const ui
 void VNHistoryButtonView::press(ui::Button& button) {
     const bool income = &button == rateButton.get();
     auto& other = income ? *stepsButton : *rateButton;
-    button.setSelected(true);
-    button.layer().setBorderColor(stepsviews::kGreen);
-    other.setSelected(false);
-    other.layer().setBorderColor(kGrey102);
+    stepsviews::setKindButtonSelected(button, true);
+    stepsviews::setKindButtonSelected(other, false);
     if (auto d = delegate.lock()) d->ButtonPressDown(income ? 1 : 0);
 }
 
