@@ -32,4 +32,12 @@ void setKindButtonSelected(ui::Button& button, bool selected);
 // A list without separators, scroll indicators or selection, on the background.
 void setUpPlainList(ui::TableView& list, ui::Color background, double rowHeight, const std::string& identifier);
 
+// A cell of the list's kind to fill: a reused one, or a new default-style one.
+template <class Cell>
+std::shared_ptr<Cell> reusableCell(ui::TableView& list) {
+    auto cell = std::dynamic_pointer_cast<Cell>(list.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier));
+    if (!cell) cell = Cell::initWithStylereuseIdentifier(ui::TableViewCellStyle::Default, Cell::kReuseIdentifier);
+    return cell;
+}
+
 }  // namespace strido::stepsviews

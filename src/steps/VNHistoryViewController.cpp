@@ -104,11 +104,7 @@ double VNHistoryViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
 
 ui::TableViewCellPtr VNHistoryViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                               const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VNHistoryTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(VNHistoryTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = VNHistoryTableViewCell::initWithStylereuseIdentifier(ui::TableViewCellStyle::Default,
-                                                                   VNHistoryTableViewCell::kReuseIdentifier);
+    auto cell = stepsviews::reusableCell<VNHistoryTableViewCell>(tableView);
     cell->setBackgroundColor(ui::Color::clear());
     cell->contentView().setBackgroundColor(indexPath.row % 2 == 1 ? ui::Color::rgb(26, 26, 26) : ui::Color::clear());
     const auto row = static_cast<std::size_t>(indexPath.row);

@@ -259,11 +259,7 @@ double VNRankingViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
 
 ui::TableViewCellPtr VNRankingViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                              const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VNCustomerTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(VNCustomerTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = VNCustomerTableViewCell::initWithStylereuseIdentifier(ui::TableViewCellStyle::Default,
-                                                                    VNCustomerTableViewCell::kReuseIdentifier);
+    auto cell = stepsviews::reusableCell<VNCustomerTableViewCell>(tableView);
     const auto row = static_cast<std::size_t>(indexPath.row);
     const auto model = VNRankingModel::initWithData(row < currentArray.size() ? currentArray[row] : nlohmann::json());
     VNPublicStorage::newInstance().rankingsetIMGByURLtoImageVC(model->headUrlString, cell->imageVC);
