@@ -28,22 +28,33 @@ std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& f
     return l;
 }
 
-std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, double fontSize,
-                                              ui::Color background, int underlineTag,
-                                              ui::Control::SenderAction onTap) {
+std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, const TabStyle& style,
+                                              std::function<void(ui::Button&)> onTap) {
     auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
     b->setTitle(title);
-    b->titleLabel().setFont(ui::Font::systemFont(fontSize));
+    b->titleLabel().setFont(ui::Font::systemFont(style.fontSize));
     b->setTitleColor(kGrey102);
     b->setTitleColor(kGreen, ui::ControlState::Selected);
-    b->setBackgroundColor(background);
+    b->setBackgroundColor(style.background);
     auto line = std::make_shared<ui::View>(ui::Rect::make(0, frame.height() - 1, frame.width(), 1));
-    line->setTag(underlineTag);
+    line->setTag(style.underlineTag);
     line->setBackgroundColor(ui::Color::clear());
     line->setUserInteractionEnabled(false);
     b->addSubview(line);
-    b->addAction(ui::ControlEvent::TouchUpInside, std::move(onTap));
+    b->addAction(ui::ControlEvent::TouchUpInside,
+                 [onTap = std::move(onTap)](ui::Control& sender) { onTap(static_cast<ui::Button&>(sender)); });
     return b;
+}
+
+std::pair<std::shared_ptr<ui::Button>, std::shared_ptr<ui::Button>> addTabPair(
+    ui::View& parent, const std::string& leftTitle, const std::string& rightTitle, const TabStyle& style,
+    const std::function<void(ui::Button&)>& onTap) {
+    const double W = screenWidth();
+    auto left = makeUnderlinedTab(leftTitle, ui::Rect::make(0, style.y, W / 2, style.height), style, onTap);
+    parent.addSubview(left);
+    auto right = makeUnderlinedTab(rightTitle, ui::Rect::make(W / 2, style.y, W / 2, style.height), style, onTap);
+    parent.addSubview(right);
+    return {left, right};
 }
 
 void setTabSelected(ui::Button& tab, bool selected, int underlineTag) {

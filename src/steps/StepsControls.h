@@ -1,8 +1,10 @@
 #pragma once
 // The small controls the history, ranking and share screens build alike:
 // labels, the underlined tabs, the bordered kind buttons and the plain lists.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -18,9 +20,18 @@ std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& f
 
 // A tab: grey title, green when selected, on the background, with a 1 pt line
 // (tagged underlineTag) along its foot that shows on the selected tab only.
-std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, double fontSize,
-                                              ui::Color background, int underlineTag,
-                                              ui::Control::SenderAction onTap);
+struct TabStyle {
+    double y, height, fontSize;
+    ui::Color background;
+    int underlineTag;
+};
+std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, const TabStyle& style,
+                                              std::function<void(ui::Button&)> onTap);
+// Two such tabs side by side across the top of the parent (each half the
+// screen wide), added to it; a tap on either calls onTap with it.
+std::pair<std::shared_ptr<ui::Button>, std::shared_ptr<ui::Button>> addTabPair(
+    ui::View& parent, const std::string& leftTitle, const std::string& rightTitle, const TabStyle& style,
+    const std::function<void(ui::Button&)>& onTap);
 void setTabSelected(ui::Button& tab, bool selected, int underlineTag);
 
 // A 37 x 18 kind button (income, steps): grey title and border, both green

@@ -1,12 +1,14 @@
 #include "steps/VNHistoryViewController.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
 #include "core/widgets/ShellNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "steps/HistoryTexts.h"
 #include "steps/StepsControls.h"
@@ -43,19 +45,10 @@ void VNHistoryViewController::viewDidLoad() {
     first = true;
     currentType = kPortrait;
 
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto makeTab = [&](const char* title, double x) {
-        auto b = stepsviews::makeUnderlinedTab(
-            title, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight), 15, ui::Color::rgb(34, 34, 34), kUnderlineTag,
-            [weak](ui::Control& sender) {
-                if (auto me = std::static_pointer_cast<VNHistoryViewController>(weak.lock()))
-                    me->buttonPressDown(static_cast<ui::Button&>(sender));
-            });
-        view()->addSubview(b);
-        return b;
-    };
-    sportDeatilButton = makeTab(historytexts::kTabDetails, 0);
-    dataChartButton = makeTab(historytexts::kTabCharts, W / 2);
+    std::tie(sportDeatilButton, dataChartButton) = stepsviews::addTabPair(
+        *view(), historytexts::kTabDetails, historytexts::kTabCharts,
+        {kTabsY, kTabsHeight, 15, ui::Color::rgb(34, 34, 34), kUnderlineTag},
+        platform::weakBind(this, &VNHistoryViewController::buttonPressDown));
     stepsviews::setTabSelected(*sportDeatilButton, true, kUnderlineTag);
 
     showTableView = std::make_shared<ui::TableView>(ui::Rect::make(0, kListTop, W, H - VNBottomMessage::kHeight - kListTop));

@@ -1,11 +1,14 @@
 #include "steps/VNRankingViewController.h"
 
+#include <tuple>
+
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/widgets/ShellNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WeakBind.h"
 #include "platform/gfx/Text.h"
 #include "steps/HistoryTexts.h"
 #include "steps/StepsControls.h"
@@ -139,20 +142,10 @@ void VNRankingViewController::viewDidLoad() {
     setTitle(stepstexts::kRankingTitle);
     userModel = &VNUserModel::shareInstance();
     getData();
-    const double W = stepsviews::screenWidth();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto makeTab = [&](const char* title, double x) {
-        auto b = stepsviews::makeUnderlinedTab(
-            title, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight), 12, ui::Color::rgb(19, 19, 19), kUnderlineTag,
-            [weak](ui::Control& sender) {
-                if (auto me = std::static_pointer_cast<VNRankingViewController>(weak.lock()))
-                    me->buttonPressDown(static_cast<ui::Button&>(sender));
-            });
-        view()->addSubview(b);
-        return b;
-    };
-    stepRankingButton = makeTab(historytexts::kRankBySteps, 0);
-    rateRankingButton = makeTab(historytexts::kRankByIncome, W / 2);
+    std::tie(stepRankingButton, rateRankingButton) = stepsviews::addTabPair(
+        *view(), historytexts::kRankBySteps, historytexts::kRankByIncome,
+        {kTabsY, kTabsHeight, 12, ui::Color::rgb(19, 19, 19), kUnderlineTag},
+        platform::weakBind(this, &VNRankingViewController::buttonPressDown));
     view()->setBackgroundColor(ui::Color::black());
 }
 
