@@ -2,6 +2,7 @@
 
 #include "account/AccountRules.h"
 #include "account/AccountTexts.h"
+#include "account/FormRows.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/util/TextUnits.h"
 #include "core/widgets/VNControls.h"
@@ -13,16 +14,8 @@ namespace {
 constexpr ui::Color kFormBackground = ui::Color::white(14 / 255.0, 1);
 constexpr ui::Color kFirstRow = ui::Color::rgb(21, 21, 21);
 constexpr ui::Color kGreen = ui::Color::rgb(136, 197, 6);
-constexpr ui::Color kGrey = ui::Color::rgb(198, 198, 198);
 constexpr double kRowHeight = 45;
-constexpr double kButtonBottomGap = 108;
 constexpr double kRaisedBelowRows = 100;
-
-double captionRight(const ui::View& row) {
-    for (const auto& sub : row.subviews())
-        if (sub->tag() == VNControls::kCaptionTag) return sub->frame().maxX();
-    return 20;
-}
 
 std::string trimmed(const std::string& text) { return textunits::trimWhitespaceAndNewlines(text); }
 }  // namespace
@@ -36,15 +29,14 @@ std::shared_ptr<VNChangePhoneNumberView> VNChangePhoneNumberView::initWithFrame(
 }
 
 void VNChangePhoneNumberView::build() {
-    const auto& d = platform::Device::current();
-    const double W = d.screenWidth, H = d.screenHeight;
+    const double W = platform::Device::current().screenWidth;
     setBackgroundColor(kFormBackground);
     std::weak_ptr<View> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<VNChangePhoneNumberView>(weak.lock()); };
 
     auto first = VNControls::createBGViewWithOriginYandText(85, account::kCaptionNewMobile);
     first->setBackgroundColor(kFirstRow);
-    const double x = captionRight(*first) + 15;
+    const double x = account::captionRight(*first) + 15;
     phoneField_ = VNControls::getInputTextFieldWithWidthandPlaceholder(x, account::kPlaceholderNewMobile);
     phoneField_->setKeyboardType(ui::KeyboardType::NumberPad);
     phoneField_->setDelegate(textFieldDelegate());
@@ -83,12 +75,8 @@ void VNChangePhoneNumberView::build() {
     second->addSubview(smsButton_);
     addSubview(second);
 
-    doneButton_ = VNControls::createTheNewButtonWithTitleoriginY(account::kButtonDone, 0);
-    ui::Rect bf = doneButton_->frame();
-    bf.origin.y = H - kButtonBottomGap - bf.height();
-    doneButton_->setFrame(bf);
-    doneButton_->setBackgroundColor(kGrey);
-    doneButton_->setEnabled(false);
+    doneButton_ = account::makeBottomDoneButton();
+    const ui::Rect bf = doneButton_->frame();
     doneButton_->addAction(ui::ControlEvent::TouchUpInside, [self] {
         if (auto v = self()) v->nextStepBTNPress();
     });
@@ -99,9 +87,7 @@ void VNChangePhoneNumberView::build() {
 }
 
 void VNChangePhoneNumberView::setDoneButton(const std::string& phone, const std::string& code) {
-    const bool ready = !phone.empty() && !code.empty();
-    doneButton_->setEnabled(ready);
-    doneButton_->setBackgroundColor(ready ? kGreen : kGrey);
+    account::setDoneButtonReady(*doneButton_, !phone.empty() && !code.empty());
 }
 
 bool VNChangePhoneNumberView::textFieldShouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,

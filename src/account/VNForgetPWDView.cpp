@@ -11,8 +11,6 @@ namespace strido {
 namespace {
 constexpr double kBlockY = 184;
 constexpr double kBlockExtra = 146;
-constexpr double kBlockRaisedY = 100;
-constexpr double kButtonBelowRaisedBlock = 17;
 constexpr ui::Color kButtonGrey = ui::Color::rgb(198, 198, 198);
 }  // namespace
 
@@ -32,44 +30,21 @@ void VNForgetPWDView::build() {
     std::weak_ptr<View> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<VNForgetPWDView>(weak.lock()); };
 
-    auto mobile = VNControls::createTextFieldWithLeftImageNameplaceholderOriginY("phone", account::kPlaceholderMobile11, 0);
-    mobile->setKeyboardType(ui::KeyboardType::NumberPad);
-    mobile->setDelegate(textFieldDelegate());
-    mobile->setAccessibilityIdentifier("mobile");
     auto clear = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, 20, 20));
     clear->setBackgroundImage(ui::Image::named("clear"));
     clear->setAccessibilityIdentifier("clear");
     clear->addAction(ui::ControlEvent::TouchUpInside, [self] {
         if (auto v = self()) v->clearAction();
     });
-    mobile->setRightView(clear);
-    mobile->setRightViewMode(ui::TextFieldViewMode::WhileEditing);
-    fields_.mobileField = mobile;
-
-    auto code = VNControls::createTextFieldWithLeftImageNameplaceholderOriginY("validation", account::kPlaceholderSmsCode,
-                                                                             mobile->frame().maxY());
-    code->setKeyboardType(ui::KeyboardType::NumberPad);
-    code->setDelegate(textFieldDelegate());
-    code->setAccessibilityIdentifier("code");
-    fields_.codeField = code;
-
-    fields_.smsButton = account::SmsCodeFormFields::makeSmsButton(*code);
-    fields_.smsButton->addAction(ui::ControlEvent::TouchUpInside, [self] {
+    fields_.makeFields(textFieldDelegate(), clear, [self] {
         if (auto v = self()) v->sendVerificationCode();
     });
 
-    fields_.passwordRow = VNTextField_LRView::initWithTargetOffsetYtextPlaceHoderStringleftImageStringrightImageString(
-        textFieldDelegate(), code->frame().maxY(), account::kPlaceholderNewLoginPassword, "password", "closeeye");
-    fields_.passwordField()->setAccessibilityIdentifier("password");
-
-    fieldBlock_ = std::make_shared<ui::View>(
-        ui::Rect::make(0, kBlockY, W, mobile->frame().height() + code->frame().height() + kBlockExtra));
-    fieldBlock_->setBackgroundColor(ui::Color::clear());
-    fieldBlock_->addSubview(mobile);
-    fieldBlock_->addSubview(code);
-    fieldBlock_->addSubview(fields_.smsButton);
-    fieldBlock_->addSubview(fields_.passwordRow);
-    addSubview(fieldBlock_);
+    fields_.fieldBlock = std::make_shared<ui::View>(ui::Rect::make(
+        0, kBlockY, W, fields_.mobileField->frame().height() + fields_.codeField->frame().height() + kBlockExtra));
+    fields_.fieldBlock->setBackgroundColor(ui::Color::clear());
+    fields_.addFieldsTo(*fields_.fieldBlock);
+    addSubview(fields_.fieldBlock);
 
     fields_.actionButton = VNControls::createButtonWithTitleoriginY(account::kButtonConfirm, H - 151);
     fields_.actionButton->setBackgroundColor(kButtonGrey);
@@ -79,8 +54,7 @@ void VNForgetPWDView::build() {
     });
     addSubview(fields_.actionButton);
 
-    blockFrame_ = fieldBlock_->frame();
-    buttonFrame_ = fields_.actionButton->frame();
+    fields_.rememberRestingFrames();
 }
 
 void VNForgetPWDView::communit() {
@@ -101,29 +75,15 @@ void VNForgetPWDView::communit() {
 
 void VNForgetPWDView::sendVerificationCode() {
     auto keepAlive = shared_from_this();
-    const std::string mobile = mobileField()->text();
-    if (auto problem = account::smsRequestCheck(mobile)) {
-        showToastForViewWithMessage(*problem);
-        return;
-    }
-    if (auto d = delegate()) d->sendVirficationWithPhoneNumberandButton(mobile, smsButton());
+    if (auto mobile = fields_.mobileForSms(*this))
+        if (auto d = delegate()) d->sendVirficationWithPhoneNumberandButton(*mobile, smsButton());
 }
 
 void VNForgetPWDView::clearAction() { mobileField()->clear(); }
 
-void VNForgetPWDView::upView() {
-    ui::Rect block = blockFrame_;
-    block.origin.y = kBlockRaisedY;
-    fieldBlock_->setFrame(block);
-    ui::Rect button = buttonFrame_;
-    button.origin.y = block.maxY() + kButtonBelowRaisedBlock;
-    fields_.actionButton->setFrame(button);
-}
+void VNForgetPWDView::upView() { fields_.raise(); }
 
-void VNForgetPWDView::downView() {
-    fieldBlock_->setFrame(blockFrame_);
-    fields_.actionButton->setFrame(buttonFrame_);
-}
+void VNForgetPWDView::downView() { fields_.lower(); }
 
 bool VNForgetPWDView::textFieldShouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
                                                              const std::string& string) {

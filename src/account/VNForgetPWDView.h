@@ -34,7 +34,7 @@ public:
     std::shared_ptr<ui::TextField> passwordField() const { return fields_.passwordField(); }
     std::shared_ptr<ui::Button> smsButton() const { return fields_.smsButton; }
     std::shared_ptr<ui::Button> confirmButton() const { return fields_.actionButton; }
-    ui::ViewPtr fieldBlock() const { return fieldBlock_; }
+    ui::ViewPtr fieldBlock() const { return fields_.fieldBlock; }
     const VNForgetPWDMoudle& moudle() const { return moudle_; }
 
     void communit();
@@ -53,8 +53,6 @@ private:
 
     std::weak_ptr<forgetPWDViewDelegate> delegate_;
     account::SmsCodeFormFields fields_;
-    ui::ViewPtr fieldBlock_;
-    ui::Rect blockFrame_, buttonFrame_;
     VNForgetPWDMoudle moudle_;
 };
 using VNForgetPWDViewPtr = std::shared_ptr<VNForgetPWDView>;

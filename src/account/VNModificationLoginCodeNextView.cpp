@@ -2,6 +2,7 @@
 
 #include "account/AccountRules.h"
 #include "account/AccountTexts.h"
+#include "account/FormRows.h"
 #include "core/widgets/VNControls.h"
 #include "platform/Device.h"
 
@@ -10,16 +11,7 @@ namespace strido {
 namespace {
 constexpr ui::Color kFormBackground = ui::Color::white(14 / 255.0, 1);
 constexpr ui::Color kPlaceholderColor = ui::Color::rgb(84, 84, 84);
-constexpr ui::Color kGreen = ui::Color::rgb(136, 197, 6);
-constexpr ui::Color kGrey = ui::Color::rgb(198, 198, 198);
 constexpr double kRowGap = 20;
-constexpr double kButtonBottomGap = 108;
-
-double captionRight(const ui::View& row) {
-    for (const auto& sub : row.subviews())
-        if (sub->tag() == VNControls::kCaptionTag) return sub->frame().maxX();
-    return 20;
-}
 }  // namespace
 
 VNModificationLoginCodeNextView::VNModificationLoginCodeNextView(const ui::Rect& frame) : VNBaseView(frame) {}
@@ -52,7 +44,7 @@ void VNModificationLoginCodeNextView::build() {
     auto newRow = VNControls::createBGViewWithOriginYandText(oldRow->frame().maxY() + kRowGap, account::kCaptionNewPassword);
     auto confirmRow =
         VNControls::createBGViewWithOriginYandText(newRow->frame().maxY() + kRowGap, account::kCaptionConfirmPassword);
-    const double x = captionRight(*confirmRow) + 15;
+    const double x = account::captionRight(*confirmRow) + 15;
     oldField_ = getInputTextFieldWithWidthandPlaceholder(x, account::kPlaceholderOldPassword);
     newField_ = getInputTextFieldWithWidthandPlaceholder(x, account::kPlaceholderNewPassword);
     confirmField_ = getInputTextFieldWithWidthandPlaceholder(x, account::kPlaceholderConfirmPassword);
@@ -66,12 +58,8 @@ void VNModificationLoginCodeNextView::build() {
     addSubview(newRow);
     addSubview(confirmRow);
 
-    doneButton_ = VNControls::createTheNewButtonWithTitleoriginY(account::kButtonDone, 0);
-    ui::Rect bf = doneButton_->frame();
-    bf.origin.y = H - kButtonBottomGap - bf.height();
-    doneButton_->setFrame(bf);
-    doneButton_->setBackgroundColor(kGrey);
-    doneButton_->setEnabled(false);
+    doneButton_ = account::makeBottomDoneButton();
+    const ui::Rect bf = doneButton_->frame();
     doneButton_->addAction(ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = std::static_pointer_cast<VNModificationLoginCodeNextView>(weak.lock())) self->communitBTNPress();
     });
@@ -83,9 +71,7 @@ void VNModificationLoginCodeNextView::build() {
 
 void VNModificationLoginCodeNextView::setDoneButton(const std::string& oldText, const std::string& newText,
                                                     const std::string& confirmText) {
-    const bool ready = !oldText.empty() && !newText.empty() && !confirmText.empty();
-    doneButton_->setEnabled(ready);
-    doneButton_->setBackgroundColor(ready ? kGreen : kGrey);
+    account::setDoneButtonReady(*doneButton_, !oldText.empty() && !newText.empty() && !confirmText.empty());
 }
 
 bool VNModificationLoginCodeNextView::textFieldShouldChangeCharactersInRange(ui::TextField& textField,

@@ -1,6 +1,5 @@
 #include "account/VNRejisterView.h"
 
-#include "account/AccountRules.h"
 #include "account/AccountTexts.h"
 #include "core/service/VNBaseService.h"
 #include "core/store/VNUserModel.h"
@@ -17,8 +16,6 @@ constexpr ui::Color kPlaceholderColor = ui::Color::rgb(150, 145, 130);
 constexpr ui::Color kLeadColor = ui::Color::rgb(151, 141, 129);
 constexpr ui::Color kLinkColor = ui::Color::rgb(30, 125, 196);
 constexpr ui::Color kButtonGrey = ui::Color::rgb(198, 198, 198);
-constexpr double kBlockRaisedY = 100;
-constexpr double kButtonBelowRaisedBlock = 17;
 }  // namespace
 
 VNRejisterView::VNRejisterView(const ui::Rect& frame) : VNBaseView(frame) {}
@@ -47,42 +44,20 @@ void VNRejisterView::build() {
     hint->setTextColor(kHintColor);
     addSubview(hint);
 
-    fieldBlock_ = std::make_shared<ui::View>(ui::Rect::make(0, hint->frame().maxY() + 64, W, 280));
-    fieldBlock_->setBackgroundColor(ui::Color::clear());
+    fields_.fieldBlock = std::make_shared<ui::View>(ui::Rect::make(0, hint->frame().maxY() + 64, W, 280));
+    fields_.fieldBlock->setBackgroundColor(ui::Color::clear());
 
-    auto mobile = VNControls::createTextFieldWithLeftImageNameplaceholderOriginY("phone", account::kPlaceholderMobile11, 0);
-    mobile->setKeyboardType(ui::KeyboardType::NumberPad);
-    mobile->setDelegate(textFieldDelegate());
-    mobile->setAccessibilityIdentifier("mobile");
     auto clear = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, 50, 24));
     clear->setImage(ui::Image::named("clear"));
     clear->setAccessibilityIdentifier("clear");
     clear->addAction(ui::ControlEvent::TouchUpInside, [self] {
         if (auto v = self()) v->clearAction();
     });
-    mobile->setRightView(clear);
-    mobile->setRightViewMode(ui::TextFieldViewMode::WhileEditing);
-    fieldBlock_->addSubview(mobile);
-    fields_.mobileField = mobile;
-
-    auto code = VNControls::createTextFieldWithLeftImageNameplaceholderOriginY("validation", account::kPlaceholderSmsCode, 67);
-    code->setKeyboardType(ui::KeyboardType::NumberPad);
-    code->setDelegate(textFieldDelegate());
-    code->setAccessibilityIdentifier("code");
-    fieldBlock_->addSubview(code);
-    fields_.codeField = code;
-
-    fields_.smsButton = account::SmsCodeFormFields::makeSmsButton(*code);
-    fields_.smsButton->addAction(ui::ControlEvent::TouchUpInside, [self] {
+    fields_.makeFields(textFieldDelegate(), clear, [self] {
         if (auto v = self()) v->sendVerificationCode();
     });
-    fieldBlock_->addSubview(fields_.smsButton);
-
-    fields_.passwordRow = VNTextField_LRView::initWithTargetOffsetYtextPlaceHoderStringleftImageStringrightImageString(
-        textFieldDelegate(), 134, account::kPlaceholderNewLoginPassword, "password", "closeeye");
-    fields_.passwordField()->setAccessibilityIdentifier("password");
-    fieldBlock_->addSubview(fields_.passwordRow);
-    addSubview(fieldBlock_);
+    fields_.addFieldsTo(*fields_.fieldBlock);
+    addSubview(fields_.fieldBlock);
 
     fields_.actionButton = VNControls::createButtonWithTitleoriginY(account::kButtonFinishRegister, H - 151);
     fields_.actionButton->setBackgroundColor(kButtonGrey);
@@ -114,8 +89,7 @@ void VNRejisterView::build() {
     });
     addSubview(agreementButton_);
 
-    blockFrame_ = fieldBlock_->frame();
-    buttonFrame_ = fields_.actionButton->frame();
+    fields_.rememberRestingFrames();
 }
 
 std::shared_ptr<ui::TextField> VNRejisterView::getTextFieldandplaceholder(const ui::Rect& frame,
@@ -142,12 +116,8 @@ void VNRejisterView::registerBTNPress() {
 
 void VNRejisterView::sendVerificationCode() {
     auto keepAlive = shared_from_this();
-    const std::string mobile = mobileField()->text();
-    if (auto problem = account::smsRequestCheck(mobile)) {
-        showToastForViewWithMessage(*problem);
-        return;
-    }
-    if (auto d = delegate()) d->sendVirficationWithPhoneNumberandButton(mobile, smsButton());
+    if (auto mobile = fields_.mobileForSms(*this))
+        if (auto d = delegate()) d->sendVirficationWithPhoneNumberandButton(*mobile, smsButton());
 }
 
 void VNRejisterView::showProtocol() {
@@ -156,19 +126,9 @@ void VNRejisterView::showProtocol() {
 
 void VNRejisterView::clearAction() { mobileField()->clear(); }
 
-void VNRejisterView::upView() {
-    ui::Rect block = blockFrame_;
-    block.origin.y = kBlockRaisedY;
-    fieldBlock_->setFrame(block);
-    ui::Rect button = buttonFrame_;
-    button.origin.y = block.maxY() + kButtonBelowRaisedBlock;
-    fields_.actionButton->setFrame(button);
-}
+void VNRejisterView::upView() { fields_.raise(); }
 
-void VNRejisterView::downView() {
-    fieldBlock_->setFrame(blockFrame_);
-    fields_.actionButton->setFrame(buttonFrame_);
-}
+void VNRejisterView::downView() { fields_.lower(); }
 
 bool VNRejisterView::textFieldShouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
                                                             const std::string& string) {

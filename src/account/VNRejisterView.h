@@ -35,7 +35,7 @@ public:
     std::shared_ptr<ui::Button> smsButton() const { return fields_.smsButton; }
     std::shared_ptr<ui::Button> registerButton() const { return fields_.actionButton; }
     std::shared_ptr<ui::Button> agreementButton() const { return agreementButton_; }
-    ui::ViewPtr fieldBlock() const { return fieldBlock_; }
+    ui::ViewPtr fieldBlock() const { return fields_.fieldBlock; }
     const VNRejisterMoudle& moudle() const { return moudle_; }
 
     // ---- actions ------------------------------------------------------------
@@ -60,9 +60,7 @@ private:
 
     std::weak_ptr<rejisterViewDelegate> delegate_;
     account::SmsCodeFormFields fields_;
-    ui::ViewPtr fieldBlock_;
     std::shared_ptr<ui::Button> agreementButton_;
-    ui::Rect blockFrame_, buttonFrame_;
     VNRejisterMoudle moudle_;
 };
 using VNRejisterViewPtr = std::shared_ptr<VNRejisterView>;

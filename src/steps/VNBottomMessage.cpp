@@ -3,20 +3,14 @@
 #include "platform/gfx/Text.h"
 #include "steps/HistoryModels.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsViews.h"
 
 namespace strido {
 
 namespace {
-std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color) {
-    auto l = std::make_shared<ui::Label>();
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    const ui::Size s = gfx::measureText(text, font);
-    l->setFrame(ui::Rect::make(0, 0, s.width, s.height));
-    return l;
-}
+using stepsviews::sizedLabel;
+
 void resizeToText(ui::Label& l, const std::string& text) {
     l.setText(text);
     const ui::Size s = gfx::measureText(text, l.font());

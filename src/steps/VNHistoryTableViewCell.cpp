@@ -6,6 +6,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Text.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsViews.h"
 
 namespace strido {
@@ -13,14 +14,7 @@ namespace strido {
 namespace {
 constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, ui::Color color,
-                                 const std::string& text = {}) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    return l;
-}
+using stepsviews::makeLabel;
 }  // namespace
 
 std::shared_ptr<deadLineView> deadLineView::initWithFrame(const ui::Rect& frame) {
@@ -51,8 +45,8 @@ void VNHistoryTableViewCell::build() {
     setBackgroundColor(ui::Color::clear());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     auto& content = contentView();
-    tip_date_lable = label(ui::Rect::make(15, 21, 40, 9), tip_font, last_color);
-    deatil_date_lable = label(ui::Rect::make(15, 21 + 9 + 6, 40, 11), date_font, tip_color);
+    tip_date_lable = makeLabel(ui::Rect::make(15, 21, 40, 9), tip_font, last_color);
+    deatil_date_lable = makeLabel(ui::Rect::make(15, 21 + 9 + 6, 40, 11), date_font, tip_color);
     content.addSubview(tip_date_lable);
     content.addSubview(deatil_date_lable);
     lineView = deadLineView::initWithFrame(ui::Rect::make(49, 18, 1, 34));
@@ -61,8 +55,8 @@ void VNHistoryTableViewCell::build() {
                             historytexts::kColumnPrincipal};
     for (std::size_t i = 0; i < 4; ++i) {
         const double x = firstGridWidth + static_cast<double>(i) * width_control;
-        titleLables[i] = label(ui::Rect::make(x, 21, width_control, 9), tip_font, tip_color, titles[i]);
-        valueLables[i] = label(ui::Rect::make(x, 21 + 9 + 7, width_control, 12), deatil_font, deatil_color);
+        titleLables[i] = makeLabel(ui::Rect::make(x, 21, width_control, 9), tip_font, tip_color, titles[i]);
+        valueLables[i] = makeLabel(ui::Rect::make(x, 21 + 9 + 7, width_control, 12), deatil_font, deatil_color);
         content.addSubview(titleLables[i]);
         content.addSubview(valueLables[i]);
     }
@@ -84,24 +78,16 @@ std::shared_ptr<VNHistoryButtonView> VNHistoryButtonView::initWithFrame(const ui
     auto v = std::make_shared<VNHistoryButtonView>(frame);
     const ui::Font titleFont = ui::Font::systemFont(10);
     const ui::Size ts = gfx::measureText(historytexts::kWeekHeaderTitle, titleFont);
-    v->titleLable = label(ui::Rect::make(0, 0, ts.width, ts.height), titleFont, kGrey102, historytexts::kWeekHeaderTitle);
+    v->titleLable = makeLabel(ui::Rect::make(0, 0, ts.width, ts.height), titleFont, kGrey102, historytexts::kWeekHeaderTitle);
     const ui::Font valueFont = ui::Font::named("Eurostile", 12);
     const ui::Size vs = gfx::measureText(historytexts::kWeekHeaderValue, valueFont);
-    v->valueLable = label(ui::Rect::make(ts.width, 0, vs.width, vs.height), valueFont, stepsviews::kGreen,
+    v->valueLable = makeLabel(ui::Rect::make(ts.width, 0, vs.width, vs.height), valueFont, stepsviews::kGreen,
                           historytexts::kWeekHeaderValue);
     v->addSubview(v->titleLable);
     v->addSubview(v->valueLable);
     std::weak_ptr<VNHistoryButtonView> weak = v;
     auto make = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, 0, 37, 18));
-        b->setTitle(title);
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->titleLabel().setFont(ui::Font::systemFont(11));
-        b->layer().setCornerRadius(3);
-        b->layer().setBorderWidth(1);
-        b->layer().setBorderColor(kGrey102);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+        auto b = stepsviews::makeKindButton(title, x, 0, [weak](ui::Control& sender) {
             if (auto me = weak.lock()) me->press(static_cast<ui::Button&>(sender));
         });
         v->addSubview(b);
@@ -115,10 +101,8 @@ std::shared_ptr<VNHistoryButtonView> VNHistoryButtonView::initWithFrame(const ui
 void VNHistoryButtonView::press(ui::Button& button) {
     const bool income = &button == rateButton.get();
     auto& other = income ? *stepsButton : *rateButton;
-    button.setSelected(true);
-    button.layer().setBorderColor(stepsviews::kGreen);
-    other.setSelected(false);
-    other.layer().setBorderColor(kGrey102);
+    stepsviews::setKindButtonSelected(button, true);
+    stepsviews::setKindButtonSelected(other, false);
     if (auto d = delegate.lock()) d->ButtonPressDown(income ? 1 : 0);
 }
 

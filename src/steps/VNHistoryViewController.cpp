@@ -1,14 +1,17 @@
 #include "steps/VNHistoryViewController.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
 #include "core/widgets/ShellNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsTexts.h"
 #include "steps/StepsViews.h"
 #include "steps/VNHistoryTableViewCell.h"
@@ -18,7 +21,6 @@ namespace strido {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 constexpr double kTabsY = 64, kTabsHeight = 46;
 constexpr double kListTop = kTabsY + kTabsHeight;
 
@@ -43,39 +45,14 @@ void VNHistoryViewController::viewDidLoad() {
     first = true;
     currentType = kPortrait;
 
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto makeTab = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight));
-        b->setTitle(title);
-        b->titleLabel().setFont(ui::Font::systemFont(15));
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->setBackgroundColor(ui::Color::rgb(34, 34, 34));
-        auto line = std::make_shared<ui::View>(ui::Rect::make(0, 45, W / 2, 1));
-        line->setTag(kUnderlineTag);
-        line->setBackgroundColor(ui::Color::clear());
-        line->setUserInteractionEnabled(false);
-        b->addSubview(line);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto me = std::static_pointer_cast<VNHistoryViewController>(weak.lock()))
-                me->buttonPressDown(static_cast<ui::Button&>(sender));
-        });
-        view()->addSubview(b);
-        return b;
-    };
-    sportDeatilButton = makeTab(historytexts::kTabDetails, 0);
-    dataChartButton = makeTab(historytexts::kTabCharts, W / 2);
-    sportDeatilButton->setSelected(true);
-    sportDeatilButton->viewWithTag(kUnderlineTag)->setBackgroundColor(stepsviews::kGreen);
+    std::tie(sportDeatilButton, dataChartButton) = stepsviews::addTabPair(
+        *view(), historytexts::kTabDetails, historytexts::kTabCharts,
+        {kTabsY, kTabsHeight, 15, ui::Color::rgb(34, 34, 34), kUnderlineTag},
+        platform::weakBind(this, &VNHistoryViewController::buttonPressDown));
+    stepsviews::setTabSelected(*sportDeatilButton, true, kUnderlineTag);
 
     showTableView = std::make_shared<ui::TableView>(ui::Rect::make(0, kListTop, W, H - VNBottomMessage::kHeight - kListTop));
-    showTableView->setBackgroundColor(ui::Color::clear());
-    showTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    showTableView->setShowsVerticalScrollIndicator(false);
-    showTableView->setShowsHorizontalScrollIndicator(false);
-    showTableView->setRowHeight(VNHistoryTableViewCell::kRowHeight);
-    showTableView->setAllowsSelection(false);
-    showTableView->setAccessibilityIdentifier(kTableId);
+    stepsviews::setUpPlainList(*showTableView, ui::Color::clear(), VNHistoryTableViewCell::kRowHeight, kTableId);
     showTableView->setDataSource(as<ui::TableViewDataSource>());
     showTableView->setDelegate(as<ui::TableViewDelegate>());
     view()->addSubview(showTableView);
@@ -95,10 +72,8 @@ void VNHistoryViewController::buttonPressDown(ui::Button& button) {
     if (button.isSelected()) return;
     const bool list = &button == sportDeatilButton.get();
     auto& other = list ? *dataChartButton : *sportDeatilButton;
-    button.setSelected(true);
-    button.viewWithTag(kUnderlineTag)->setBackgroundColor(stepsviews::kGreen);
-    other.setSelected(false);
-    other.viewWithTag(kUnderlineTag)->setBackgroundColor(ui::Color::clear());
+    stepsviews::setTabSelected(button, true, kUnderlineTag);
+    stepsviews::setTabSelected(other, false, kUnderlineTag);
     showTableView->removeFromSuperview();
     if (dataChartScrollView) dataChartScrollView->removeFromSuperview();
     // The tab's content goes below the bottom panel and any error view.
@@ -122,11 +97,7 @@ double VNHistoryViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
 
 ui::TableViewCellPtr VNHistoryViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                               const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VNHistoryTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(VNHistoryTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = VNHistoryTableViewCell::initWithStylereuseIdentifier(ui::TableViewCellStyle::Default,
-                                                                   VNHistoryTableViewCell::kReuseIdentifier);
+    auto cell = stepsviews::reusableCell<VNHistoryTableViewCell>(tableView);
     cell->setBackgroundColor(ui::Color::clear());
     cell->contentView().setBackgroundColor(indexPath.row % 2 == 1 ? ui::Color::rgb(26, 26, 26) : ui::Color::clear());
     const auto row = static_cast<std::size_t>(indexPath.row);

@@ -4,6 +4,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ImageView.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsViews.h"
 
 namespace strido {
@@ -29,10 +30,7 @@ std::shared_ptr<VNLandSpaceHistoryView> VNLandSpaceHistoryView::initWithType(uns
     return v;
 }
 
-void VNLandSpaceHistoryView::styleKindButton(ui::Button& b, bool selected) {
-    b.setSelected(selected);
-    b.layer().setBorderColor(selected ? stepsviews::kGreen : kGrey102);
-}
+void VNLandSpaceHistoryView::styleKindButton(ui::Button& b, bool selected) { stepsviews::setKindButtonSelected(b, selected); }
 
 void VNLandSpaceHistoryView::build(unsigned type) {
     const double W = pageWidth(), H = pageHeight();
@@ -71,16 +69,8 @@ void VNLandSpaceHistoryView::build(unsigned type) {
 
     // The kind buttons: steps at the right, income 10 points left of it.
     auto makeButton = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, 20, 37, 18));
-        b->setTitle(title);
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->titleLabel().setFont(ui::Font::systemFont(11));
-        b->layer().setCornerRadius(3);
-        b->layer().setBorderWidth(1);
-        b->layer().setBorderColor(kGrey102);
         std::weak_ptr<VNLandSpaceHistoryView> weak = std::static_pointer_cast<VNLandSpaceHistoryView>(self);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+        auto b = stepsviews::makeKindButton(title, x, 20, [weak](ui::Control& sender) {
             if (auto me = weak.lock()) me->buttonPress(static_cast<ui::Button&>(sender));
         });
         addSubview(b);

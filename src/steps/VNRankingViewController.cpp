@@ -1,13 +1,17 @@
 #include "steps/VNRankingViewController.h"
 
+#include <tuple>
+
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNUserService.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/widgets/ShellNotifications.h"
 #include "platform/NotificationCenter.h"
+#include "platform/WeakBind.h"
 #include "platform/gfx/Text.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsTexts.h"
 #include "steps/StepsViews.h"
 #include "steps/VNSportService.h"
@@ -18,17 +22,10 @@ namespace {
 constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 constexpr double kTabsY = 64, kTabsHeight = 30;
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, ui::Color color,
-                                 const std::string& text = {}) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    return l;
-}
+using stepsviews::makeLabel;
 std::shared_ptr<ui::Label> sized(double x, double y, const ui::Font& font, ui::Color color, const std::string& text) {
     const ui::Size s = gfx::measureText(text, font);
-    return label(ui::Rect::make(x, y, s.width, s.height), font, color, text);
+    return makeLabel(ui::Rect::make(x, y, s.width, s.height), font, color, text);
 }
 // A round frame with a border, holding a round picture at its centre.
 std::shared_ptr<ui::ImageView> ringedHead(ui::View& parent, const ui::Rect& ring, double border, ui::Color borderColor,
@@ -67,9 +64,9 @@ void VNCustomerTableViewCell::build() {
     imageVC = ringedHead(content, ui::Rect::make(b + 14, 14, 46, 46), 2, ui::Color::rgb(102, 102, 102, 0.4), 44,
                          &headFrame);
     const double textX = b + 108, textWidth = W - 20 - textX;
-    lable = label(ui::Rect::make(textX, 21, textWidth, 17), ui::Font::systemFont(15), ui::Color::rgb(186, 186, 186));
-    detailtextLabel = label(ui::Rect::make(textX, 41, textWidth, 11), ui::Font::systemFont(11), ui::Color::rgb(82, 82, 82));
-    indexLable = label(ui::Rect::make(b + 60, 51, 48, 10), ui::Font::systemFont(10), ui::Color::rgb(134, 193, 9));
+    lable = makeLabel(ui::Rect::make(textX, 21, textWidth, 17), ui::Font::systemFont(15), ui::Color::rgb(186, 186, 186));
+    detailtextLabel = makeLabel(ui::Rect::make(textX, 41, textWidth, 11), ui::Font::systemFont(11), ui::Color::rgb(82, 82, 82));
+    indexLable = makeLabel(ui::Rect::make(b + 60, 51, 48, 10), ui::Font::systemFont(10), ui::Color::rgb(134, 193, 9));
     content.addSubview(lable);
     content.addSubview(detailtextLabel);
     content.addSubview(indexLable);
@@ -113,7 +110,7 @@ std::shared_ptr<VNBannerView> VNBannerView::initWithHeadURLandNameandTypeandRank
     const double x = b + 75 + 33, top = (kHeight - 64) / 2;
     auto block = std::make_shared<ui::View>(ui::Rect::make(x, top, W - x, 64));
     v->addSubview(block);
-    block->addSubview(label(ui::Rect::make(0, 0, W - x - 10, 18), ui::Font::systemFont(16), ui::Color::rgb(204, 204, 204),
+    block->addSubview(makeLabel(ui::Rect::make(0, 0, W - x - 10, 18), ui::Font::systemFont(16), ui::Color::rgb(204, 204, 204),
                             name));
     auto line = std::make_shared<ui::View>(ui::Rect::make(0, 28, W - x - 10, 1));
     line->setBackgroundColor(kGrey102);
@@ -131,7 +128,7 @@ std::shared_ptr<VNBannerView> VNBannerView::initWithHeadURLandNameandTypeandRank
     if (type == 1) {
         const ui::Font unitFont = ui::Font::systemFont(10);
         const ui::Size u = gfx::measureText(historytexts::kYuan, unitFont);
-        block->addSubview(label(ui::Rect::make(figure->frame().maxX(), figure->frame().maxY() - 4 - u.height, u.width,
+        block->addSubview(makeLabel(ui::Rect::make(figure->frame().maxX(), figure->frame().maxY() - 4 - u.height, u.width,
                                                u.height),
                                 unitFont, stepsviews::kGreen, historytexts::kYuan));
     }
@@ -145,29 +142,10 @@ void VNRankingViewController::viewDidLoad() {
     setTitle(stepstexts::kRankingTitle);
     userModel = &VNUserModel::shareInstance();
     getData();
-    const double W = stepsviews::screenWidth();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto makeTab = [&](const char* title, double x) {
-        auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(x, kTabsY, W / 2, kTabsHeight));
-        b->setTitle(title);
-        b->titleLabel().setFont(ui::Font::systemFont(12));
-        b->setTitleColor(kGrey102);
-        b->setTitleColor(stepsviews::kGreen, ui::ControlState::Selected);
-        b->setBackgroundColor(ui::Color::rgb(19, 19, 19));
-        auto line = std::make_shared<ui::View>(ui::Rect::make(0, 29, W / 2, 1));
-        line->setTag(kUnderlineTag);
-        line->setBackgroundColor(ui::Color::clear());
-        line->setUserInteractionEnabled(false);
-        b->addSubview(line);
-        b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto me = std::static_pointer_cast<VNRankingViewController>(weak.lock()))
-                me->buttonPressDown(static_cast<ui::Button&>(sender));
-        });
-        view()->addSubview(b);
-        return b;
-    };
-    stepRankingButton = makeTab(historytexts::kRankBySteps, 0);
-    rateRankingButton = makeTab(historytexts::kRankByIncome, W / 2);
+    std::tie(stepRankingButton, rateRankingButton) = stepsviews::addTabPair(
+        *view(), historytexts::kRankBySteps, historytexts::kRankByIncome,
+        {kTabsY, kTabsHeight, 12, ui::Color::rgb(19, 19, 19), kUnderlineTag},
+        platform::weakBind(this, &VNRankingViewController::buttonPressDown));
     view()->setBackgroundColor(ui::Color::black());
 }
 
@@ -228,13 +206,7 @@ void VNRankingViewController::setStepViewContent() {
         userModel->headUrl(), nickName, 0, stepRank, totleStep, tabsBottom());
     const double top = stepBanner->frame().maxY();
     RankingTableView = std::make_shared<ui::TableView>(ui::Rect::make(0, top, W, H - top));
-    RankingTableView->setBackgroundColor(ui::Color::black());
-    RankingTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    RankingTableView->setShowsVerticalScrollIndicator(false);
-    RankingTableView->setShowsHorizontalScrollIndicator(false);
-    RankingTableView->setRowHeight(VNCustomerTableViewCell::kRowHeight);
-    RankingTableView->setAllowsSelection(false);
-    RankingTableView->setAccessibilityIdentifier(kTableId);
+    stepsviews::setUpPlainList(*RankingTableView, ui::Color::black(), VNCustomerTableViewCell::kRowHeight, kTableId);
     RankingTableView->setDataSource(
         std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), static_cast<ui::TableViewDataSource*>(this)));
     RankingTableView->setDelegate(
@@ -249,8 +221,7 @@ void VNRankingViewController::setRateViewContent() {
 }
 
 void VNRankingViewController::setButtonselected(ui::Button& button, bool selected) {
-    button.setSelected(selected);
-    button.viewWithTag(kUnderlineTag)->setBackgroundColor(selected ? stepsviews::kGreen : ui::Color::clear());
+    stepsviews::setTabSelected(button, selected, kUnderlineTag);
 }
 
 void VNRankingViewController::buttonPressDown(ui::Button& button) {
@@ -281,11 +252,7 @@ double VNRankingViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
 
 ui::TableViewCellPtr VNRankingViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                              const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VNCustomerTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(VNCustomerTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = VNCustomerTableViewCell::initWithStylereuseIdentifier(ui::TableViewCellStyle::Default,
-                                                                    VNCustomerTableViewCell::kReuseIdentifier);
+    auto cell = stepsviews::reusableCell<VNCustomerTableViewCell>(tableView);
     const auto row = static_cast<std::size_t>(indexPath.row);
     const auto model = VNRankingModel::initWithData(row < currentArray.size() ? currentArray[row] : nlohmann::json());
     VNPublicStorage::newInstance().rankingsetIMGByURLtoImageVC(model->headUrlString, cell->imageVC);

@@ -13,6 +13,7 @@
 #include "platform/kits/Bundle.h"
 #include "steps/HistoryModels.h"
 #include "steps/HistoryTexts.h"
+#include "steps/StepsControls.h"
 #include "steps/StepsViews.h"
 
 namespace strido {
@@ -20,15 +21,6 @@ namespace strido {
 namespace {
 constexpr ui::Color kGrey204 = ui::Color::rgb(204, 204, 204);
 
-std::shared_ptr<ui::Label> textLabel(const std::string& text, const ui::Font& font, ui::Color color) {
-    auto l = std::make_shared<ui::Label>();
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    const ui::Size s = gfx::measureText(text, font);
-    l->setFrame(ui::Rect::make(0, 0, s.width, s.height));
-    return l;
-}
 void centreOn(ui::View& v, double centreX, double y) {
     const ui::Size s = v.frame().size;
     v.setFrame(ui::Rect::make(centreX - s.width / 2, y, s.width, s.height));
@@ -69,10 +61,10 @@ void VNShareView::build(const VNShareDataMoudle& data) {
     const ui::Font valueFont = ui::Font::named("Eurostile", 24);
     auto rateIcon = std::make_shared<ui::ImageView>(ui::Image::named(historytexts::kImageRate));
     auto stepsIcon = std::make_shared<ui::ImageView>(ui::Image::named(historytexts::kImageSteps));
-    auto rateValue = textLabel(data.rateStr + "%", valueFont, stepsviews::kGreen);
-    auto stepsValue = textLabel(data.stepsStr, valueFont, stepsviews::kGreen);
-    auto rateCaption = textLabel(historytexts::kShareRateCaption, captionFont, kGrey204);
-    auto stepsCaption = textLabel(historytexts::kShareStepsCaption, captionFont, kGrey204);
+    auto rateValue = stepsviews::sizedLabel(data.rateStr + "%", valueFont, stepsviews::kGreen);
+    auto stepsValue = stepsviews::sizedLabel(data.stepsStr, valueFont, stepsviews::kGreen);
+    auto rateCaption = stepsviews::sizedLabel(historytexts::kShareRateCaption, captionFont, kGrey204);
+    auto stepsCaption = stepsviews::sizedLabel(historytexts::kShareStepsCaption, captionFont, kGrey204);
     const double iconY = headImageVC->frame().maxY() + gap;
     const double iconHeight = std::max(rateIcon->frame().height(), stepsIcon->frame().height());
     const double valueY = iconY + iconHeight + 22;

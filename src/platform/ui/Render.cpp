@@ -148,31 +148,41 @@ public:
     }
 };
 
-void renderInContext(View& view, GraphicsContext& ctx) {
+namespace {
+
+// Brings the view's layout (its window's, when it has one) up to date before it is drawn.
+void layOutForDrawing(View& view) {
     if (Window* w = view.window()) w->layoutTree();
     else view.layoutIfNeeded();
+}
+
+// Draws the laid-out view into a new bitmap of its size (1 x 1 at the least) at
+// the scale (the device's when 0 or less), and hands the bitmap to use.
+template <class Use>
+auto drawIntoBitmap(View& view, double scale, Use&& use) {
+    if (scale <= 0) scale = platform::Device::current().scale;
+    layOutForDrawing(view);
+    Size size = view.bounds().size;
+    gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
+    Renderer::draw(view, bitmap.context(), true);
+    return use(bitmap);
+}
+
+}  // namespace
+
+void renderInContext(View& view, GraphicsContext& ctx) {
+    layOutForDrawing(view);
     Renderer::draw(view, ctx, true);
 }
 
 gfx::Image renderToImage(View& view, double scale) {
-    if (scale <= 0) scale = platform::Device::current().scale;
-    if (Window* w = view.window()) w->layoutTree();
-    else view.layoutIfNeeded();
-    Size size = view.bounds().size;
-    gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
-    Renderer::draw(view, bitmap.context(), true);
-    return bitmap.takeImage();  // the frame's own pixels, not a copy of them
+    // The frame's own pixels, not a copy of them.
+    return drawIntoBitmap(view, scale, [](gfx::Bitmap& bitmap) { return bitmap.takeImage(); });
 }
 
 bool renderToPNG(View& view, const std::string& path, double scale) {
-    if (scale <= 0) scale = platform::Device::current().scale;
-    if (Window* w = view.window()) w->layoutTree();
-    else view.layoutIfNeeded();
-    Size size = view.bounds().size;
-    gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
-    Renderer::draw(view, bitmap.context(), true);
     // Encoded from the pixels just drawn, without copying the picture first.
-    return bitmap.writePNG(path);
+    return drawIntoBitmap(view, scale, [&path](gfx::Bitmap& bitmap) { return bitmap.writePNG(path); });
 }
 
 }  // namespace ui
