@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptedServer.h"
+#include "ServiceClients.h"
 #include "Strokes.h"
 #include "TestEnv.h"
 #include "account/AccountScreens.h"
@@ -47,9 +48,7 @@ protected:
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
-        VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
-        VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
-        VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        testsupport::pointServiceClients(server->baseURL());
         for (const char* n : {"kNotificationLogined", "kNotificationLoginOut", "kNotificationRefreshLeftMenu"}) {
             std::string name = n;
             platform::NotificationCenter::defaultCenter().addObserver(

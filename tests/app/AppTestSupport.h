@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScriptedServer.h"
+#include "ServiceClients.h"
 #include "TestEnv.h"
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
@@ -50,9 +51,7 @@ protected:
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
-        VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
-        VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
-        VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        testsupport::pointServiceClients(server->baseURL());
         // The service's web pages come from the same loopback server.
         AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
         AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");

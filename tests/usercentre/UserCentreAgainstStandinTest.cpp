@@ -2,6 +2,7 @@
 // the stand-in service, a user logged in through the app's service class.
 #include <functional>
 
+#include "QuietStandin.h"
 #include "Server.h"
 #include "TestEnv.h"
 #include "app/AppDelegate.h"
@@ -75,12 +76,7 @@ protected:
         platform::ImagePicker::shared().reset();
         shellHooks() = {};
         VNUserModel::shareInstance().reset();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = server.start(o);
+        const std::string base = server.start(testsupport::quietStandinOptions());
         auto& settings = AppSettings::current();
         settings.appServiceBaseURL = base + "/stridoApp";
         settings.accountServiceBaseURL = base + "/hadrixApp";
