@@ -47,13 +47,7 @@ protected:
         settle();
         advance(0.5);
     }
-    std::string toast() {
-        for (auto& v : window->findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {
-            auto& a = static_cast<VNCustomAlertView&>(*v);
-            if (a.viewType == VNCustomAlertView::kToast && !a.isDismissing()) return a.messageString.value_or("");
-        }
-        return {};
-    }
+    std::string toast() { return securitytest::toastIn(*window); }
     void letToastsGo() { advance(2.5); }
     void logIn() {
         auto login = open<VNLoginViewController>("VNLoginViewController");
