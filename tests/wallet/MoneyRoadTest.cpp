@@ -5,6 +5,7 @@
 // page, and unbinds the card. After each step the balance is the sum of the
 // bills the service lists.
 #include "../app/StandinShellSupport.h"
+#include "MoneyTestSupport.h"
 #include "account/VNGestureView.h"
 #include "account/VNLoginViewController.h"
 #include "core/widgets/VNCustomAlertView.h"
@@ -59,13 +60,7 @@ protected:
         }
         return {};
     }
-    void payWith(const std::string& digits) {
-        advance(0.31);
-        for (char c : digits) window->typeText(std::string(1, c));
-        settle();
-        advance(0.31);
-        settle();
-    }
+    void payWith(const std::string& digits) { moneytest::payInto(*window, digits); }
     void logIn() {
         auto login = open<VNLoginViewController>("VNLoginViewController");
         fill(login->loginView()->mobileTextFieldView()->myTextField(), kPhone);
