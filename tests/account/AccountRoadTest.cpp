@@ -15,12 +15,6 @@ namespace {
 
 class AccountRoad : public StandinShellTest {
 protected:
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
-        settle();
-    }
     // The code the stand-in sent; the toast saying so is let go first (it takes every touch while up).
     std::string smsCodeFor(const std::string& phone) {
         advance(2.5);

@@ -51,6 +51,15 @@ protected:
         field->becomeFirstResponder();
         window->typeText(text);
     }
+    // A finger on the view, then what the road lets happen after each tap.
+    void tap(const ui::ViewPtr& view) {
+        ASSERT_TRUE(view);
+        window->layoutTree();
+        EXPECT_TRUE(window->tapView(*view));
+        afterTap();
+    }
+    // The replies to what the tap sent, by default.
+    virtual void afterTap() { settle(); }
     ui::ViewPtr showing(const std::string& text) {
         return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
     }

@@ -45,10 +45,8 @@ protected:
         window->typeText(text);
         window->endEditing(true);
     }
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+    // The replies, half a second for what they bring up, and the replies that sends.
+    void afterTap() override {
         settle();
         advance(0.5);
         settle();

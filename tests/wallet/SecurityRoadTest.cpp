@@ -40,10 +40,8 @@ protected:
         StandinShellTest::TearDown();
     }
 
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+    // The replies, then half a second for what they bring up.
+    void afterTap() override {
         settle();
         advance(0.5);
     }
