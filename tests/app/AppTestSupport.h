@@ -34,15 +34,20 @@ namespace apptest {
 
 using namespace strido;
 
+// The application and the kits the shell talks to (analytics, push, sharing, steps), as on a fresh phone.
+inline void resetShellKits() {
+    ui::Application::resetShared();
+    platform::AnalyticsClient::shared().reset();
+    platform::PushClient::shared().reset();
+    platform::ShareKit::shared().reset();
+    platform::HealthStore::shared().reset();
+}
+
 class ShellTest : public testenv::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ui::Application::resetShared();
-        platform::AnalyticsClient::shared().reset();
-        platform::PushClient::shared().reset();
-        platform::ShareKit::shared().reset();
-        platform::HealthStore::shared().reset();
+        resetShellKits();
         // Read access granted on an earlier run: no step alert unless a test asks.
         platform::UserDefaults::standard().setBool("SET_READ_ACCESS", true);
         VNHealthKitStorage::shareInstance().reset();

@@ -2,6 +2,7 @@
 // the stand-in service, a user logged in through the app's service class.
 #include <functional>
 
+#include "AppTestSupport.h"
 #include "QuietStandin.h"
 #include "Server.h"
 #include "TestEnv.h"
@@ -64,11 +65,7 @@ class UserCentreAgainstStandin : public testenv::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ui::Application::resetShared();
-        platform::AnalyticsClient::shared().reset();
-        platform::PushClient::shared().reset();
-        platform::ShareKit::shared().reset();
-        platform::HealthStore::shared().reset();
+        apptest::resetShellKits();
         // Step reading was granted on an earlier run: no access guide over the menu.
         platform::HealthStore::shared().setHealthDataAvailable(true);
         platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, true);
