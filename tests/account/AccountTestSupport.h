@@ -12,6 +12,7 @@
 #include "ServiceClients.h"
 #include "Strokes.h"
 #include "TestEnv.h"
+#include "Touches.h"
 #include "account/AccountScreens.h"
 #include "account/PCCircleViewConst.h"
 #include "core/service/VNBaseHandle.h"
@@ -88,18 +89,12 @@ protected:
     ui::ViewControllerPtr top() const { return nav->viewControllers().back(); }
 
     // Types into a field as a user does: a tap to focus, then the keys.
-    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        window->typeText(text);
-    }
+    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) { testenv::typeInto(*window, field, text); }
     void tap(const ui::ViewPtr& view) {
         ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+        testenv::tapOn(*window, *view);
     }
-    ui::ViewPtr viewShowing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
-    }
+    ui::ViewPtr viewShowing(const std::string& text) { return testenv::viewShowing(*window, text); }
     // Every text on screen now (toasts and alerts included).
     bool shows(const std::string& text) { return viewShowing(text) != nullptr; }
     // The texts of the overlays shown (toasts, alerts), newest last.

@@ -10,6 +10,7 @@
 #include "QuietStandin.h"
 #include "ServiceClients.h"
 #include "Strokes.h"
+#include "Touches.h"
 #include "account/VNGestureView.h"
 #include "platform/ui/controls/TextField.h"
 
@@ -47,22 +48,16 @@ protected:
         auto& subs = delegate->navigationVC()->view()->subviews();
         return subs.empty() ? nullptr : std::dynamic_pointer_cast<T>(subs.back());
     }
-    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        window->typeText(text);
-    }
+    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) { testenv::typeInto(*window, field, text); }
     // A finger on the view, then what the road lets happen after each tap.
     void tap(const ui::ViewPtr& view) {
         ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+        testenv::tapOn(*window, *view);
         afterTap();
     }
     // The replies to what the tap sent, by default.
     virtual void afterTap() { settle(); }
-    ui::ViewPtr showing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
-    }
+    ui::ViewPtr showing(const std::string& text) { return testenv::viewShowing(*window, text); }
     void draw(PCCircleView& grid, const std::string& tags) {
         testenv::strokeThrough(*window, testenv::tagCentres(grid, tags));
     }
