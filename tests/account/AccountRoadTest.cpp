@@ -1,9 +1,7 @@
 // The account road end to end: the whole app against the in-process stand-in
 // service, driven as a user drives it (typing, taps, strokes on the gesture
 // grid, fingerprint answers, the app going to the background and back).
-#include "../app/AppTestSupport.h"
-#include "Server.h"
-#include "Strokes.h"
+#include "../app/StandinShellSupport.h"
 #include "account/VNChangePhoneNumberViewController.h"
 #include "account/VNForgetPWDViewController.h"
 #include "account/VNLoginViewController.h"
@@ -15,64 +13,12 @@ using namespace apptest;
 
 namespace {
 
-class AccountRoad : public ShellTest {
+class AccountRoad : public StandinShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = standin.start(o);
-        VNHttpsHandle::newInstance().setBaseURL(base + "/stridoApp");
-        VNUserHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        VNSmsCodeHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        notFirstStart();
-        storeRecord(false);
-        launch();
-        advance(4);  // past the launch overlay
-        window = delegate->window();
-    }
-    void TearDown() override {
-        standin.stop();
-        ShellTest::TearDown();
-    }
-
-    ui::ViewControllerPtr top() { return delegate->navigationVC()->viewControllers().back(); }
-    template <class T>
-    std::shared_ptr<T> open(const std::string& className) {
-        delegate->navigationVC()->pushViewController(makeScreen(className, ""), false);
-        advance(0.5);
-        auto screen = std::dynamic_pointer_cast<T>(top());
-        EXPECT_TRUE(screen) << className;
-        return screen;
-    }
-    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        window->typeText(text);
-    }
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
-        settle();
-    }
     // The code the stand-in sent; the toast saying so is let go first (it takes every touch while up).
     std::string smsCodeFor(const std::string& phone) {
         advance(2.5);
         return standin.lastSmsCode(phone).value_or("none");
-    }
-    ui::ViewPtr showing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
-    }
-    template <class T>
-    std::shared_ptr<T> onTop() {
-        auto& subs = delegate->navigationVC()->view()->subviews();
-        return subs.empty() ? nullptr : std::dynamic_pointer_cast<T>(subs.back());
-    }
-    void draw(PCCircleView& grid, const std::string& tags) {
-        testenv::strokeThrough(*window, testenv::tagCentres(grid, tags));
     }
     // Away for the seconds given: the background, then back to the foreground.
     void away(double seconds) {
@@ -94,9 +40,6 @@ protected:
         advance(0.5);
         return onTop<VNGestureView>();
     }
-
-    standin::Server standin;
-    ui::WindowPtr window;
 };
 
 TEST_F(AccountRoad, RegisterSetTheGestureThenTheLockAfterTheGraceTime) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "ScriptedServer.h"
+#include "ServiceClients.h"
 #include "Strokes.h"
 #include "TestEnv.h"
+#include "Touches.h"
 #include "account/AccountScreens.h"
 #include "account/PCCircleViewConst.h"
 #include "core/service/VNBaseHandle.h"
@@ -47,9 +49,7 @@ protected:
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
-        VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
-        VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
-        VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        testsupport::pointServiceClients(server->baseURL());
         for (const char* n : {"kNotificationLogined", "kNotificationLoginOut", "kNotificationRefreshLeftMenu"}) {
             std::string name = n;
             platform::NotificationCenter::defaultCenter().addObserver(
@@ -89,18 +89,12 @@ protected:
     ui::ViewControllerPtr top() const { return nav->viewControllers().back(); }
 
     // Types into a field as a user does: a tap to focus, then the keys.
-    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        window->typeText(text);
-    }
+    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) { testenv::typeInto(*window, field, text); }
     void tap(const ui::ViewPtr& view) {
         ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+        testenv::tapOn(*window, *view);
     }
-    ui::ViewPtr viewShowing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
-    }
+    ui::ViewPtr viewShowing(const std::string& text) { return testenv::viewShowing(*window, text); }
     // Every text on screen now (toasts and alerts included).
     bool shows(const std::string& text) { return viewShowing(text) != nullptr; }
     // The texts of the overlays shown (toasts, alerts), newest last.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScriptedServer.h"
+#include "ServiceClients.h"
 #include "TestEnv.h"
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
@@ -33,15 +34,20 @@ namespace apptest {
 
 using namespace strido;
 
+// The application and the kits the shell talks to (analytics, push, sharing, steps), as on a fresh phone.
+inline void resetShellKits() {
+    ui::Application::resetShared();
+    platform::AnalyticsClient::shared().reset();
+    platform::PushClient::shared().reset();
+    platform::ShareKit::shared().reset();
+    platform::HealthStore::shared().reset();
+}
+
 class ShellTest : public testenv::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ui::Application::resetShared();
-        platform::AnalyticsClient::shared().reset();
-        platform::PushClient::shared().reset();
-        platform::ShareKit::shared().reset();
-        platform::HealthStore::shared().reset();
+        resetShellKits();
         // Read access granted on an earlier run: no step alert unless a test asks.
         platform::UserDefaults::standard().setBool("SET_READ_ACCESS", true);
         VNHealthKitStorage::shareInstance().reset();
@@ -50,9 +56,7 @@ protected:
         server = &testsupport::ScriptedServer::sharedForRun();
         server->clear();
         server->setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
-        VNHttpsHandle::newInstance().setBaseURL(server->baseURL("/stridoApp"));
-        VNUserHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
-        VNSmsCodeHandle::newInstance().setBaseURL(server->baseURL("/hadrixApp"));
+        testsupport::pointServiceClients(server->baseURL());
         // The service's web pages come from the same loopback server.
         AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
         AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "QuietStandin.h"
 #include "Server.h"
+#include "ServiceClients.h"
 #include "TestEnv.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNBaseHandle.h"
@@ -29,15 +31,7 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         VNUserModel::shareInstance().reset();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        std::string base = server.start(o);
-        VNHttpsHandle::newInstance().setBaseURL(base + "/stridoApp");
-        VNUserHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        VNSmsCodeHandle::newInstance().setBaseURL(base + "/hadrixApp");
+        testsupport::pointServiceClients(server.start(testsupport::quietStandinOptions()));
     }
     void TearDown() override {
         server.stop();

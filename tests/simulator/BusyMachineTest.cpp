@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CpuLoad.h"
 #include "ScriptedServer.h"
 #include "SimProcess.h"
 #include "TestEnv.h"
 
 namespace {
 
+using simtest::CpuLoad;
 using testsupport::Reply;
 
 // The app's first start (the home screen's guide put away), then the side menu's help page, which the service sends.
@@ -41,27 +43,6 @@ const char* kScript =
 const char* kHelpPage =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>帮助</title></head>"
     "<body><h1>帮助</h1><p>走得越多，收益越高。</p></body></html>";
-
-// Keeps every processor busy until it goes.
-class CpuLoad {
-public:
-    CpuLoad() {
-        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < n; ++i)
-            threads_.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
-            });
-    }
-    ~CpuLoad() {
-        stop_ = true;
-        for (auto& t : threads_) t.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
 
 class BusyMachineTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CpuLoad.h"
 #include "Runner.h"
 #include "Script.h"
 #include "ScriptedServer.h"
@@ -23,28 +24,8 @@
 
 namespace {
 
+using simtest::CpuLoad;
 using testsupport::Reply;
-
-// Keeps every processor busy until it goes.
-class CpuLoad {
-public:
-    CpuLoad() {
-        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < n; ++i)
-            threads_.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
-            });
-    }
-    ~CpuLoad() {
-        stop_ = true;
-        for (auto& t : threads_) t.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
 
 class SlowReplyTest : public testenv::PlatformTest {
 protected:

@@ -1,18 +1,12 @@
 #include "StandinClient.h"
 
 #include "Crypto.h"
+#include "QuietStandin.h"
 #include "core/util/AppSettings.h"
 
 namespace standintest {
 
-standin::Options StandinTest::options() {
-    standin::Options o;
-    o.dev = true;
-    o.pbkdf2Iterations = 1000;
-    o.threads = 4;
-    o.log = [](const std::string&) {};
-    return o;
-}
+standin::Options StandinTest::options() { return testsupport::quietStandinOptions(); }
 
 void StandinTest::SetUp() {
     PlatformTest::SetUp();

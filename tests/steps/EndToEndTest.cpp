@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "HomeTestSupport.h"
+#include "QuietStandin.h"
 #include "Server.h"
+#include "ServiceClients.h"
 #include "core/service/VNUserService.h"
 #include "steps/VNHistoryViewController.h"
 #include "steps/VNRankingViewController.h"
@@ -21,16 +23,9 @@ protected:
         // The phone's clock on the service's own days.
         const double real = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         platform::RunLoop::main().useVirtualClock(std::floor(real));
-        standin::Options o;
-        o.dev = true;
+        standin::Options o = testsupport::quietStandinOptions();
         o.seed = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = standinServer.start(o);
-        VNHttpsHandle::newInstance().setBaseURL(base + "/stridoApp");
-        VNUserHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        VNSmsCodeHandle::newInstance().setBaseURL(base + "/hadrixApp");
+        testsupport::pointServiceClients(standinServer.start(o));
     }
     void TearDown() override {
         standinServer.stop();

@@ -2,6 +2,8 @@
 // the stand-in service, a user logged in through the app's service class.
 #include <functional>
 
+#include "AppTestSupport.h"
+#include "QuietStandin.h"
 #include "Server.h"
 #include "TestEnv.h"
 #include "app/AppDelegate.h"
@@ -63,11 +65,7 @@ class UserCentreAgainstStandin : public testenv::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ui::Application::resetShared();
-        platform::AnalyticsClient::shared().reset();
-        platform::PushClient::shared().reset();
-        platform::ShareKit::shared().reset();
-        platform::HealthStore::shared().reset();
+        apptest::resetShellKits();
         // Step reading was granted on an earlier run: no access guide over the menu.
         platform::HealthStore::shared().setHealthDataAvailable(true);
         platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, true);
@@ -75,12 +73,7 @@ protected:
         platform::ImagePicker::shared().reset();
         shellHooks() = {};
         VNUserModel::shareInstance().reset();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = server.start(o);
+        const std::string base = server.start(testsupport::quietStandinOptions());
         auto& settings = AppSettings::current();
         settings.appServiceBaseURL = base + "/stridoApp";
         settings.accountServiceBaseURL = base + "/hadrixApp";

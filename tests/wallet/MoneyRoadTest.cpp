@@ -4,9 +4,8 @@
 // password first), withdraws all but a little, reads the bills by kind and
 // page, and unbinds the card. After each step the balance is the sum of the
 // bills the service lists.
-#include "../app/AppTestSupport.h"
-#include "Server.h"
-#include "Strokes.h"
+#include "../app/StandinShellSupport.h"
+#include "MoneyTestSupport.h"
 #include "account/VNGestureView.h"
 #include "account/VNLoginViewController.h"
 #include "core/widgets/VNCustomAlertView.h"
@@ -27,31 +26,9 @@ namespace {
 
 const std::string kPhone = "13700006666";
 
-class MoneyRoad : public ShellTest {
+class MoneyRoad : public StandinShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = standin.start(o);
-        VNHttpsHandle::newInstance().setBaseURL(base + "/stridoApp");
-        VNUserHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        VNSmsCodeHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        notFirstStart();
-        storeRecord(false);
-        launch();
-        advance(4);
-        window = delegate->window();
-    }
-    void TearDown() override {
-        standin.stop();
-        ShellTest::TearDown();
-    }
-
-    ui::ViewControllerPtr top() { return delegate->navigationVC()->viewControllers().back(); }
+    // Pushes the screen registered under the class name, the replies settled on both sides of the half second.
     template <class T>
     std::shared_ptr<T> open(const std::string& className) {
         delegate->navigationVC()->pushViewController(makeScreen(className, ""), false);
@@ -68,16 +45,11 @@ protected:
         window->typeText(text);
         window->endEditing(true);
     }
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+    // The replies, half a second for what they bring up, and the replies that sends.
+    void afterTap() override {
         settle();
         advance(0.5);
         settle();
-    }
-    ui::ViewPtr showing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
     }
     std::string alertText() {
         for (auto& v : window->findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {
@@ -86,24 +58,13 @@ protected:
         }
         return {};
     }
-    void payWith(const std::string& digits) {
-        advance(0.31);
-        for (char c : digits) window->typeText(std::string(1, c));
-        settle();
-        advance(0.31);
-        settle();
-    }
+    void payWith(const std::string& digits) { moneytest::payInto(*window, digits); }
     void logIn() {
         auto login = open<VNLoginViewController>("VNLoginViewController");
         fill(login->loginView()->mobileTextFieldView()->myTextField(), kPhone);
         fill(login->loginView()->passwordTextFieldView()->myTextField(), "abc12345");
         tap(login->loginView()->loginButton());
-        auto& subs = delegate->navigationVC()->view()->subviews();
-        auto lock = std::dynamic_pointer_cast<VNGestureView>(subs.back());
-        ASSERT_TRUE(lock);
-        for (int i = 0; i < 2; ++i) testenv::strokeThrough(*window, testenv::tagCentres(*lock->circleView(), "2589"));
-        advance(0.5);
-        ASSERT_TRUE(VNUserModel::shareInstance().isLogined());
+        setTheFirstGesture("2589");
     }
     // Every bill of a kind as the service lists it, page by page.
     std::vector<VNBillModel> bills(const std::string& type) {
@@ -133,9 +94,6 @@ protected:
         EXPECT_EQ(standin.balanceFen(kPhone), sum);
         return sum;
     }
-
-    standin::Server standin;
-    ui::WindowPtr window;
 };
 
 TEST_F(MoneyRoad, BindRechargeWithdrawListAndUnbind) {

@@ -24,6 +24,17 @@ inline const std::string kTotals = "/stridoApp/strido/security/income/getHistory
 inline const std::string kCheckPwd = "/stridoApp/strido/security/trading/checkPwd";
 inline const std::string kIdCardInfo = "/stridoApp/strido/userInfo/idCardInfo";
 
+// Types the six digits into the pay-password box on the window, then lets the
+// key and the request that follows come back.
+inline void payInto(ui::Window& window, const std::string& digits) {
+    auto settle = [] { ASSERT_TRUE(platform::InFlight::settle(30)) << platform::InFlight::count() << " still in flight"; };
+    platform::RunLoop::main().advance(0.31);
+    for (char c : digits) window.typeText(std::string(1, c));
+    settle();
+    platform::RunLoop::main().advance(0.31);
+    settle();
+}
+
 class MoneyTest : public securitytest::SecurityTest {
 protected:
     void SetUp() override {
@@ -43,15 +54,7 @@ protected:
             this, kNotificationRefreshBalanceAmt,
             [this](const platform::Notification&) { posted.push_back(kNotificationRefreshBalanceAmt); });
     }
-    // Types the six digits into the pay-password box on screen, then lets the
-    // key and the request that follows come back.
-    void payWith(const std::string& digits) {
-        advance(0.31);
-        for (char c : digits) window->typeText(std::string(1, c));
-        settle();
-        advance(0.31);
-        settle();
-    }
+    void payWith(const std::string& digits) { payInto(*window, digits); }
     // The pay-password box on screen, if any.
     std::shared_ptr<VNCustomAlertView> payBox() {
         for (auto& v : window->findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {

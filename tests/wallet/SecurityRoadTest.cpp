@@ -7,10 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../app/AppTestSupport.h"
+#include "../app/StandinShellSupport.h"
 #include "SecurityTestSupport.h"
-#include "Server.h"
-#include "Strokes.h"
 #include "account/VNGestureView.h"
 #include "account/VNLoginViewController.h"
 #include "core/service/VNAccountService.h"
@@ -31,62 +29,23 @@ namespace {
 
 const std::string kPhone = "13700005555";
 
-class SecurityRoad : public ShellTest {
+class SecurityRoad : public StandinShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        standin::Options o;
-        o.dev = true;
-        o.pbkdf2Iterations = 1000;
-        o.threads = 4;
-        o.log = [](const std::string&) {};
-        const std::string base = standin.start(o);
-        VNHttpsHandle::newInstance().setBaseURL(base + "/stridoApp");
-        VNUserHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        VNSmsCodeHandle::newInstance().setBaseURL(base + "/hadrixApp");
-        notFirstStart();
-        storeRecord(false);
-        launch();
-        advance(4);
-        window = delegate->window();
+        StandinShellTest::SetUp();
         registerScreen("VNIdentificationIDViewController", [] { return std::make_shared<ChainStepScreen>(); });
     }
     void TearDown() override {
         registerScreen("VNIdentificationIDViewController", nullptr);
-        standin.stop();
-        ShellTest::TearDown();
+        StandinShellTest::TearDown();
     }
 
-    ui::ViewControllerPtr top() { return delegate->navigationVC()->viewControllers().back(); }
-    template <class T>
-    std::shared_ptr<T> open(const std::string& className) {
-        delegate->navigationVC()->pushViewController(makeScreen(className, ""), false);
-        advance(0.5);
-        auto screen = std::dynamic_pointer_cast<T>(top());
-        EXPECT_TRUE(screen) << className;
-        return screen;
-    }
-    void type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        window->typeText(text);
-    }
-    void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        window->layoutTree();
-        EXPECT_TRUE(window->tapView(*view));
+    // The replies, then half a second for what they bring up.
+    void afterTap() override {
         settle();
         advance(0.5);
     }
-    ui::ViewPtr showing(const std::string& text) {
-        return window->findView([&](const ui::View& v) { return v.displayedText() == text && !v.isHidden(); });
-    }
-    std::string toast() {
-        for (auto& v : window->findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {
-            auto& a = static_cast<VNCustomAlertView&>(*v);
-            if (a.viewType == VNCustomAlertView::kToast && !a.isDismissing()) return a.messageString.value_or("");
-        }
-        return {};
-    }
+    std::string toast() { return securitytest::toastIn(*window); }
     void letToastsGo() { advance(2.5); }
     void logIn() {
         auto login = open<VNLoginViewController>("VNLoginViewController");
@@ -94,12 +53,7 @@ protected:
         type(login->loginView()->passwordTextFieldView()->myTextField(), "abc12345");
         window->endEditing(true);
         tap(login->loginView()->loginButton());
-        auto& subs = delegate->navigationVC()->view()->subviews();
-        auto lock = std::dynamic_pointer_cast<VNGestureView>(subs.back());
-        ASSERT_TRUE(lock);
-        for (int i = 0; i < 2; ++i) testenv::strokeThrough(*window, testenv::tagCentres(*lock->circleView(), "2589"));
-        advance(0.5);
-        ASSERT_TRUE(VNUserModel::shareInstance().isLogined());
+        setTheFirstGesture("2589");
     }
     void fillPair(VNSetPayForPWDView& form, const std::string& password) {
         type(form.payfoPWDTextfield, password);
@@ -131,9 +85,6 @@ protected:
         auto key = await([](auto block) { VNUserService::getAESKeYCallBack(block); });
         return DESLock::encryptUseDESkey(password, key.content().get<std::string>()).value_or("");
     }
-
-    standin::Server standin;
-    ui::WindowPtr window;
 };
 
 TEST_F(SecurityRoad, SetUpChainToABoundCardThenChangeThenResetThroughTheQuestions) {

@@ -23,6 +23,15 @@ inline constexpr const char* kKey = "Kx7pQ2mZ9vB4nL8w";
 inline constexpr const char* kKeyPath = "/hadrixApp/user/api/getPwdKey";
 inline const std::string kApp = "/stridoApp/strido/security/trading/";
 
+// The text of the toast on the window (not an alert), or "".
+inline std::string toastIn(ui::Window& window) {
+    for (auto& v : window.findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {
+        auto& a = static_cast<VNCustomAlertView&>(*v);
+        if (a.viewType == VNCustomAlertView::kToast && !a.isDismissing()) return a.messageString.value_or("");
+    }
+    return {};
+}
+
 // The identity screen's place in the chain: back follows the popIndex rule.
 class ChainStepScreen : public VNViewController, public VNPopIndexScreen {
 public:
@@ -51,13 +60,7 @@ protected:
         server->script(kKeyPath, Reply::envelope(0, "", kKey));
     }
     // The text of the toast on screen (not an alert), or "".
-    std::string toast() {
-        for (auto& v : window->findAllViews([](const ui::View& v) { return dynamic_cast<const VNCustomAlertView*>(&v); })) {
-            auto& a = static_cast<VNCustomAlertView&>(*v);
-            if (a.viewType == VNCustomAlertView::kToast && !a.isDismissing()) return a.messageString.value_or("");
-        }
-        return {};
-    }
+    std::string toast() { return toastIn(*window); }
     void TearDown() override {
         registerScreen("VNIdentificationIDViewController", nullptr);
         AccountTest::TearDown();
