@@ -250,7 +250,7 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     // when one of them changes, so a frame of the pointer's spring draws one
     // picture, the lit ticks and the pointer.
     const ui::AffineTransform base = ctx.ctm();
-    const double pixels = std::max(1.0, std::hypot(base.a, base.b));
+    const double pixels = std::max(1.0, std::hypot(base.a, base.b) * ctx.deviceScale());
     const std::string key = midString_ + "|" + format("%f", minYield_) + "|" + format("%f", maxYield_) + "|" +
                             yieldUpdateTime_ + "|" + format("%f", w) + "|" + format("%f", pixels) + "|" +
                             format("%f", screenHeight()) + "|" + std::to_string(backGeneration_);
@@ -354,7 +354,7 @@ void VNChartView::drawNeedle(ui::GraphicsContext& ctx) {
     drawBackRectleftStringLenthrightStringLenth(ctx, left, right);
     // The label turns with the pointer: laid out upright once per text, then
     // drawn turned (a turned text would need its glyphs made again at every angle).
-    const double pixels = std::max(1.0, std::hypot(ctx.ctm().a, ctx.ctm().b) / unit_);
+    const double pixels = std::max(1.0, std::hypot(ctx.ctm().a, ctx.ctm().b) * ctx.deviceScale() / unit_);
     const std::string key = label + "|" + format("%f", unit_) + "|" + format("%f", pixels);
     if (needleImage_.isNull() || key != needleKey_) {
         needleKey_ = key;

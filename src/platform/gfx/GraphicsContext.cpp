@@ -96,6 +96,11 @@ AffineTransform GraphicsContext::ctm() const {
     cairo_get_matrix(cr_, &m);
     return fromCairo(m);
 }
+double GraphicsContext::deviceScale() const {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr_), &sx, &sy);
+    return std::max(sx, sy);
+}
 
 void GraphicsContext::setFillColor(const Color& c) { state_.fill = c; }
 void GraphicsContext::setStrokeColor(const Color& c) { state_.stroke = c; }

@@ -42,6 +42,8 @@ public:
     void concat(const AffineTransform& t);
     // The transform from user space to the base (points of the surface).
     AffineTransform ctm() const;
+    // Pixels per base point of the surface drawn on (2 for a bitmap at scale 2).
+    double deviceScale() const;
 
     void setFillColor(const Color& c);
     void setStrokeColor(const Color& c);
