@@ -8,7 +8,8 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
+
+#include "platform/gfx/Utf8.h"
 
 namespace platform::net {
 namespace {
@@ -118,33 +119,7 @@ std::string declaredHtmlCharset(std::string_view page) {
     return {};
 }
 
-bool isValidUTF8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::int64_t length = static_cast<std::int64_t>(text.size());
-    for (std::int64_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-std::string repairUTF8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::int64_t length = static_cast<std::int64_t>(text.size());
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::int64_t i = 0; i < length;) {
-        const std::int64_t start = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0)
-            out += "\xEF\xBF\xBD";
-        else
-            out.append(text.data() + start, static_cast<std::size_t>(i - start));
-    }
-    return out;
-}
+bool isValidUTF8(std::string_view text) { return gfx::isValidUtf8(text); }
 
 std::string decodeText(std::string_view body, std::string_view contentType) {
     if (isValidUTF8(body)) return std::string(body);
@@ -155,7 +130,7 @@ std::string decodeText(std::string_view body, std::string_view contentType) {
     }
     std::string decoded;
     if (!label.empty() && !isUTF8Label(label) && convert(body, label, decoded)) return decoded;
-    return repairUTF8(body);
+    return gfx::validUtf8(body);
 }
 
 }  // namespace platform::net

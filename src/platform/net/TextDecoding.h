@@ -21,7 +21,5 @@ std::string declaredHtmlCharset(std::string_view page);
 std::string decodeText(std::string_view body, std::string_view contentType);
 // True when the bytes are valid UTF-8.
 bool isValidUTF8(std::string_view text);
-// Valid UTF-8 unchanged; each invalid sequence replaced by U+FFFD.
-std::string repairUTF8(std::string_view text);
 
 }  // namespace platform::net
