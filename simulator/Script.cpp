@@ -24,16 +24,6 @@ std::string unquote(const std::string& s) {
     return s;
 }
 
-bool parseNumber(const std::string& s, double* out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 // "@X,Y" -> a point.
 bool parsePoint(const std::string& s, double* x, double* y) {
     if (s.size() < 4 || s[0] != '@') return false;
@@ -50,6 +40,16 @@ bool parseCount(const std::string& s, long* out) {
 }
 
 }  // namespace
+
+bool parseNumber(const std::string& s, double* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
 
 bool isFingerprintAnswer(const std::string& answer) {
     for (const char* a : {"ok", "fail", "cancel", "fallback", "system-cancel"})

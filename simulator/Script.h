@@ -93,6 +93,9 @@ struct Script {
     std::vector<Step> steps;
 };
 
+// A finite number written out to the text's end ("2", "2.5"; not "2abc" or "nan").
+bool parseNumber(const std::string& text, double* out);
+
 // The largest count a script takes (steps, delete), and --steps with it.
 inline constexpr long kMaxCount = 1000000000;
 

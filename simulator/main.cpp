@@ -127,13 +127,7 @@ bool readScriptFile(const std::string& path, std::string* out, std::string* why)
 
 // A number written out whole ("2", "2.5"; not "2abc", " 2" or "nan").
 bool parseWholeNumber(const std::string& text, double* out) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
+    return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && sim::parseNumber(text, out);
 }
 
 // A time zone is a zone file of the system's zone database, not a folder of zones or another
