@@ -18,14 +18,10 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font
     return l;
 }
 
-std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color) {
-    auto l = std::make_shared<ui::Label>();
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
+std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color,
+                                      ui::Point origin) {
     const ui::Size s = gfx::measureText(text, font);
-    l->setFrame(ui::Rect::make(0, 0, s.width, s.height));
-    return l;
+    return makeLabel(ui::Rect::make(origin.x, origin.y, s.width, s.height), font, color, text);
 }
 
 std::shared_ptr<ui::Button> makeUnderlinedTab(const std::string& title, const ui::Rect& frame, const TabStyle& style,

@@ -15,8 +15,9 @@ namespace strido::stepsviews {
 // A label in the frame with the font, colour and text.
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, ui::Color color,
                                      const std::string& text = {});
-// A label at (0, 0) exactly the size of its text.
-std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color);
+// A label at the origin (0, 0 unless given) exactly the size of its text.
+std::shared_ptr<ui::Label> sizedLabel(const std::string& text, const ui::Font& font, ui::Color color,
+                                      ui::Point origin = {});
 
 // A tab: grey title, green when selected, on the background, with a 1 pt line
 // (tagged underlineTag) along its foot that shows on the selected tab only.

@@ -7,10 +7,4 @@ namespace strido {
 
 void registerStepsScreens();
 
-// The pictures of those screens (the landscape panel's close button, the
-// bottom panel's icons, the ranking's banner and crowns, the share card's
-// background and icons, and the share picture in the bundle). Called by
-// registerStepsImages().
-void registerHistoryImages();
-
 }  // namespace strido

@@ -23,10 +23,6 @@ constexpr ui::Color kGrey102 = ui::Color::rgb(102, 102, 102);
 constexpr double kTabsY = 64, kTabsHeight = 30;
 
 using stepsviews::makeLabel;
-std::shared_ptr<ui::Label> sized(double x, double y, const ui::Font& font, ui::Color color, const std::string& text) {
-    const ui::Size s = gfx::measureText(text, font);
-    return makeLabel(ui::Rect::make(x, y, s.width, s.height), font, color, text);
-}
 // A round frame with a border, holding a round picture at its centre.
 std::shared_ptr<ui::ImageView> ringedHead(ui::View& parent, const ui::Rect& ring, double border, ui::Color borderColor,
                                           double head, ui::ViewPtr* ringOut = nullptr) {
@@ -116,13 +112,15 @@ std::shared_ptr<VNBannerView> VNBannerView::initWithHeadURLandNameandTypeandRank
     line->setBackgroundColor(kGrey102);
     block->addSubview(line);
     const ui::Font titleFont = ui::Font::systemFont(9), figureFont = ui::Font::systemFont(22);
-    auto rankTitle = sized(0, 39, titleFont, kGrey102, historytexts::kBannerRank);
-    auto figureTitle = sized(rankTitle->frame().maxX() + 61, 39, titleFont, kGrey102,
-                             type == 1 ? historytexts::kBannerIncome : historytexts::kBannerSteps);
+    using stepsviews::sizedLabel;
+    auto rankTitle = sizedLabel(historytexts::kBannerRank, titleFont, kGrey102, {0, 39});
+    auto figureTitle = sizedLabel(type == 1 ? historytexts::kBannerIncome : historytexts::kBannerSteps, titleFont,
+                                  kGrey102, {rankTitle->frame().maxX() + 61, 39});
     block->addSubview(rankTitle);
     block->addSubview(figureTitle);
-    auto rank = sized(0, rankTitle->frame().maxY(), figureFont, stepsviews::kGreen, ranking);
-    auto figure = sized(figureTitle->frame().minX(), figureTitle->frame().maxY(), figureFont, stepsviews::kGreen, statistics);
+    auto rank = sizedLabel(ranking, figureFont, stepsviews::kGreen, {0, rankTitle->frame().maxY()});
+    auto figure = sizedLabel(statistics, figureFont, stepsviews::kGreen,
+                             {figureTitle->frame().minX(), figureTitle->frame().maxY()});
     block->addSubview(rank);
     block->addSubview(figure);
     if (type == 1) {
