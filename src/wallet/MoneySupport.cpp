@@ -89,7 +89,6 @@ std::optional<Fen> amountWithinLimits(VNViewController& screen, const std::strin
 }
 
 std::string fill(const char* format, const std::string& value) {
-    std::string out;
     const std::string f = format;
     const auto at = f.find("%s");
     if (at == std::string::npos) return f;

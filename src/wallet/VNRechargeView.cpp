@@ -11,14 +11,6 @@ namespace strido {
 namespace {
 constexpr ui::Color kNoteColor = ui::Color::rgb(102, 102, 102);
 constexpr ui::Color kLinkColor = ui::Color::rgb(30, 135, 195);
-
-template <class F>
-void onTap(const ui::ViewPtr& view, const std::weak_ptr<ui::View>& weak, F action) {
-    view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) action(*self);
-    }));
-}
 }  // namespace
 
 VNRechargeView::VNRechargeView(const ui::Rect& frame) : VNBaseView(frame) {}
@@ -68,7 +60,9 @@ void VNRechargeView::initRechargeView() {
     const ui::Rect b = rechargeButton->frame();
     safetyLabel = money::makeSafetyLink(ui::Rect::make(W / 2 - 100, b.maxY() + 10, 200, 20), money::kSafetyLinkArrow,
                                         kNoteColor, false);
-    onTap(safetyLabel, weak, [](VNRechargeView& v) { v.bzTapGestureAction(); });
+    safetyLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) self->bzTapGestureAction();
+    }));
     buttomView_->addSubview(safetyLabel);
     addSubview(buttomView_);
 
