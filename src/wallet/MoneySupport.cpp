@@ -144,6 +144,13 @@ std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& cap
     return field;
 }
 
+void addAmountPanel(ui::View& host, double width, const std::shared_ptr<ui::TextField>& field) {
+    auto panel = std::make_shared<ui::View>(ui::Rect::make(0, 187, width, 47));
+    panel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
+    panel->addSubview(field);
+    host.addSubview(panel);
+}
+
 std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::string& text, ui::Color color,
                                           bool greyLead) {
     auto label = std::make_shared<ui::Label>(frame);

@@ -33,15 +33,12 @@ void VNRechargeView::initRechargeView() {
 
     remindLabel = money::addRemindPanel(*this, W, W - 40, kNoteColor);
 
-    auto amountPanel = std::make_shared<ui::View>(ui::Rect::make(0, 187, W, 47));
-    amountPanel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
     rechargeAmtTextField = money::makeAmountField(W, ui::Font::systemFont(18));
     rechargeAmtTextField->setDelegate(textFieldDelegate());
     rechargeAmtTextField->addAction(ui::ControlEvent::EditingChanged, [weak] {
         if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) self->rechargeAmtTextFieldDidChage();
     });
-    amountPanel->addSubview(rechargeAmtTextField);
-    addSubview(amountPanel);
+    money::addAmountPanel(*this, W, rechargeAmtTextField);
 
     auto note = std::make_shared<ui::Label>(ui::Rect::make(20, 234, W - 40, 50));
     note->setText(money::kRechargeNote);
