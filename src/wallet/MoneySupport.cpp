@@ -89,7 +89,6 @@ std::optional<Fen> amountWithinLimits(VNViewController& screen, const std::strin
 }
 
 std::string fill(const char* format, const std::string& value) {
-    std::string out;
     const std::string f = format;
     const auto at = f.find("%s");
     if (at == std::string::npos) return f;
@@ -143,6 +142,13 @@ std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& cap
     field->setLeftView(caption);
     field->setLeftViewMode(ui::TextFieldViewMode::Always);
     return field;
+}
+
+void addAmountPanel(ui::View& host, double width, const std::shared_ptr<ui::TextField>& field) {
+    auto panel = std::make_shared<ui::View>(ui::Rect::make(0, 187, width, 47));
+    panel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
+    panel->addSubview(field);
+    host.addSubview(panel);
 }
 
 std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::string& text, ui::Color color,

@@ -82,6 +82,8 @@ void liftButtonBar(ui::View& bar, ui::Rect& saved);
 void lowerButtonBar(ui::View& bar, const ui::Rect& saved);
 // The amount field of the recharge and withdrawal forms, with its "金额" label on the left.
 std::shared_ptr<ui::TextField> makeAmountField(double width, const ui::Font& captionFont);
+// The amount field's dark panel under the limit line, at y 187, added to host.
+void addAmountPanel(ui::View& host, double width, const std::shared_ptr<ui::TextField>& field);
 // A centred 12-pt link text: colour, with the first four characters in the system grey.
 std::shared_ptr<ui::Label> makeSafetyLink(const ui::Rect& frame, const std::string& text, ui::Color color,
                                           bool greyLead);

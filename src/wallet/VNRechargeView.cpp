@@ -11,14 +11,6 @@ namespace strido {
 namespace {
 constexpr ui::Color kNoteColor = ui::Color::rgb(102, 102, 102);
 constexpr ui::Color kLinkColor = ui::Color::rgb(30, 135, 195);
-
-template <class F>
-void onTap(const ui::ViewPtr& view, const std::weak_ptr<ui::View>& weak, F action) {
-    view->setUserInteractionEnabled(true);
-    view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) action(*self);
-    }));
-}
 }  // namespace
 
 VNRechargeView::VNRechargeView(const ui::Rect& frame) : VNBaseView(frame) {}
@@ -41,15 +33,12 @@ void VNRechargeView::initRechargeView() {
 
     remindLabel = money::addRemindPanel(*this, W, W - 40, kNoteColor);
 
-    auto amountPanel = std::make_shared<ui::View>(ui::Rect::make(0, 187, W, 47));
-    amountPanel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
     rechargeAmtTextField = money::makeAmountField(W, ui::Font::systemFont(18));
     rechargeAmtTextField->setDelegate(textFieldDelegate());
     rechargeAmtTextField->addAction(ui::ControlEvent::EditingChanged, [weak] {
         if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) self->rechargeAmtTextFieldDidChage();
     });
-    amountPanel->addSubview(rechargeAmtTextField);
-    addSubview(amountPanel);
+    money::addAmountPanel(*this, W, rechargeAmtTextField);
 
     auto note = std::make_shared<ui::Label>(ui::Rect::make(20, 234, W - 40, 50));
     note->setText(money::kRechargeNote);
@@ -68,7 +57,9 @@ void VNRechargeView::initRechargeView() {
     const ui::Rect b = rechargeButton->frame();
     safetyLabel = money::makeSafetyLink(ui::Rect::make(W / 2 - 100, b.maxY() + 10, 200, 20), money::kSafetyLinkArrow,
                                         kNoteColor, false);
-    onTap(safetyLabel, weak, [](VNRechargeView& v) { v.bzTapGestureAction(); });
+    safetyLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<VNRechargeView>(weak.lock())) self->bzTapGestureAction();
+    }));
     buttomView_->addSubview(safetyLabel);
     addSubview(buttomView_);
 

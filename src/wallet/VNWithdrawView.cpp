@@ -28,8 +28,6 @@ void VNWithdrawView::initWithdrawView() {
 
     remindLabel = money::addRemindPanel(*this, W, 200, ui::Color::gray());
 
-    auto amountPanel = std::make_shared<ui::View>(ui::Rect::make(0, 187, W, 47));
-    amountPanel->setBackgroundColor(ui::Color::rgb(26, 26, 26));
     withdrawAmtTextField = money::makeAmountField(W, ui::Font::systemFont(17));
     withdrawAmtTextField->setPlaceholder(money::kWithdrawPlaceholder);
     withdrawAmtTextField->setAttributedPlaceholder(
@@ -38,8 +36,7 @@ void VNWithdrawView::initWithdrawView() {
     withdrawAmtTextField->addAction(ui::ControlEvent::EditingChanged, [weak] {
         if (auto self = std::static_pointer_cast<VNWithdrawView>(weak.lock())) self->withdrawAmtTextFieldDidChage();
     });
-    amountPanel->addSubview(withdrawAmtTextField);
-    addSubview(amountPanel);
+    money::addAmountPanel(*this, W, withdrawAmtTextField);
 
     buttomLabel = std::make_shared<ui::Label>(ui::Rect::make(20, 234, W - 40, 50));
     buttomLabel->setBackgroundColor(ui::Color::clear());
