@@ -3,6 +3,7 @@
 #include "core/service/VNPWDManageService.h"
 #include "core/store/VNUserModel.h"
 #include "core/widgets/AppShell.h"
+#include "wallet/SecurityRules.h"
 
 namespace strido {
 
@@ -13,21 +14,16 @@ void checkSetPayforPasswordFrom(VNViewController& screen) {
         auto self = std::dynamic_pointer_cast<VNViewController>(weak.lock());
         if (!self) return;
         self->hideProgress();
-        auto& record = VNUserModel::shareInstance();
-        switch (response.responseCode) {
-            case kNoPayPasswordCode:
-                record.setIsEasyPassword(true);
+        const auto status = security::payPasswordStatus(response.responseCode);
+        if (status.isEasyPassword) VNUserModel::shareInstance().setIsEasyPassword(*status.isEasyPassword);
+        switch (status.route) {
+            case security::PayPasswordRoute::OfferToSet:
                 self->pushViewControlleranimated(makeScreen("VNSetPayforPWDViewController", "设置支付密码"), true);
                 break;
-            case kDigitPayPasswordCode:
-                record.setIsEasyPassword(true);
+            case security::PayPasswordRoute::Change:
                 self->pushViewControlleranimated(makeScreen("VNIdentificationIDViewController", "身份验证"), true);
                 break;
-            case kLetterPayPasswordCode:
-                record.setIsEasyPassword(false);
-                self->pushViewControlleranimated(makeScreen("VNIdentificationIDViewController", "身份验证"), true);
-                break;
-            default:
+            case security::PayPasswordRoute::Failed:
                 self->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
                 break;
         }
