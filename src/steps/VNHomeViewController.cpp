@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/service/PayPasswordStatus.h"
 #include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNPWDManageService.h"
@@ -558,12 +559,8 @@ void VNHomeViewController::payPasswordStatusThen(std::function<void(const VNResp
         if (!me) return;
         me->hideProgress();
         // Only a status answer says what kind of pay password there is.
-        switch (response.responseCode) {
-            case 9104: VNUserModel::shareInstance().setIsEasyPassword(false); break;
-            case 9103:
-            case 9105: VNUserModel::shareInstance().setIsEasyPassword(true); break;
-            default: break;
-        }
+        const auto status = security::payPasswordStatus(response.responseCode);
+        if (status.isEasyPassword) security::keepEasyPassword(*status.isEasyPassword);
         next(response);
     });
 }
@@ -582,13 +579,17 @@ void VNHomeViewController::didSelectedMenuButtontitle(int tag, const std::string
         payPasswordStatusThen([weak](const VNResponse& response) {
             auto me = weak.lock();
             if (!me) return;
-            const int code = response.responseCode;
-            if (code == 9104 || code == 9105)
-                me->pushViewControlleranimated(makeScreen("VNIdentificationIDViewController", kIdentityTitle), true);
-            else if (code == 9103)
-                me->pushViewControlleranimated(makeScreen("VNSetPayforPWDViewController", kSetPayPasswordTitle), true);
-            else
-                me->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
+            switch (security::payPasswordStatus(response.responseCode).route) {
+                case security::PayPasswordRoute::Change:
+                    me->pushViewControlleranimated(makeScreen("VNIdentificationIDViewController", kIdentityTitle), true);
+                    break;
+                case security::PayPasswordRoute::OfferToSet:
+                    me->pushViewControlleranimated(makeScreen("VNSetPayforPWDViewController", kSetPayPasswordTitle), true);
+                    break;
+                case security::PayPasswordRoute::Failed:
+                    me->showToastAlertWithMessage(std::optional<std::string>(response.responseContent));
+                    break;
+            }
         });
         return;
     }

@@ -15,7 +15,7 @@ void checkSetPayforPasswordFrom(VNViewController& screen) {
         if (!self) return;
         self->hideProgress();
         const auto status = security::payPasswordStatus(response.responseCode);
-        if (status.isEasyPassword) VNUserModel::shareInstance().setIsEasyPassword(*status.isEasyPassword);
+        if (status.isEasyPassword) security::keepEasyPassword(*status.isEasyPassword);
         switch (status.route) {
             case security::PayPasswordRoute::OfferToSet:
                 self->pushViewControlleranimated(makeScreen("VNSetPayforPWDViewController", "设置支付密码"), true);

@@ -59,22 +59,6 @@ std::optional<std::string> changeScreenProblem(const std::string& newPassword) {
     return std::nullopt;
 }
 
-PayPasswordStatus payPasswordStatus(int responseCode) {
-    switch (responseCode) {
-    case kStatusNotSet: return {PayPasswordRoute::OfferToSet, true};
-    case kStatusWithLetters: return {PayPasswordRoute::Change, false};
-    case kStatusDigitsOnly: return {PayPasswordRoute::Change, true};
-    default: return {PayPasswordRoute::Failed, std::nullopt};
-    }
-}
-
-void keepEasyPassword(bool isEasyPassword) {
-    auto& record = VNUserModel::shareInstance();
-    if (record.isEasyPassword() == isEasyPassword) return;
-    record.setIsEasyPassword(isEasyPassword);
-    VNUserModel::saveLoginUserInfo();
-}
-
 QuestionRows questionRowsFor(const std::vector<VNQuestionModel>& all, const std::string& t1, const std::string& t2,
                              const std::string& t3, const std::string& tc) {
     QuestionRows out;

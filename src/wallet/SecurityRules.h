@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/service/PayPasswordStatus.h"
 #include "wallet/VNQuestionModel.h"
 
 namespace strido::security {
@@ -35,20 +36,6 @@ std::optional<std::string> changeFormProblem(const std::string& oldPassword, con
                                              const std::string& confirmation);
 // The change screen's rule for the new password: six digits, not too simple.
 std::optional<std::string> changeScreenProblem(const std::string& newPassword);
-
-// What the pay-password status answer leads to.
-enum class PayPasswordRoute {
-    OfferToSet,  // 9103: none set; ask whether to set one
-    Change,      // 9104, 9105: one is set; the change screen
-    Failed,      // anything else: the reply's text as a toast
-};
-struct PayPasswordStatus {
-    PayPasswordRoute route = PayPasswordRoute::Failed;
-    std::optional<bool> isEasyPassword;  // the record's flag to take, when the code tells it
-};
-PayPasswordStatus payPasswordStatus(int responseCode);
-// Sets the record's easy-password flag, saving the record when it changed.
-void keepEasyPassword(bool isEasyPassword);
 
 // The picker's rows for the current question row: the list in order without
 // the questions chosen on the rows (t1, t2, t3; empty when not chosen),

@@ -4,6 +4,7 @@
 // pages. A text shown in more than one place is defined here once; texts the
 // account screens or the shell already define are taken from there.
 #include "account/AccountTexts.h"
+#include "core/service/PayPasswordStatus.h"
 #include "core/widgets/ShellNotifications.h"
 
 namespace strido::security {
@@ -74,11 +75,6 @@ inline constexpr const char* kLegendSmall = "分类_5";
 inline constexpr const char* kTabLeft = "left";
 inline constexpr const char* kTabCenter = "center";
 inline constexpr const char* kTabRight = "right";
-
-// ---- pay-password status codes ---------------------------------------------------------
-inline constexpr int kStatusNotSet = 9103;
-inline constexpr int kStatusWithLetters = 9104;
-inline constexpr int kStatusDigitsOnly = 9105;
 
 // Accessibility names the simulator and tests find views by.
 inline constexpr const char* kIdFingerprintSwitch = "fingerprint-switch";
