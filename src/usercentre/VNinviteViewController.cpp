@@ -186,7 +186,9 @@ std::shared_ptr<VNInviteAlertView> VNInviteAlertView::make() {
 std::shared_ptr<ui::View> VNInviteAlertView::alertView() {
     if (alertView_) return alertView_;
     const double W = screenWidth();
-    const bool small = shortScreen();
+    // A screen shorter than 568 points is as narrow as the 568-point one and takes its panel:
+    // the wider margins would leave the texts too narrow for their two lines.
+    const bool small = platform::Device::current().screenHeight <= 568;
     alertView_ = std::make_shared<ui::View>(small ? ui::Rect::make(40, 170, W - 80, 125) : ui::Rect::make(57, 170, W - 114, 125));
     alertView_->setBackgroundColor(ui::Color::white());
     alertView_->layer().setCornerRadius(6);
@@ -205,7 +207,10 @@ std::shared_ptr<ui::View> VNInviteAlertView::alertView() {
     const ui::Font font = ui::Font::systemFont(small ? 10 : 11);
     const ui::Image runOver = ui::Image::named("runOver");
     auto first = std::make_shared<ui::ImageView>(runOver);
-    first->setFrame(ui::Rect::make(20, 24, runOver.size().width, runOver.size().height));
+    // The rows start below the close button, so that the first text's line runs clear of it
+    // (the button's picture would cover the line's end).
+    const double top = close->frame().maxY() + 8;
+    first->setFrame(ui::Rect::make(20, top, runOver.size().width, runOver.size().height));
     alertView_->addSubview(first);
     const double textWidth = pw - 2 * (first->frame().maxX() - 4);
     auto text = [&](const std::string& words, double x, double y, double height) {
@@ -217,7 +222,7 @@ std::shared_ptr<ui::View> VNInviteAlertView::alertView() {
         l->setLineBreakMode(ui::LineBreakMode::WordWrap);
         alertView_->addSubview(l);
     };
-    text(kRunText, first->frame().maxX() + 10, 25, first->frame().height());
+    text(kRunText, first->frame().maxX() + 10, first->frame().y() + 1, first->frame().height());
     const ui::Image realName = ui::Image::named("realName_alert");
     auto second = std::make_shared<ui::ImageView>(realName);
     second->setFrame(ui::Rect::make(20, first->frame().maxY() + 23, realName.size().width, realName.size().height));

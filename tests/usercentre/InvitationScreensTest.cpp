@@ -2,7 +2,12 @@
 // two rule pages in the running shell.
 #include "UserCentreTestSupport.h"
 #include "core/widgets/VNHtml5ViewController.h"
+#include "core/widgets/AppImages.h"
+#include "platform/Device.h"
 #include "platform/UserDefaults.h"
+#include "platform/gfx/Text.h"
+#include "platform/gfx/TextFrame.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/controls/ContactCard.h"
 #include "platform/ui/controls/Refresh.h"
 #include "usercentre/VNInviteFriendController.h"
@@ -102,6 +107,43 @@ TEST_F(InvitedListTest, PagesRingsRewardsAndTheTotal) {
     list->doBack();
     settleAndWait(0.5);
     EXPECT_EQ(nav()->viewControllers().size(), 1u);
+}
+
+// The explanation panel on each screen size: each text, laid out in its label, takes no more
+// than its two lines, and its lines lie within the panel and clear of the close button (whose
+// picture would cover them).
+TEST_F(UserCentreTest, TheExplanationPanelsTextsFitClearOfTheCloseButton) {
+    registerAppImages();
+    const ui::Size sizes[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height)));
+        auto& d = platform::Device::current();
+        d.screenWidth = size.width;
+        d.screenHeight = size.height;
+        auto panel = VNInviteAlertView::make()->alertView();
+        auto close = panel->findView([](const ui::View& v) { return v.accessibilityIdentifier() == "inviteAlertClose"; });
+        ASSERT_TRUE(close);
+        int texts = 0;
+        for (const auto& v : panel->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(v);
+            if (!label) continue;
+            ++texts;
+            SCOPED_TRACE(label->text());
+            const ui::Rect f = label->frame();
+            const gfx::AttributedString text = label->effectiveText();
+            EXPECT_LE(gfx::lineCount(text, f.width()), label->numberOfLines());
+            // The lines as drawn: from the label's left edge, centred on its height.
+            const gfx::Size extent = gfx::TextFrame(text, f.width(), label->numberOfLines()).extent();
+            EXPECT_LE(extent.width, f.width());
+            const ui::Rect lines =
+                ui::Rect::make(f.x(), f.midY() - extent.height / 2, extent.width, extent.height);
+            EXPECT_TRUE(panel->bounds().contains(lines));
+            EXPECT_FALSE(lines.intersects(close->frame()))
+                << "the close button at (" << close->frame().x() << ", " << close->frame().y() << ") covers the text at ("
+                << lines.x() << ", " << lines.y() << ", " << lines.width() << " x " << lines.height() << ")";
+        }
+        EXPECT_EQ(texts, 2);
+    }
 }
 
 TEST_F(InvitedListTest, AFailedLoadMoreIsAskedForAgain) {
