@@ -115,7 +115,9 @@ void drawClose(GraphicsContext& c) {
 
 // A guide page: the part of the home screen being explained, a bubble with
 // the explanation, and a "next" button where the guide's invisible button
-// lies (all relative to the strip's top left).
+// lies (all relative to the strip's top left). The page is a picture of that
+// part of the screen, opaque on the home screen's own backdrop colour, so the
+// live gauge beneath never shows through its sample figures.
 struct GuidePage {
     Size size;
     std::string headline, body, buttonTitle, art;
@@ -123,7 +125,7 @@ struct GuidePage {
 };
 
 void drawGuidePage(GraphicsContext& c, const GuidePage& p) {
-    c.setFillColor(Color::black().withAlpha(0.2));
+    c.setFillColor(Color::rgb(30, 36, 24));
     c.fillRect(Rect::make(0, 0, p.size.width, p.size.height));
     const Rect a = p.artRect;
     if (p.art == "income") {
