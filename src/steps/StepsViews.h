@@ -16,7 +16,8 @@ inline constexpr ui::Color kGold = ui::Color::rgb(243, 189, 0);
 
 inline double screenHeight() { return platform::Device::current().screenHeight; }
 inline double screenWidth() { return platform::Device::current().screenWidth; }
-inline bool isSmallScreen() { return screenHeight() == 568; }
+// The 568-point layout; it also serves a shorter screen, as narrow as that one.
+inline bool isSmallScreen() { return screenHeight() <= 568; }
 
 // A tap recogniser calling a method of a view held weakly.
 template <class T>

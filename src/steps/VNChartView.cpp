@@ -1,5 +1,6 @@
 #include "steps/VNChartView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,12 @@ gfx::AttributedString plain(const std::string& text, const ui::Font& font, ui::C
     return s;
 }
 
+// The gauge's layouts go by screen height. A screen shorter than 568 points takes the
+// 568-point layout, its fixed places scaled to the gauge's own width (the home screen makes
+// the gauge narrower there, to fit above the footer).
+double layoutHeight() { return std::max(568.0, screenHeight()); }
+double layoutScale(double gaugeWidth) { return screenHeight() < 568 ? gaugeWidth / 320 : 1; }
+
 }  // namespace
 
 std::shared_ptr<VNChartView> VNChartView::initWithFrame(const ui::Rect& frame) {
@@ -76,9 +83,9 @@ void VNChartView::initialize() {
 
 void VNChartView::build() {
     const double W = bounds().size.width, H = bounds().size.height;
-    const double S = screenHeight();
+    const double S = layoutHeight(), k = layoutScale(W);
     // The middle of the gauge: a tap there asks for the history.
-    const double c = S == 568 ? 37 : 77;
+    const double c = (S == 568 ? 37 : 77) * k;
     chartBackView_ = std::make_shared<ui::View>(ui::Rect::make(100, 100, W - 200, W - 200 - c));
     chartBackView_->setBackgroundColor(ui::Color::clear());
     chartBackView_->setAccessibilityIdentifier("chartMiddle");
@@ -87,8 +94,8 @@ void VNChartView::build() {
 
     const ui::Image refresh = ui::Image::named("refresh");
     const ui::Point at = S == 568 ? ui::Point{216, 196} : S == 667 ? ui::Point{254, 222} : ui::Point{274, 247};
-    updateBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                              ui::Rect::make(at.x, at.y, refresh.size().width, refresh.size().height));
+    updateBtn_ = std::make_shared<ui::Button>(
+        ui::ButtonType::Custom, ui::Rect::make(at.x * k, at.y * k, refresh.size().width, refresh.size().height));
     updateBtn_->setBackgroundImage(refresh);
     updateBtn_->setBackgroundColor(ui::Color::clear());
     updateBtn_->setAccessibilityIdentifier("updateIncome");
@@ -99,7 +106,7 @@ void VNChartView::build() {
     auto bar = std::make_shared<ui::View>(ui::Rect::make(0, H - 38, W, 30));
     bar->setBackgroundColor(ui::Color::clear());
     const ui::Image help = ui::Image::named("hepl"), safe = ui::Image::named("safe");
-    const double x = S == 568 ? 84 : 104;
+    const double x = (S == 568 ? 84 : 104) * k;
     helpButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
                                                ui::Rect::make(x, 0, help.size().width, help.size().height));
     helpButton_->setBackgroundImage(help);
@@ -274,7 +281,7 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
 }
 
 void VNChartView::drawLocationImagelenth(ui::GraphicsContext& ctx, const ui::Rect& rect, std::size_t length) {
-    const double S = screenHeight();
+    const double S = layoutHeight(), k = layoutScale(rect.size.width);
     struct Row {
         double ay;
         ui::Point one, two, more;
@@ -283,7 +290,9 @@ void VNChartView::drawLocationImagelenth(ui::GraphicsContext& ctx, const ui::Rec
     if (S == 568) row = {70, {-20, -70}, {15, -55}, {15, -45}};
     else if (S == 667) row = {83, {-25, -85}, {15, -75}, {17, -50}};
     else if (S == 736) row = {92, {-25, -85}, {15, -85}, {15, -75}};
-    const ui::Point d = length <= 1 ? row.one : length == 2 ? row.two : row.more;
+    ui::Point d = length <= 1 ? row.one : length == 2 ? row.two : row.more;
+    d = {d.x * k, d.y * k};
+    row.ay *= k;
     const double half = rect.size.width / 2;
     const ui::Image today = ui::Image::named("today"), arrow = ui::Image::named("arrow");
     ctx.drawImage(today, ui::Point{rect.minX() + half + d.x, rect.minY() + half + d.y});
@@ -393,7 +402,7 @@ void VNChartView::drawUnitText(ui::GraphicsContext& ctx, const gfx::AttributedSt
 
 void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     (void)rect;
-    const double S = screenHeight();
+    const double S = layoutHeight();
     ctx.saveGState();
     const std::size_t dot = midString_.find('.');
     const std::string I = dot == std::string::npos ? midString_ : midString_.substr(0, dot);
@@ -443,7 +452,7 @@ void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
 void VNChartView::drawText4(ui::GraphicsContext& ctx) {
     if (yieldUpdateTime_.empty()) return;
     textShadow(ctx);
-    const bool small = screenHeight() == 568;
+    const bool small = layoutHeight() == 568;
     const ui::Font font = ui::Font::named("Helvetica", (small ? 0.026 : 0.024) * unit_);
     const std::string text = kLastIncomeTime + yieldUpdateTime_;
     const double width = gfx::measureText(text, font).width / unit_;

@@ -7,9 +7,11 @@ namespace strido {
 
 namespace {
 
+// The guide's places by screen height: the 568-point layout also serves a shorter screen
+// (the larger layouts would put the buttons below its bottom edge).
 double byScreen(double small, double medium, double other) {
     const double S = stepsviews::screenHeight();
-    return S == 568 ? small : S == 667 ? medium : other;
+    return S <= 568 ? small : S == 667 ? medium : other;
 }
 
 ui::Color shade() { return ui::Color::black().withAlpha(0.75); }
@@ -81,7 +83,10 @@ std::shared_ptr<ui::ImageView> VNGuideView::tasteImageView() {
         const ui::Rect f = ui::Rect::make(0, H - image.size().height, W, image.size().height);
         taste_ = std::make_shared<ui::ImageView>(f);
         taste_->setImage(image);
-        addShadesAndButton(f, false, ui::Rect::make(byScreen(50, 60, 75), byScreen(470, 570, 620), 120, 50),
+        // Its picture stands on the screen's bottom: on a screen shorter than 568 points the
+        // button keeps the 568-point distance from the bottom.
+        const double y = H < 568 ? H - (568 - 470) : byScreen(470, 570, 620);
+        addShadesAndButton(f, false, ui::Rect::make(byScreen(50, 60, 75), y, 120, 50),
                            &VNGuideView::tasteImageViewBtnClick, "guideTrialMoney");
     }
     return taste_;

@@ -154,8 +154,16 @@ void VNHomeViewController::initStepInfoView() {
 }
 
 void VNHomeViewController::initChartView() {
-    const double gap = H() == 568 ? 10 : H() == 667 ? 25 : 40;
-    chartView = VNChartView::initWithFrame(ui::Rect::make(0, stepInfoView->frame().maxY() + gap, W(), W()));
+    const double gap = H() <= 568 ? 10 : H() == 667 ? 25 : 40;
+    ui::Rect frame = ui::Rect::make(0, stepInfoView->frame().maxY() + gap, W(), W());
+    // A screen shorter than 568 points has no room for a gauge as wide as the screen: a
+    // smaller one, centred, ends above the footer (its help and safety buttons on screen).
+    if (H() < 568) {
+        const double footerHeight = 57;
+        const double side = std::min(W(), H() - footerHeight - frame.y());
+        frame = ui::Rect::make((W() - side) / 2, frame.y(), side, side);
+    }
+    chartView = VNChartView::initWithFrame(frame);
     chartView->setBaseValue(4.2f);
     chartView->setScaleEndAngle(325);
     chartView->setScaleStartAngle(35);

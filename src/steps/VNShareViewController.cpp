@@ -40,17 +40,20 @@ void VNShareView::build(const VNShareDataMoudle& data) {
     const double W = bounds().width();
     const bool small = stepsviews::isSmallScreen();
     const double gap = small ? 30 : 60;
+    // A screen shorter than 568 points holds the card closer together, its button on screen.
+    const bool shorter = stepsviews::screenHeight() < 568;
+    const double headTop = shorter ? 20 : 50;
     setBackgroundColor(ui::Color::clear());
 
     // The head, round, on a faint halo.
     const double headSide = 115;
     const double halo = headSide + 8 * platform::Device::current().scale;
     auto haloView = std::make_shared<ui::View>(
-        ui::Rect::make((W - halo) / 2, 50 + (headSide - halo) / 2, halo, halo));
+        ui::Rect::make((W - halo) / 2, headTop + (headSide - halo) / 2, halo, halo));
     haloView->setBackgroundColor(ui::Color::rgb(180, 180, 180, 0.08));
     haloView->layer().setCornerRadius(halo / 2);
     addSubview(haloView);
-    headImageVC = std::make_shared<ui::ImageView>(ui::Rect::make((W - headSide) / 2, 50, headSide, headSide));
+    headImageVC = std::make_shared<ui::ImageView>(ui::Rect::make((W - headSide) / 2, headTop, headSide, headSide));
     headImageVC->layer().setCornerRadius(headSide / 2);
     headImageVC->setClipsToBounds(true);
     addSubview(headImageVC);
@@ -91,7 +94,7 @@ void VNShareView::build(const VNShareDataMoudle& data) {
     };
     auto first = line(data.descriptionStr, rateCaption->frame().maxY() + gap);
     auto second = line(data.judgeStr, first->frame().maxY() + 10);
-    shareBTN = VNControls::createButtonWithTitleoriginY(historytexts::kShareTitle, second->frame().maxY() + 45);
+    shareBTN = VNControls::createButtonWithTitleoriginY(historytexts::kShareTitle, second->frame().maxY() + (shorter ? 20 : 45));
     shareBTN->layer().setCornerRadius(6);
     shareBTN->setTitleColor(ui::Color::white());
     shareBTN->setBackgroundColor(stepsviews::kGreen);

@@ -2,11 +2,18 @@
 // and a logged-in user's home, the gauge at three rates, the guide and the
 // advertisement pop-up.
 
+#include <cmath>
+#include <string>
+
 #include "HomeTestSupport.h"
 #include "Snapshot.h"
+#include "Touches.h"
 #include "app/VNWelcomeViewController.h"
 #include "core/widgets/AppImages.h"
 #include "steps/StepsImages.h"
+#include "steps/VNGuideView.h"
+#include "steps/VNChartView.h"
+#include "platform/Device.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/ui/Render.h"
 
@@ -78,6 +85,83 @@ TEST_F(HomeSnapshotTest, TheFirstStartGuide) {
     pass(2);  // the pointer has come to rest
     testenv::expectSnapshot(frame(), "tests/snapshots/steps_guide.png");
 }
+
+// The first-start guide on each screen size the app lays out for: both of its buttons lie
+// on the screen and put it away, and its income picture hides the live gauge beneath (the
+// strip looks the same whatever the gauge shows).
+class GuideAtEverySizeTest : public HomeSnapshotTest, public ::testing::WithParamInterface<ui::Size> {
+protected:
+    void SetUp() override {
+        HomeSnapshotTest::SetUp();
+        auto& d = platform::Device::current();
+        d.screenWidth = GetParam().width;
+        d.screenHeight = GetParam().height;
+    }
+    ui::ViewPtr byId(const char* id) {
+        return delegate->window()->findView([&](const ui::View& v) { return v.accessibilityIdentifier() == id; });
+    }
+    // The view's frame in the window lies within the screen.
+    void expectOnScreen(const ui::ViewPtr& view, const char* what) {
+        ASSERT_TRUE(view) << what;
+        const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
+        EXPECT_TRUE(delegate->window()->bounds().contains(r))
+            << what << " at (" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+    }
+    // Pixels of the two pictures (one point a pixel) that differ inside the rectangle.
+    static long differingPixels(const gfx::Image& a, const gfx::Image& b, const ui::Rect& r) {
+        long n = 0;
+        for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
+                const auto p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.05) ++n;
+            }
+        return n;
+    }
+};
+
+TEST_P(GuideAtEverySizeTest, ItsButtonsLieOnTheScreenAndItsPictureHidesTheLiveGauge) {
+    storeRecord(false);
+    launch();
+    advance(3.6);
+    std::dynamic_pointer_cast<VNWelcomeViewController>(delegate->window()->rootViewController())->startEnjoyBTNPress();
+    pass(2);
+    const ui::ViewPtr next = byId("guideNext");
+    expectOnScreen(next, "the guide's first button");
+
+    // The income picture: the strip it shows, within the screen.
+    auto picture = delegate->window()->findView([](const ui::View& v) {
+        auto image = dynamic_cast<const ui::ImageView*>(&v);
+        return image && dynamic_cast<const VNGuideView*>(v.superview());
+    });
+    ASSERT_TRUE(picture);
+    const ui::Rect strip =
+        picture->convertRectToView(picture->bounds(), nullptr).intersection(delegate->window()->bounds());
+    const gfx::Image before = frame();
+    auto gauge = std::dynamic_pointer_cast<VNChartView>(byId("gauge"));
+    ASSERT_TRUE(gauge);
+    gauge->setEveryDayMaxYield(66.6f);
+    pass(1);
+    EXPECT_EQ(differingPixels(before, frame(), strip), 0) << "the live gauge shows through the guide's picture";
+
+    if (!next) return;
+    testenv::tapOn(*delegate->window(), *next);
+    pass(0.5);
+    const ui::ViewPtr done = byId("guideDone");
+    expectOnScreen(done, "the guide's second button");
+    if (!done) return;
+    testenv::tapOn(*delegate->window(), *done);
+    pass(0.5);
+    EXPECT_FALSE(delegate->window()->findView([](const ui::View& v) { return dynamic_cast<const VNGuideView*>(&v); }))
+        << "the guide still covers the home screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, GuideAtEverySizeTest,
+                         ::testing::Values(ui::Size{320, 480}, ui::Size{320, 568}, ui::Size{375, 667},
+                                           ui::Size{414, 736}),
+                         [](const ::testing::TestParamInfo<ui::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST_F(HomeSnapshotTest, TheAdvertisementPopUp) {
     const std::string png = gfx::Image::draw({295, 508}, 1, [](gfx::GraphicsContext& c) {
