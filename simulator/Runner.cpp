@@ -12,6 +12,8 @@
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -30,17 +32,50 @@ bool isVisibleOnScreen(const ui::View& view) {
 
 namespace {
 
+// Whether a finger on the view's centre reaches it (or a view inside it, or the view it
+// lies in), rather than an overlay covering it.
+bool reachesCentre(ui::Window& window, const std::shared_ptr<ui::View>& v) {
+    auto hit = window.hitTest(v->convertPointToView(v->bounds().center(), nullptr), nullptr);
+    return hit && (hit == v || hit->isDescendantOfView(v.get()) || v->isDescendantOfView(hit.get()));
+}
+
 // Of views in tree order, the first that a finger on its centre reaches (not
 // one covered by an overlay); the first when none is.
 std::shared_ptr<ui::View> reachable(ui::Window& window, const std::vector<std::shared_ptr<ui::View>>& views) {
-    for (const auto& v : views) {
-        auto hit = window.hitTest(v->convertPointToView(v->bounds().center(), nullptr), nullptr);
-        if (hit && (hit == v || hit->isDescendantOfView(v.get()) || v->isDescendantOfView(hit.get()))) return v;
-    }
+    for (const auto& v : views)
+        if (reachesCentre(window, v)) return v;
     return views.front();
 }
 
+// Whether a finger on this view (the one hit) reaches no control, text input or gesture
+// recogniser on its way up, and lands on a screen's own view rather than on the navigation
+// bar or an overlay of the window.
+bool isBareBackground(const ui::View& hit) {
+    for (const ui::View* v = &hit; v; v = v->superview()) {
+        if (dynamic_cast<const ui::Control*>(v) || v->isTextInput() || !v->gestureRecognizers().empty()) return false;
+        if (const ui::ViewController* vc = v->viewController())
+            return !dynamic_cast<const ui::NavigationController*>(vc);
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<gfx::Point> bareSpot(ui::Window& window) {
+    window.layoutTree();
+    const gfx::Size screen = window.bounds().size;
+    const gfx::Rect keyboard = window.keyboardFrame();
+    // Row by row from the top, on an 8-point grid.
+    for (double y = 4; y < screen.height; y += 8) {
+        for (double x = 4; x < screen.width; x += 8) {
+            const gfx::Point p{x, y};
+            if (window.isKeyboardVisible() && keyboard.contains(p)) continue;
+            auto hit = window.hitTest(p, nullptr);
+            if (hit && isBareBackground(*hit)) return p;
+        }
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text) {
     auto exact = window.findAllViews(
@@ -222,6 +257,18 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
                 }
                 return false;
             }
+            // A finger on a view covered by an overlay (an advertisement, a guide) lands on the
+            // overlay. (A control laid over it, such as a page-wide button, is what the finger
+            // then works.)
+            w->layoutTree();
+            if (!reachesCentre(*w, view)) {
+                auto hit = w->hitTest(view->convertPointToView(view->bounds().center(), nullptr), nullptr);
+                if (!hit || !dynamic_cast<ui::Control*>(hit.get())) {
+                    *why = std::string("the view ") + (step.byId ? "#" : "showing ") + "\"" + step.text +
+                           "\" is covered" + (hit ? " by a " + hit->className() : "");
+                    return false;
+                }
+            }
             if (!w->tapView(*view)) {
                 *why = "the view showing \"" + step.text + "\" cannot be tapped";
                 return false;
@@ -230,20 +277,39 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
         }
         case StepKind::Drag: {
             if (!needWindow()) return false;
-            if (!pointsOnScreen({{step.x, step.y}, {step.toX, step.toY}})) return false;
+            gfx::Point from{step.x, step.y};
+            if (step.byId) {
+                auto view = findVisibleById(*w, step.text);
+                if (!view) {
+                    *why = "no visible view has the accessibility id \"" + step.text + "\"";
+                    return false;
+                }
+                w->layoutTree();
+                from = view->convertPointToView(view->bounds().center(), nullptr);
+            }
+            if (!pointsOnScreen({from, {step.toX, step.toY}})) return false;
             // Frame by frame, settling after each, so that what the finger sets off lands in
             // the same frame on any machine.
             const int frames = std::max(2, static_cast<int>(step.seconds * 60));
             auto& loop = platform::RunLoop::main();
-            w->sendTouch(ui::TouchPhase::Began, {step.x, step.y});
+            w->sendTouch(ui::TouchPhase::Began, from);
             for (int i = 1; i <= frames; ++i) {
                 if (step.seconds > 0) loop.advance(step.seconds / frames);
                 if (!settle(why)) return false;
                 const double t = static_cast<double>(i) / frames;
-                w->sendTouch(ui::TouchPhase::Moved,
-                             {step.x + (step.toX - step.x) * t, step.y + (step.toY - step.y) * t});
+                w->sendTouch(ui::TouchPhase::Moved, {from.x + (step.toX - from.x) * t, from.y + (step.toY - from.y) * t});
             }
             w->sendTouch(ui::TouchPhase::Ended, {step.toX, step.toY});
+            break;
+        }
+        case StepKind::EndEditing: {
+            if (!needWindow()) return false;
+            auto spot = bareSpot(*w);
+            if (!spot) {
+                *why = "no bare spot of the screen is left to tap";
+                return false;
+            }
+            w->tap(*spot);
             break;
         }
         case StepKind::Type:

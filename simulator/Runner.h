@@ -10,6 +10,7 @@
 
 #include "Script.h"
 #include "platform/InFlight.h"
+#include "platform/gfx/Geometry.h"
 
 namespace ui {
 class View;
@@ -88,6 +89,10 @@ bool isVisibleOnScreen(const ui::View& view);
 // The front-most visible view showing the text (exact, else the only one containing it).
 std::shared_ptr<ui::View> findVisibleByText(ui::Window& window, const std::string& text);
 std::shared_ptr<ui::View> findVisibleById(ui::Window& window, const std::string& id);
+// A point of the window where a finger lands on a screen's own bare background: no control,
+// text input or gesture recogniser takes it, and it lies clear of the keyboard. The first on an
+// 8-point grid, row by row from the top; none when the screen has no bare spot.
+std::optional<gfx::Point> bareSpot(ui::Window& window);
 // Texts of the visible views, front-most first, for failure messages.
 std::vector<std::string> visibleTexts(ui::Window& window, size_t limit = 20);
 

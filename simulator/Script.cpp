@@ -93,7 +93,7 @@ std::optional<ParseError> checkPoints(const Script& script, double screenWidth, 
         if (step.kind == StepKind::Tap && step.byPoint) {
             problem = pointProblem(step.x, step.y, screenWidth, screenHeight);
         } else if (step.kind == StepKind::Drag) {
-            problem = pointProblem(step.x, step.y, screenWidth, screenHeight);
+            if (!step.byId) problem = pointProblem(step.x, step.y, screenWidth, screenHeight);
             if (!problem) problem = pointProblem(step.toX, step.toY, screenWidth, screenHeight);
         }
         if (problem) return ParseError{step.line, *problem};
@@ -114,6 +114,7 @@ ParseResult parseScript(const std::string& text) {
         {"share", StepKind::Share},
         {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
         {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
+        {"end-editing", StepKind::EndEditing},
     };
     Script script;
     int lineNo = 0;
@@ -175,10 +176,16 @@ ParseResult parseScript(const std::string& text) {
                     i = j + 1;
                 }
                 step.seconds = 0.3;
-                if (parts.size() < 2 || parts.size() > 3 || !parsePoint(parts[0], &step.x, &step.y) ||
+                // The start may be a view by its accessibility id instead of a point.
+                const bool fromView = !parts.empty() && parts[0].size() > 1 && parts[0][0] == '#';
+                if (parts.size() < 2 || parts.size() > 3 || (!fromView && !parsePoint(parts[0], &step.x, &step.y)) ||
                     !parsePoint(parts[1], &step.toX, &step.toY) ||
                     (parts.size() == 3 && (!parseNumber(parts[2], &step.seconds) || step.seconds < 0 || step.seconds > 60)))
-                    return fail("drag needs @x,y @x,y (finite numbers) and optionally seconds");
+                    return fail("drag needs @x,y (or #id) and @x,y (finite numbers) and optionally seconds");
+                if (fromView) {
+                    step.byId = true;
+                    step.text = parts[0].substr(1);
+                }
                 break;
             }
             case StepKind::Type:
@@ -213,6 +220,9 @@ ParseResult parseScript(const std::string& text) {
             }
             case StepKind::Midnight:
                 if (!arg.empty()) return fail("midnight takes nothing");
+                break;
+            case StepKind::EndEditing:
+                if (!arg.empty()) return fail("end-editing takes nothing");
                 break;
             case StepKind::Fingerprint:
                 if (!isFingerprintAnswer(arg)) return fail("fingerprint takes ok, fail, cancel, fallback or system-cancel");

@@ -4,6 +4,11 @@
 //   tap #ID             tap the visible view with that accessibility id
 //   tap @X,Y            tap a point of the window
 //   drag @X,Y @X,Y [S]  drag a finger between two window points (over S seconds, 0.3)
+//   drag #ID @X,Y [S]   drag a finger from the centre of the visible view with that
+//                       accessibility id to a window point
+//   end-editing         tap a bare spot of the front screen (no control, field or tap area
+//                       under the finger, clear of the keyboard), as a user does to put the
+//                       keyboard or a picker away
 //   type TEXT           type into the focused field
 //   delete [N]          press the delete key N times (1)
 //   wait SECONDS        let the (virtual) clock run
@@ -58,7 +63,7 @@ namespace sim {
 enum class StepKind {
     Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
     Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight, Share,
-    Contact, Picture, Pasteboard, Opened, Link
+    Contact, Picture, Pasteboard, Opened, Link, EndEditing
 };
 
 struct Step {
@@ -68,7 +73,7 @@ struct Step {
     std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint or share answer,
                               // gesture circles ("12369"), SMS-code phone number, screen class,
                               // network "on" or "off"
-    bool byId = false;        // tap #ID
+    bool byId = false;        // tap #ID, drag #ID (text: the id)
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end

@@ -142,6 +142,7 @@ void VNViewController::showRightBarButtonItemWithImage(const ui::Image& image) {
     auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, size.width, size.height));
     b->setBackgroundColor(ui::Color::clear());
     b->setImage(image);
+    b->setAccessibilityIdentifier("rightBarButton");
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     b->addAction(ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = std::static_pointer_cast<VNViewController>(weak.lock())) self->rightBarButtonItemClick();
