@@ -61,13 +61,13 @@ void VNRejisterViewController::registered(const VNResponse& response, const std:
         f.mobileNo = textValue(member(result, "phone")).value_or(typedPhone);
         f.expireTime = textValue(member(result, "tokenExpireTime"));
         f.token = textValue(member(member(result, "userToken"), "token"));
-        f.expAmt = net::floatValue(member(result, "prizeMoney"));
+        f.expAmt = net::floatYuan(member(result, "prizeMoney"));
         if (response.accessToken) f.accessToken = response.accessToken;
     });
     VNUserModel::saveLoginUserInfo();
     // The service keeps the base information itself; nothing waits for it.
     VNUserService::getUserInforCallBack([](const VNResponse&) {});
-    prizeMoney_ = net::doubleValue(member(result, "prizeMoney"));
+    prizeMoney_ = net::floatYuan(member(result, "prizeMoney"));
     const nlohmann::json& type = member(result, "prizeType");
     // No prize type means no prize (and no welcome).
     const bool hasPrize = !type.is_null() && net::intValue(type) != -1;

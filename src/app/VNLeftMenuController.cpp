@@ -1,6 +1,7 @@
 #include "app/VNLeftMenuController.h"
 
 #include "app/LeftSlideViewController.h"
+#include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/store/VNSaveDataUtils.h"
 #include "core/store/VNUserModel.h"
@@ -62,11 +63,7 @@ void VNLeftMenuController::refreshLeftMenuView() {
             auto self = std::static_pointer_cast<VNLeftMenuController>(weak.lock());
             if (!self || !response.isSuccess) return;
             const auto& c = response.content();
-            long long f = 0;
-            if (c.is_object() && c.contains("flag")) {
-                if (c["flag"].is_number()) f = c["flag"].get<long long>();
-                else if (c["flag"].is_string()) f = std::atoll(c["flag"].get<std::string>().c_str());
-            }
+            const long long f = net::countValue(net::member(c, "flag"), -net::kMaxCount, net::kMaxCount).value_or(0);
             self->actFlag = f;
             std::string words = c.is_object() && c.contains("words") && c["words"].is_string()
                                     ? c["words"].get<std::string>()
@@ -171,11 +168,7 @@ void VNLeftMenuController::inviteGate() {
             return;
         }
         const auto& c = response.content();
-        long long total = 0;
-        if (c.is_object() && c.contains("totalValidInvite")) {
-            if (c["totalValidInvite"].is_number()) total = c["totalValidInvite"].get<long long>();
-            else if (c["totalValidInvite"].is_string()) total = std::atoll(c["totalValidInvite"].get<std::string>().c_str());
-        }
+        const long long total = net::countValue(net::member(c, "totalValidInvite")).value_or(0);
         if (total != 0)
             self->pushVCanimated(makeScreen("VNinviteViewController", "邀请好友"), true);
         else

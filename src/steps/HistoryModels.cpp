@@ -14,6 +14,21 @@ namespace {
 
 using net::member;
 
+// A sum in yuan as the lists show it, "%.2f" exactly; the fallback when it is
+// missing or no figure.
+std::string yuanOr(const nlohmann::json& value, const std::string& fallback) {
+    const auto fen = net::yuanFen(value);
+    return fen ? net::fenText(*fen) : fallback;
+}
+
+// A sum or a count for a chart, as a float, which holds each of them whole;
+// 0 when it is no figure.
+constexpr std::int64_t kMaxFloatCount = 1 << 24;
+float chartValue(const nlohmann::json& value, bool income) {
+    if (income) return net::floatYuan(value);
+    return static_cast<float>(net::countValue(value, 0, kMaxFloatCount).value_or(0));
+}
+
 std::string fixed2(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", std::isfinite(v) ? v : 0.0);
@@ -66,14 +81,13 @@ const nlohmann::json& listOf(const nlohmann::json& payload) {
 std::shared_ptr<VNHistoryCellModel> VNHistoryCellModel::initWithData(const nlohmann::json& item) {
     auto m = std::make_shared<VNHistoryCellModel>();
     const auto& principal = member(item, "principal");
-    m->totolMoneyString = principal.is_null() ? "0.00" : fixed2(net::floatValue(principal));
+    m->totolMoneyString = yuanOr(principal, "0.00");
     const auto date = net::textValue(member(item, "date"));
     m->nowDateString = date ? historyrules::monthDay(*date) : std::string();
     m->oldDateString = date ? *date + " 00:00:00" : std::string();
-    m->stepNumberString = textOr(member(item, "steps"), "0");
-    const auto& income = member(item, "income");
-    m->incomeString = income.is_null() ? "0.00" : fixed2(net::floatValue(income));
-    m->rateRuturn = textOr(member(item, "apr"), "0.00");
+    m->stepNumberString = net::countText(member(item, "steps")).value_or("0");
+    m->incomeString = yuanOr(member(item, "income"), "0.00");
+    m->rateRuturn = net::figureText(member(item, "apr"), 0, net::kMaxRate).value_or("0.00");
     return m;
 }
 
@@ -91,13 +105,14 @@ std::shared_ptr<VNHistoryColumnarMoudel> VNHistoryColumnarMoudel::initWithDataan
 
 void VNHistoryColumnarMoudel::analysisStepsOrRate(const nlohmann::json& payload) {
     const bool income = theTypes == kIncome;
-    totleSteps = net::floatValue(member(payload, income ? "totalIncome" : "totalStep"));
-    currentMaxSteps = net::floatValue(member(payload, income ? "maxIncome" : "maxStep"));
+    totleSteps = chartValue(member(payload, income ? "totalIncome" : "totalStep"), income);
+    currentMaxSteps = chartValue(member(payload, income ? "maxIncome" : "maxStep"), income);
     if (!(currentMaxSteps > 0) && !(currentMaxSteps < 0)) currentMaxSteps = 0.1f;
     dataArray.clear();
     const auto& list = listOf(payload);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        dataArray.push_back(textOr(member(*it, income ? "income" : "steps"), income ? "0.0" : "0"));
+        dataArray.push_back(income ? net::yuanText(member(*it, "income")).value_or("0.0")
+                                   : net::countText(member(*it, "steps")).value_or("0"));
 }
 
 void VNHistoryColumnarMoudel::analysisMaxData() { MaxSteps = historyrules::axisMaximum(theTypes, currentMaxSteps); }
@@ -209,18 +224,23 @@ std::shared_ptr<VNRankingModel> VNRankingModel::initWithData(const nlohmann::jso
     auto m = std::make_shared<VNRankingModel>();
     m->headUrlString = net::textValue(member(item, "headImg"));
     m->nameString = textOr(member(item, "nickname"), "");
-    m->descriptionString = textOr(member(item, "value"), "0.0");
-    // A rank that is null, missing or not a number reads as 0 (no crown).
-    m->number = net::intValue(member(item, "rank"));
+    // The value is steps or a sum in yuan, as sent; anything that is no
+    // figure in range is missing.
+    m->descriptionString = net::figureText(member(item, "value"), 0, net::kMaxCount).value_or("0.0");
+    // A rank that is null, missing or no count reads as 0 (no crown).
+    m->number = static_cast<long>(net::countValue(member(item, "rank")).value_or(0));
     return m;
 }
 
 std::string VNRankingModel::detailText(int kind) const {
     char buf[160];
-    if (kind == 1)
-        std::snprintf(buf, sizeof buf, historytexts::kRowIncome, net::doubleValue(nlohmann::json(descriptionString)));
-    else
+    if (kind == 1) {
+        // "%.2f" of the sum, done exactly.
+        const std::string yuan = net::fenText(net::yuanFen(descriptionString).value_or(0));
+        std::snprintf(buf, sizeof buf, historytexts::kRowIncome, yuan.c_str());
+    } else {
         std::snprintf(buf, sizeof buf, historytexts::kRowSteps, descriptionString.c_str());
+    }
     return buf;
 }
 
@@ -230,10 +250,10 @@ RankingFigures RankingFigures::fromReply(const nlohmann::json& content, int kind
     RankingFigures f;
     const auto& value = member(content, "value");
     if (kind == 1)
-        f.value = value.is_null() ? "0.00" : fixed2(net::floatValue(value));
+        f.value = yuanOr(value, "0.00");
     else
-        f.value = textOr(value, "0");
-    f.rank = textOr(member(content, "rank"), "0");
+        f.value = net::figureText(value, 0, net::kMaxCount).value_or("0");
+    f.rank = net::countText(member(content, "rank")).value_or("0");
     f.nickname = textOr(member(content, "nickname"), "");
     return f;
 }

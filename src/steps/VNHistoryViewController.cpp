@@ -317,8 +317,8 @@ void VNHistoryViewController::getHistoryRateAndSteps() {
         if (!me || !response.isSuccess) return;
         const auto& payload = response.content();
         if (payload.is_null()) return;
-        const auto principal = net::textValue(net::member(payload, "principal"));
-        const auto steps = net::textValue(net::member(payload, "steps"));
+        const auto principal = net::yuanText(net::member(payload, "principal"));
+        const auto steps = net::countText(net::member(payload, "steps"));
         me->messageView->setRateandSteps(principal.value_or("0.00"), steps.value_or("0"));
     });
 }

@@ -391,10 +391,13 @@ void VNHomeViewController::getUserTodayInCome(bool automatic) {
 void VNHomeViewController::refreshIncomeAndCurrRateAndBalanceAmt(bool automatic) {
     const auto record = VNUserModel::shareInstance().snapshot();
     if (record.currRate > 0) currRate = record.currRate;
-    if (record.currIncome != 0) todayIncome = record.currIncome;
-    if (record.currRank && !record.currRank->empty()) currRank = *record.currRank;
-    if (record.balanceAmt && !record.balanceAmt->empty()) accountAmt = *record.balanceAmt;
-    expAmt = record.expAmt > 0 ? record.expAmt : 0;
+    // The figures pass the reply's rules again: a record archived by an
+    // older run may hold them as the service sent them.
+    const auto yuan = [](float v) { return net::floatYuan(static_cast<double>(v)); };
+    if (yuan(record.currIncome) != 0) todayIncome = yuan(record.currIncome);
+    if (auto rank = record.currRank ? net::countText(*record.currRank) : std::nullopt) currRank = *rank;
+    if (auto balance = record.balanceAmt ? net::yuanText(*record.balanceAmt) : std::nullopt) accountAmt = *balance;
+    expAmt = yuan(record.expAmt);
 
     chartView->setPercentValue(currRate / maxRate);
     chartView->setEveryDayMaxYield(todayIncome);

@@ -74,15 +74,15 @@ InvitedRow invitedRow(const nlohmann::json& entry) {
         row.runImage = "run";
     } else {
         row.runAward = *net::textValue(award);
-        const int days = net::intValue(field(entry, "runResult"));
+        const auto days = net::countValue(field(entry, "runResult")).value_or(0);
         if (days < kRingDaysLimit)
-            row.ringDays = std::max(0, days);
+            row.ringDays = static_cast<int>(days);
         else
             row.runImage = "runOver";
     }
     if (net::intValue(field(entry, "bindResult")) == 1) {
         row.realNameImage = "realNameOver";
-        row.reward = "+" + StringUtils::convertAmt(field(entry, "bindAmount")) + "元";
+        row.reward = "+" + net::fenText(net::fenAmount(field(entry, "bindAmount")).value_or(0)) + "元";
     }
     return row;
 }
@@ -90,10 +90,7 @@ InvitedRow invitedRow(const nlohmann::json& entry) {
 double ringDegrees(int days) { return static_cast<double>(kDegreesPerWalkingDay) * days; }
 
 std::string totalRewardText(const nlohmann::json& totalIncome) {
-    const float fen = net::floatValue(totalIncome);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f元", static_cast<double>(fen / 100));
-    return buf;
+    return net::fenText(net::fenAmount(totalIncome).value_or(0)) + "元";
 }
 
 std::vector<nlohmann::json> messageWindow(const nlohmann::json& result) {

@@ -65,12 +65,13 @@ struct InvitedRow {
     std::string runAward;       // the small green text ("" when none)
     int ringDays = 0;           // the ring's days (0 when none is drawn)
     std::string realNameImage = "realName";
-    std::string reward;         // "+%@元" after the real-name check, else ""
+    std::string reward;         // "+%@元" after the real-name check, else "" (a sum that is no figure: 0)
 };
 InvitedRow invitedRow(const nlohmann::json& entry);
 // The ring's end angle in degrees from the top, clockwise: 51 a day.
 double ringDegrees(int days);
-// "%.2f元" of the total reward given in fen (read as a single-precision number).
+// "%.2f元" of the total reward given in fen, exactly; "0.00元" when it is
+// missing, no figure, negative or out of range.
 std::string totalRewardText(const nlohmann::json& totalIncome);
 
 // ---- message centre ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/service/ReplyValues.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextUnits.h"
 #include "wallet/MoneyTexts.h"
@@ -86,12 +87,6 @@ std::optional<FenParts> fenParts(const Decimal& d) {
     return p;
 }
 
-std::optional<Decimal> decimalOf(const nlohmann::json& value) {
-    if (value.is_string()) return readDecimal(value.get<std::string>());
-    if (value.is_number()) return readDecimal(value.dump());
-    return std::nullopt;
-}
-
 const BillKind kKinds[kBillKindCount] = {
     {"0", kMenuAll, "all", "money", "账户金额：", "balance", "暂无交易流水记录^o^"},
     {"1", kMenuIn, "into", "into", "转入合计：", "rechargeAmt", "暂无转入流水记录^o^"},
@@ -123,26 +118,9 @@ std::optional<Fen> parseTypedAmount(const std::string& text) {
 
 std::string amountText(Fen fen) { return StringUtils::convertAmt(fen); }
 
-std::optional<Fen> replyFen(const nlohmann::json& value) {
-    auto d = decimalOf(value);
-    if (!d) return std::nullopt;
-    auto p = fenParts(*d);
-    if (!p) return std::nullopt;
-    Fen fen = p->fen + (p->roundUp ? 1 : 0);
-    return d->negative ? -fen : fen;
-}
+std::optional<Fen> replyFen(const nlohmann::json& value) { return net::yuanFen(value, net::Sign::any); }
 
-std::optional<bool> replyAbove(const nlohmann::json& value, Fen limit) {
-    auto d = decimalOf(value);
-    if (!d) return std::nullopt;
-    auto p = fenParts(*d);
-    if (!p) return d->integer.size() > kMaxIntegerDigits ? std::optional<bool>(!d->negative) : std::nullopt;
-    if (d->negative) {
-        const bool zero = p->fen == 0 && !p->restNonZero;
-        return zero ? std::optional<bool>(0 > limit) : std::optional<bool>(-p->fen > limit);
-    }
-    return p->fen > limit || (p->fen == limit && p->restNonZero);
-}
+std::optional<bool> replyAbove(const nlohmann::json& value, Fen limit) { return net::yuanAbove(value, limit); }
 
 std::string shortYuan(Fen fen) {
     if (fen % 100 == 0) return std::to_string(fen / 100);

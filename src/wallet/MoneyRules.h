@@ -18,11 +18,14 @@ using Fen = std::int64_t;
 std::optional<Fen> parseTypedAmount(const std::string& text);
 // The text sent for an amount: yuan with two decimals ("12.50").
 std::string amountText(Fen fen);
-// A figure of the service (a JSON number or a text of one, in yuan) in fen,
-// rounded half away from zero at the fen; nothing when absent or unreadable.
+// A signed figure of the service in yuan, in fen (net::yuanFen with any
+// sign): rounded half away from zero at the fen; nothing when absent,
+// unreadable or beyond twelve integer digits. Sums that cannot be negative
+// are read with net::yuanFen itself.
 std::optional<Fen> replyFen(const nlohmann::json& value);
 // An amount text of the service compared exactly with a limit in fen:
-// true when it is above it ("1.001" is above 100 fen).
+// true when it is above it ("1.001" is above 100 fen); nothing when it is no
+// figure (net::yuanAbove).
 std::optional<bool> replyAbove(const nlohmann::json& value, Fen limit);
 // Yuan for a notice: "5" for a whole amount, "5.50" otherwise.
 std::string shortYuan(Fen fen);

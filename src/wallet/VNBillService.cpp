@@ -1,5 +1,7 @@
 #include "wallet/VNBillService.h"
 
+#include "core/service/ReplyValues.h"
+
 namespace strido {
 
 namespace {
@@ -21,9 +23,10 @@ VNBillModel VNBillModel::initWithDict(const nlohmann::json& row) {
         else if (action->is_number()) m.tradeType = static_cast<std::int64_t>(action->get<double>());
         else if (action->is_string()) m.tradeType = std::atoll(action->get<std::string>().c_str());
     }
-    m.tradeAmount = textOf(row, "amt");
+    // Sums that are no figure (or negative: the sign is the kind's) are missing.
+    m.tradeAmount = net::yuanText(net::member(row, "amt")).value_or("");
     m.tradeDate = textOf(row, "date");
-    m.bananceAmt = textOf(row, "balance");
+    m.bananceAmt = net::yuanText(net::member(row, "balance")).value_or("");
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "wallet/VNBillViewController.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextUnits.h"
 #include "platform/Device.h"
@@ -21,14 +22,9 @@ double screenW() { return platform::Device::current().screenWidth; }
 double screenH() { return platform::Device::current().screenHeight; }
 
 // The total under the kind's key, as the footer shows it ("12.34"); nothing
-// when the payload lacks it.
+// when the payload lacks it or it is no sum that can be shown.
 std::optional<std::string> totalText(const nlohmann::json& content, const char* key) {
-    if (!content.is_object()) return std::nullopt;
-    auto it = content.find(key);
-    if (it == content.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) return it->get<std::string>();
-    if (auto fen = money::replyFen(*it)) return money::amountText(*fen);
-    return std::nullopt;
+    return net::yuanText(net::member(content, key));
 }
 }  // namespace
 

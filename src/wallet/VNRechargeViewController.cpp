@@ -1,5 +1,6 @@
 #include "wallet/VNRechargeViewController.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNBaseHandle.h"
 #include "platform/Device.h"
@@ -36,14 +37,15 @@ void VNRechargeViewController::queryMaxAndMinRechargeAmt() {
         if (!self) return;
         if (reply.isSuccess) {
             const auto& content = reply.content();
-            auto max = content.is_object() ? money::replyFen(content.value("maxAmt", nlohmann::json())) : std::nullopt;
+            // Limits are sums that cannot be negative: one that is no such sum is missing.
+            auto max = net::yuanFen(net::member(content, "maxAmt"));
             if (!max) {
                 // Limits that cannot be read are no limits: every amount waits for them.
                 self->showToastAlertWithMessage(std::optional<std::string>(net::kServerErrorText));
                 return;
             }
             self->maxAmt = max;
-            self->minAmt = money::replyFen(content.value("minAmt", nlohmann::json()));
+            self->minAmt = net::yuanFen(net::member(content, "minAmt"));
             auto t = content.find("token");
             self->token = (t != content.end() && t->is_string()) ? t->get<std::string>() : std::string();
             if (!self->rechargeView) return;

@@ -1,5 +1,6 @@
 #include "wallet/VNUnbandingBankCardViewController.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/service/VNPWDManageService.h"
 #include "core/store/VNUserModel.h"
@@ -53,11 +54,9 @@ void VNUnbandingBankCardViewController::judgeBanlanceMoney() {
             self->showToastAlertWithMessage(std::optional<std::string>(text));
         };
         if (!reply.isSuccess) return stop(reply.responseContent);
-        // A balance that is not there is not a small one.
-        const auto& content = reply.content();
-        auto above = content.is_object() && content.contains("balance")
-                         ? money::replyAbove(content["balance"], kMostBalanceFen)
-                         : std::nullopt;
+        // A balance that is not there (or no sum a balance can be) is not a small one.
+        const auto& balance = net::member(reply.content(), "balance");
+        auto above = net::yuanFen(balance) ? money::replyAbove(balance, kMostBalanceFen) : std::nullopt;
         if (!above) return stop(net::kServerErrorText);
         if (*above) return stop(money::kBalanceTooHigh);
         self->busy_ = false;

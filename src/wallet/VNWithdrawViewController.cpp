@@ -1,5 +1,6 @@
 #include "wallet/VNWithdrawViewController.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
@@ -34,17 +35,14 @@ void VNWithdrawViewController::queryWithdrawLimitAmt() {
         if (!self) return;
         if (reply.isSuccess) {
             const auto& content = reply.content();
-            auto available =
-                content.is_object() ? money::replyFen(content.value("availableAmt", nlohmann::json())) : std::nullopt;
+            // An available amount cannot be negative: one that is no such sum is missing.
+            auto available = net::yuanFen(net::member(content, "availableAmt"));
             if (!available) {
                 self->showToastAlertWithMessage(std::optional<std::string>(net::kServerErrorText));
                 return;
             }
             self->useWithdrawAmt = available;
-            auto times = content.find("remainTimes");
-            self->remainTimes = 0;
-            if (times != content.end() && times->is_number()) self->remainTimes = times->get<int>();
-            else if (times != content.end() && times->is_string()) self->remainTimes = std::atoi(times->get<std::string>().c_str());
+            self->remainTimes = static_cast<int>(net::countValue(net::member(content, "remainTimes")).value_or(0));
             if (!self->withdrawView) return;
             self->withdrawView->showAvailable(money::amountText(*available));
             std::string note = money::kWithdrawNote;

@@ -266,4 +266,107 @@ TEST_F(HistoryTest, NoShareDataShowsTheReasonAndNoButton) {
     EXPECT_FALSE(byId(VNShareView::kShareButtonId));
 }
 
+// ---- figures that are no numbers in range ---------------------------------------------------
+
+// What the history, ranking and share screens show for figures that are no
+// sums or counts in range: the default of a missing value, never the text
+// sent and never digits a double made up.
+class HostileFiguresTest : public HistoryTest {
+protected:
+    static Reply raw(const std::string& content) {
+        return Reply::raw(R"({"code":0,"desc":"","content":)" + content + "}", "application/json");
+    }
+    void expectClean(const std::string& figure) {
+        for (const auto& text : screenTexts())
+            for (const char* bad : {"NaN", "nan", "inf", "e+", "1e309", "12345678901", "-5", "0x"})
+                EXPECT_EQ(text.find(bad), std::string::npos) << figure << " shows " << text;
+    }
+    // The app launched once, then the screen pushed on the home screen.
+    template <class T>
+    std::shared_ptr<T> show(const char* className) {
+        if (!launched_) launchLoggedIn();
+        launched_ = true;
+        home()->pushViewControlleranimated(makeScreen(className, ""), false);
+        pass(0.5);
+        return std::dynamic_pointer_cast<T>(top());
+    }
+    bool launched_ = false;
+    const std::vector<std::string> hostile = {
+        R"("NaN")", R"("inf")", R"("1e309")", "1e308", R"("-5")", "-5", R"("0x10")",
+        R"("123456789012345678901234567890")", "123456789012345678901234567890",
+    };
+};
+
+TEST_F(HostileFiguresTest, TheRankingShowsTheDefaults) {
+    for (const auto& figure : hostile) {
+        SCOPED_TRACE(figure);
+        const std::string row = R"({"nickname":"甲","headImg":null,"value":)" + figure + R"(,"rank":)" + figure + "}";
+        const std::string reply = R"({"rankList":[)" + row + R"(],"value":)" + figure + R"(,"rank":)" + figure + "}";
+        server->replaceScript(kRank, raw(reply));
+        auto r = show<VNRankingViewController>("VNRankingViewController");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(onScreen("今日步数 0.0 步"));
+        EXPECT_EQ(r->totleStep, "0");
+        EXPECT_EQ(r->stepRank, "0");
+        expectClean(figure);
+        ASSERT_TRUE(delegate->window()->tapView(*r->rateRankingButton));
+        pass(0.1);
+        EXPECT_TRUE(onScreen("今日收益 0.00 元"));
+        EXPECT_EQ(r->totleRate, "0.00");
+        EXPECT_EQ(r->rateRank, "0");
+        expectClean(figure);
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+    }
+}
+
+TEST_F(HostileFiguresTest, AnIncomeInRangeIsShownToTheFen) {
+    server->script(kRank, raw(R"({"rankList":[{"nickname":"甲","value":"999999999.99","rank":1}],"value":1.5e3})"));
+    auto r = show<VNRankingViewController>("VNRankingViewController");
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(delegate->window()->tapView(*r->rateRankingButton));
+    pass(0.1);
+    EXPECT_TRUE(onScreen("今日收益 999999999.99 元"));
+    EXPECT_EQ(r->totleRate, "1500.00");
+}
+
+TEST_F(HostileFiguresTest, TheHistoryShowsTheDefaults) {
+    for (const auto& figure : hostile) {
+        SCOPED_TRACE(figure);
+        const std::string item = R"({"principal":)" + figure + R"(,"date":"2016-03-02","steps":)" + figure +
+                                 R"(,"income":)" + figure + R"(,"apr":)" + figure + "}";
+        server->replaceScript(kList, raw(R"({"datetime":"2016-03-02","list":[)" + item + R"(],"totalIncome":)" +
+                                         figure + R"(,"maxIncome":)" + figure + R"(,"totalStep":)" + figure +
+                                         R"(,"maxStep":)" + figure + "}"));
+        server->replaceScript(kTotals, raw(R"({"principal":)" + figure + R"(,"steps":)" + figure + "}"));
+        auto h = show<VNHistoryViewController>("VNHistoryViewController");
+        ASSERT_TRUE(h);
+        ASSERT_EQ(h->dataArray.size(), 1u);
+        const auto& row = *h->dataArray[0];
+        EXPECT_EQ(row.totolMoneyString, "0.00");
+        EXPECT_EQ(row.incomeString, "0.00");
+        EXPECT_EQ(row.stepNumberString, "0");
+        EXPECT_EQ(row.rateRuturn, "0.00");
+        EXPECT_TRUE(onScreen("0."));  // the bottom panel's income, cut at the point
+        expectClean(figure);
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+    }
+}
+
+TEST_F(HostileFiguresTest, TheShareCardShowsTheDefaults) {
+    for (const auto& figure : hostile) {
+        SCOPED_TRACE(figure);
+        server->replaceScript(kPreShare, raw(R"({"shareUserId":"S1","steps":)" + figure + R"(,"apr":)" + figure +
+                                             R"(,"date":"2016-03-02"})"));
+        auto s = show<VNShareViewController>("VNShareViewController");
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(onScreen("4%"));
+        EXPECT_EQ(s->shareMoudle.stepsStr, "0");
+        expectClean(figure);
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+    }
+}
+
 }  // namespace

@@ -334,4 +334,44 @@ TEST_F(HomeScreenTest, ThePanelStartsAtNothingAndNoStepsLeadToTheirHelpPage) {
     EXPECT_EQ(top()->title(), "登录");
 }
 
+// Figures the service sends that are no sum or count in range never reach the
+// screen: the home keeps its own (income 0, rank "0", balance "0.00", no
+// trial money), and a sum in range is shown exactly.
+TEST_F(HomeScreenTest, IncomeFiguresThatAreNoNumbersInRangeAreNeverShown) {
+    const char* thirty = "123456789012345678901234567890";
+    const std::string hostile[] = {
+        R"({"rate":"NaN","income":"NaN","rank":"NaN","balance":"NaN","experienceMoney":"NaN"})",
+        R"({"rate":1e308,"income":1e308,"rank":1e308,"balance":1e308,"experienceMoney":1e308})",
+        R"({"rate":"inf","income":"1e309","rank":"1e309","balance":"1e309","experienceMoney":"-inf"})",
+        std::string(R"({"income":)") + thirty + R"(,"rank":)" + thirty + R"(,"balance":")" + thirty +
+            R"(","experienceMoney":)" + thirty + "}",
+        R"({"income":-5,"rank":-3,"balance":"-5.00","experienceMoney":-100})",
+        R"({"income":"0x10","rank":"12abc","balance":"1 000","experienceMoney":" "})",
+    };
+    launchLoggedIn();
+    for (const auto& content : hostile) {
+        server->replaceScript(kIncome, Reply::raw(R"({"code":0,"desc":"","content":)" + content + "}",
+                                                  "application/json"));
+        platform::NotificationCenter::defaultCenter().post(kNotificationRefreshBalanceAmt);
+        settleAll();
+        EXPECT_EQ(home()->chartView->everyDayMaxYield(), 0.0f) << content;
+        EXPECT_TRUE(onScreen("0 位")) << content;
+        EXPECT_TRUE(onScreen("0.00元")) << content;
+        EXPECT_FALSE(byId("trialMoney")) << content;
+        for (const auto& text : screenTexts())
+            for (const char* bad : {"NaN", "nan", "inf", "e+", "1e309", "12345678901", "-5", "-3", "-1", "0x"})
+                EXPECT_EQ(text.find(bad), std::string::npos) << content << " shows " << text;
+    }
+    // Sums in range, up to the largest, are shown to the fen.
+    server->replaceScript(kIncome, Reply::raw(R"({"code":0,"desc":"","content":{"income":"12.34","rank":"7",)"
+                                              R"("balance":"999999999999.99","experienceMoney":"10000"}})",
+                                              "application/json"));
+    platform::NotificationCenter::defaultCenter().post(kNotificationRefreshBalanceAmt);
+    settleAll();
+    EXPECT_FLOAT_EQ(home()->chartView->everyDayMaxYield(), 12.34f);
+    EXPECT_TRUE(onScreen("7 位"));
+    EXPECT_TRUE(onScreen("999 999 999 999.99元"));
+    EXPECT_TRUE(onScreen(" 体验金: 10000 元"));
+}
+
 }  // namespace

@@ -173,6 +173,45 @@ TEST_F(InvitedListTest, AFailedLoadMoreIsAskedForAgain) {
     EXPECT_EQ(list->refNoString, "");  // a reply without a reference clears it
 }
 
+// Rewards and the total that are no sums in range are missing: "+0.00元" and
+// "0.00元", never the text sent nor digits a double made up.
+TEST_F(InvitedListTest, RewardsAndTheTotalThatAreNoSumsInRangeAreNeverShown) {
+    start();
+    const std::string hostile[] = {
+        R"("NaN")", R"("inf")", R"("1e309")", "1e308", R"("-500")", "-500", R"("0x10")",
+        R"("123456789012345678901234567890")", "123456789012345678901234567890", "18446744073709551615",
+    };
+    for (const auto& figure : hostile) {
+        SCOPED_TRACE(figure);
+        const std::string user = R"({"name":"好友","mobile":"139****1000","bindResult":1,"bindAmount":)" + figure +
+                                 R"(,"runAward":"0.50元","runResult":)" + figure + "}";
+        server->replaceScript("/stridoApp/strido/invite/acquireInvitedUsers",
+                              testsupport::Reply::raw(R"({"code":0,"desc":"","content":{"invitedUsers":[)" + user +
+                                                          R"(],"refNo":"88"}})",
+                                                      "application/json"));
+        server->replaceScript("/stridoApp/strido/invite/acquireInviteSum",
+                              testsupport::Reply::raw(R"({"code":0,"desc":"","content":{"totalIncome":)" + figure +
+                                                          R"(,"totalValidInvite":1}})",
+                                                      "application/json"));
+        list = std::make_shared<VNinviteViewController>();
+        nav()->pushViewController(list, false);
+        settleAndWait(0.5);
+        EXPECT_EQ(list->bottomView()->balanceLabel->text(), "0.00元");
+        ASSERT_TRUE(cell(0));
+        EXPECT_EQ(cell(0)->moneyLabel->text(), "+0.00元");
+        EXPECT_EQ(cell(0)->clcyeView->inviteDays(), 0);
+        nav()->popToRootViewControllerAnimated(false);
+        settleAndWait(0.5);
+    }
+    // A total in range is shown to the fen, far beyond a float's digits.
+    server->replaceScript("/stridoApp/strido/invite/acquireInviteSum",
+                          testsupport::Reply::envelope(0, "", {{"totalIncome", 9999999999999LL}, {"totalValidInvite", 1}}));
+    list = std::make_shared<VNinviteViewController>();
+    nav()->pushViewController(list, false);
+    settleAndWait(0.5);
+    EXPECT_EQ(list->bottomView()->balanceLabel->text(), "99999999999.99元");
+}
+
 class InviteFormTest : public UserCentreTest {
 protected:
     void SetUp() override {

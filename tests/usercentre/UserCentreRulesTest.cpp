@@ -121,7 +121,10 @@ TEST(UserCentreRules, InvitedRowsAndTotals) {
     struct Total {
         json fen;
         std::string text;
-    } totals[] = {{1234, "12.34元"}, {"1234", "12.34元"}, {0, "0.00元"}, {nullptr, "0.00元"}, {"abc", "0.00元"}, {5, "0.05元"}};
+    } totals[] = {{1234, "12.34元"}, {"1234", "12.34元"}, {0, "0.00元"}, {nullptr, "0.00元"}, {"abc", "0.00元"}, {5, "0.05元"},
+                  // Exact beyond a float's digits; no figure in range is none.
+                  {99999999999999, "999999999999.99元"}, {100000000000000, "0.00元"}, {"NaN", "0.00元"}, {"1e309", "0.00元"}, {-500, "0.00元"},
+                  {1e30, "0.00元"}, {"123456789012345678901234567890", "0.00元"}};
     for (const auto& t : totals) EXPECT_EQ(totalRewardText(t.fen), t.text) << t.fen.dump();
 }
 

@@ -213,4 +213,42 @@ TEST_F(BillsScreenTest, AFailedTotalShowsNothingOwedAndItsText) {
     EXPECT_EQ(toast(), "查询失败");
 }
 
+// A bill amount or a total that is no sum in range is missing: the row shows
+// no figure and the footer its "0.00元"; nothing the service made up is shown.
+TEST_F(BillsScreenTest, AmountsAndTotalsThatAreNoSumsInRangeAreNeverShown) {
+    const std::string hostile[] = {
+        R"("NaN")", R"("inf")", R"("1e309")", "1e308", R"("-5.00")", "-5", R"("0x10")", R"("1 000")",
+        R"("123456789012345678901234567890")", "123456789012345678901234567890", "18446744073709551615",
+    };
+    for (const auto& figure : hostile) {
+        const std::string row = R"({"action":1,"amt":)" + figure + R"(,"date":"2026-12-01 08:00:00","balance":)" +
+                                figure + "}";
+        server->replaceScript(kList, Reply::raw(R"({"code":0,"desc":"","content":[)" + row + "]}", "application/json"));
+        server->replaceScript(kTotals, Reply::raw(R"({"code":0,"desc":"","content":{"balance":)" + figure +
+                                                      R"(,"income":)" + figure + "}}",
+                                                  "application/json"));
+        letToastsGo();
+        auto screen = open();
+        ASSERT_EQ(screen->tableView()->visibleCells().size(), 1u) << figure;
+        auto cell = std::static_pointer_cast<VNBillCell>(screen->tableView()->visibleCells().front());
+        EXPECT_EQ(cell->tradeAmtLabel->text(), "+.") << figure;  // as for a row without an amount
+        EXPECT_EQ(cell->decimalAmtLabel->text(), "00") << figure;
+        EXPECT_EQ(screen->balanceLabel()->text(), "0.00元") << figure;
+        EXPECT_EQ(toast(), "") << figure;
+        nav->popViewControllerAnimated(false);
+        advance(0.5);
+    }
+    // A sum in range is shown exactly, however it came.
+    server->replaceScript(kList, Reply::raw(R"({"code":0,"desc":"","content":[{"action":2,"amt":1.5e3,)"
+                                            R"("date":"2026-12-01 08:00:00","balance":"0"}]})",
+                                            "application/json"));
+    server->replaceScript(kTotals, Reply::raw(R"({"code":0,"desc":"","content":{"balance":"999999999999.99"}})",
+                                              "application/json"));
+    auto screen = open();
+    auto cell = std::static_pointer_cast<VNBillCell>(screen->tableView()->visibleCells().front());
+    EXPECT_EQ(cell->tradeAmtLabel->text(), "-1 500.");
+    EXPECT_EQ(cell->decimalAmtLabel->text(), "00");
+    EXPECT_EQ(screen->balanceLabel()->text(), "999999999999.99元");
+}
+
 }  // namespace

@@ -299,4 +299,26 @@ TEST_F(CardScreensTest, TheLegalNameAndIdentityNumberLeaveAtLogout) {
     EXPECT_EQ(after.idNo().value_or(""), "");
 }
 
+// A balance that is no sum a balance can be is no balance: the unbinding
+// stops with the failure text and never asks for the pay password.
+TEST_F(CardScreensTest, UnbindingTakesABalanceThatIsNoSumInRangeForNone) {
+    auto refresher = std::make_shared<Refresher>();
+    auto screen = std::make_shared<VNUnbandingBankCardViewController>();
+    screen->unbandingCardDelegate = refresher;
+    push(screen);
+    for (const char* figure : {R"("NaN")", R"("inf")", R"("1e309")", "1e308", R"("-5.00")", "-0.5", R"("0x1")",
+                               R"("123456789012345678901234567890")", "123456789012345678901234567890"}) {
+        letToastsGo();
+        server->replaceScript(kTotals, Reply::raw(std::string(R"({"code":0,"desc":"","content":{"balance":)") +
+                                                      figure + "}}",
+                                                  "application/json"));
+        press(screen->unbandingCardView->unbandingButton);
+        ASSERT_TRUE(shows("该卡解绑后就不能再次被绑定，您确定这样做吗？"));
+        press(viewShowing("确定"));
+        EXPECT_EQ(toast(), "与服务器通讯失败，请稍候重试") << figure;
+        EXPECT_EQ(payBox(), nullptr) << figure;
+    }
+    EXPECT_TRUE(server->requestsTo(kUnbind).empty());
+}
+
 }  // namespace

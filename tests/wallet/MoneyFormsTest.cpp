@@ -233,4 +233,63 @@ TEST_F(MoneyFormsTest, WithdrawalSendsOnceThenTheForgottenPasswordOffer) {
     EXPECT_TRUE(std::dynamic_pointer_cast<VNForgetPayForPWDViewController>(top()));
 }
 
+// A limit or an available amount that is no sum in range (or a negative
+// one) is no limit: the form says the reply could not be read, shows none of
+// it, and every amount waits for limits that can be read.
+TEST_F(MoneyFormsTest, LimitsThatAreNoSumsInRangeAreNeverShown) {
+    const std::string hostile[] = {
+        R"("NaN")", R"("inf")", R"("1e309")", "1e308", R"("-50001")", "-5041.2", R"("0x10")",
+        R"("123456789012345678901234567890")", "123456789012345678901234567890", "null",
+    };
+    const auto reply = [](const std::string& content) {
+        return Reply::raw(R"({"code":0,"desc":"","content":)" + content + "}", "application/json");
+    };
+    const auto clean = [](const std::string& text) {
+        for (const char* bad : {"NaN", "inf", "e+", "1e309", "-", "1234567890", "0x"})
+            if (text.find(bad) != std::string::npos) return false;
+        return true;
+    };
+    for (const auto& figure : hostile) {
+        server->replaceScript(kRechargeInfo, reply(R"({"maxAmt":)" + figure + R"(,"minAmt":)" + figure +
+                                                   R"(,"token":"t-1"})"));
+        letToastsGo();
+        auto recharge = openRecharge();
+        EXPECT_EQ(toast(), "与服务器通讯失败，请稍候重试") << figure;
+        EXPECT_TRUE(clean(recharge->rechargeView->remindLabel->text())) << recharge->rechargeView->remindLabel->text();
+        EXPECT_TRUE(clean(recharge->rechargeView->rechargeAmtTextField->placeholder()))
+            << recharge->rechargeView->rechargeAmtTextField->placeholder();
+        EXPECT_EQ(confirm(recharge->rechargeView->rechargeAmtTextField, recharge->rechargeView->rechargeButton, "10"),
+                  "暂未取得可转入金额，请稍后再试")
+            << figure;
+        EXPECT_EQ(payBox(), nullptr) << figure;
+        nav->popViewControllerAnimated(false);
+        advance(0.5);
+
+        server->replaceScript(kWithdrawInfo, reply(R"({"availableAmt":)" + figure + R"(,"remainTimes":)" + figure +
+                                                   "}"));
+        letToastsGo();
+        auto withdraw = openWithdraw();
+        EXPECT_EQ(toast(), "与服务器通讯失败，请稍候重试") << figure;
+        EXPECT_TRUE(clean(withdraw->withdrawView->remindLabel->text())) << withdraw->withdrawView->remindLabel->text();
+        EXPECT_EQ(confirm(withdraw->withdrawView->withdrawAmtTextField, withdraw->withdrawView->withdrawButton, "10"),
+                  "暂未取得可转出金额，请稍后再试")
+            << figure;
+        EXPECT_EQ(payBox(), nullptr) << figure;
+        nav->popViewControllerAnimated(false);
+        advance(0.5);
+    }
+    // A minimum that cannot be read leaves the placeholder alone; the times
+    // left that cannot be read are none.
+    server->replaceScript(kRechargeInfo, reply(R"({"maxAmt":"50000","minAmt":"-1","token":"t-1"})"));
+    auto recharge = openRecharge();
+    EXPECT_EQ(recharge->rechargeView->remindLabel->text(), "该卡本次最多可以转入金额50000.00元。");
+    EXPECT_TRUE(clean(recharge->rechargeView->rechargeAmtTextField->placeholder()));
+    nav->popViewControllerAnimated(false);
+    advance(0.5);
+    server->replaceScript(kWithdrawInfo, reply(R"({"availableAmt":"5041.20","remainTimes":"1e309"})"));
+    auto withdraw = openWithdraw();
+    EXPECT_EQ(withdraw->withdrawView->remindLabel->text(), "可转出金额5041.20元");
+    EXPECT_NE(withdraw->withdrawView->buttomLabel->text().find("本日还可以转出0次"), std::string::npos);
+}
+
 }  // namespace

@@ -92,11 +92,13 @@ void VNAccountService::getIncomeWithCallback(ResponseBlock block) {
                 NSDateUtils::stringFromDateformatter(platform::RunLoop::main().wallTime(), "yyyy-MM-dd HH:mm:ss");
             VNUserModel::shareInstance().update([&](VNUserModel::Fields& f) {
                 f.lastComputingIncomeTime = now;
-                f.currRate = floatValue(member(result, "rate"));
-                f.currIncome = floatValue(member(result, "income"));
-                f.currRank = textValue(member(result, "rank"));
-                f.balanceAmt = textValue(member(result, "balance"));
-                f.expAmt = floatValue(member(result, "experienceMoney"));
+                // A figure that cannot be read is stored as missing (0 or
+                // absent), so the home screen keeps its own.
+                f.currRate = static_cast<float>(net::figureValue(member(result, "rate"), 0, net::kMaxRate).value_or(0));
+                f.currIncome = net::floatYuan(member(result, "income"));
+                f.currRank = net::countText(member(result, "rank"));
+                f.balanceAmt = net::yuanText(member(result, "balance"));
+                f.expAmt = net::floatYuan(member(result, "experienceMoney"));
             });
             VNUserModel::saveLoginUserInfo();
         }
@@ -111,9 +113,9 @@ void VNAccountService::applyRateResponse(const VNResponse& response) {
     if (response.isSuccess && result.is_object()) {
         record.update([&](VNUserModel::Fields& f) {
             f.activityNo = textValue(member(result, "activityNo"));
-            f.minRate = floatValue(member(result, "minRate"));
-            f.maxRate = floatValue(member(result, "maxRate"));
-            f.stepInterval = intValue(member(result, "stepInterval"));
+            f.minRate = static_cast<float>(net::figureValue(member(result, "minRate"), 0, net::kMaxRate).value_or(0));
+            f.maxRate = static_cast<float>(net::figureValue(member(result, "maxRate"), 0, net::kMaxRate).value_or(0));
+            f.stepInterval = static_cast<std::int32_t>(net::countValue(member(result, "stepInterval")).value_or(0));
             f.timeInterval = floatValue(member(result, "pwdOutTimeInterval"));
             f.recommendStatue = member(result, "recommendStatus");
         });
