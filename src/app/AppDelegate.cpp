@@ -96,7 +96,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const nloh
     initstance();
     // 5. The user record (and the device id from the keychain).
     VNUserModel::loadLoginUserInfo();
-    // 6. Rate settings, in the background.
+    // 6. Rate settings (applied when the reply comes).
     VNAccountService::getMinRateAndMaxRate();
     // 7. The root (the lock, when due, is applied here, under the overlay).
     checkIsFirstJoin();

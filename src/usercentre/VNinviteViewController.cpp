@@ -303,16 +303,26 @@ void VNinviteViewController::rightBarButtonItemClick() { openHtml5ViewviewTitle(
 void VNinviteViewController::doBack() { popToRootViewControllerAnimated(true); }
 
 void VNinviteViewController::getInviteFriendsListWithPageNoRefNo(int pageNo, const std::optional<std::string>& refNo) {
+    // A first page starts the list afresh: replies to every request made
+    // before it belong to the list it replaces.
+    if (pageNo <= 1) ++listGeneration_;
     showProgress();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNInviteFriendService::checkAlreadyInviteFriendListWithPageNumpageSizerefNoblock(
-        std::to_string(pageCount), std::string(kPageSize), pageNo > 1 ? refNo : std::nullopt,
-        [weak, asked = pageCount](const VNResponse& response) {
+        std::to_string(pageNo), std::string(kPageSize), pageNo > 1 ? refNo : std::nullopt,
+        [weak, asked = pageNo, generation = listGeneration_](const VNResponse& response) {
             auto self = std::static_pointer_cast<VNinviteViewController>(weak.lock());
             if (!self) return;
-            self->hideAllProgress();
             auto table = self->myTableView();
-            if (self->pageCount == 1) {
+            if (generation != self->listGeneration_) {
+                // A list refreshed since: the reply is no one's. Only its own
+                // footer stops; the progress and the header are the newer request's.
+                if (asked > 1)
+                    if (auto f = table->footer()) f->endRefreshing();
+                return;
+            }
+            self->hideAllProgress();
+            if (asked == 1) {
                 if (auto h = table->header()) h->endRefreshing();
             } else if (auto f = table->footer()) {
                 f->endRefreshing();
@@ -327,7 +337,7 @@ void VNinviteViewController::getInviteFriendsListWithPageNoRefNo(int pageNo, con
             std::vector<nlohmann::json> page;
             if (users.is_array())
                 for (const auto& u : users) page.push_back(u);
-            if (self->pageCount == 1) {
+            if (asked == 1) {
                 self->inviteFriendsArray = page;
                 table->reloadData();
                 if (auto f = table->footer()) {

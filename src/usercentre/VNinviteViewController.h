@@ -4,6 +4,7 @@
 // the real-name check with its reward and the walking days as a ring. The
 // bottom bar shows the total reward and a button to invite another friend; a
 // tap on a row's right part explains the icons.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,8 @@ public:
 private:
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<VNInviteBottomView> bottomView_;
+    // Counts the first-page requests: a reply carries the count of its request.
+    std::uint64_t listGeneration_ = 0;
 };
 
 // The address of the invitation rules (the application service's page).

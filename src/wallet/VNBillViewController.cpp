@@ -122,11 +122,22 @@ void VNBillViewController::initBillListWithType(const std::string& type) {
     moneyImage_->setImage(ui::Image::named(kind.footerIcon));
     fotterTitleLabel_->setText(kind.footerCaption);
     const int page = currPage;
+    // A first page (a refresh, another kind) starts the list afresh: replies
+    // to the requests made before it are no longer wanted.
+    if (page <= 1) ++listGeneration_;
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNBillService::getBillListWithTypecurrPagecallback(
-        type, page, [weak, type, page](const VNResponse& reply, const std::vector<VNBillModel>& rows) {
-            if (auto self = std::static_pointer_cast<VNBillViewController>(weak.lock()))
-                self->listReplied(type, page, reply, rows);
+        type, page, [weak, type, page, generation = listGeneration_](const VNResponse& reply,
+                                                                   const std::vector<VNBillModel>& rows) {
+            auto self = std::static_pointer_cast<VNBillViewController>(weak.lock());
+            if (!self) return;
+            if (generation != self->listGeneration_) {
+                // Only its own progress and footer end; the header is the newer request's.
+                self->hideProgress();
+                if (auto footer = self->tableView_->footer(); footer && page > 1) footer->endRefreshing();
+                return;
+            }
+            self->listReplied(type, page, reply, rows);
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The bills: the account's transactions page by page, filtered by kind in a
 // drop-down under the title, with the kind's total in a footer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ private:
     std::shared_ptr<VNPublicErrorView> errorView_;
     bool menuHiding_ = false;
     std::string shownType_;  // the kind of the rows on screen
+    // Counts the first-page requests: a page reply carries the count of its request.
+    std::uint64_t listGeneration_ = 0;
 };
 
 }  // namespace strido

@@ -49,15 +49,24 @@ void VNSetPayforPWDViewController::setPayForPWDViewWithPWDandConfirPwdSting(cons
         return;
     }
     showProgress();
+    // Each send fetches its own key; only the newest send's key is used, and
+    // for the password of that send.
+    const std::uint64_t send = ++keyRequest_;
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    VNUserService::getAESKeYCallBack([weak](const VNResponse& response) {
-        if (auto self = std::static_pointer_cast<VNSetPayforPWDViewController>(weak.lock())) self->keyArrived(response);
+    VNUserService::getAESKeYCallBack([weak, send, password](const VNResponse& response) {
+        auto self = std::static_pointer_cast<VNSetPayforPWDViewController>(weak.lock());
+        if (!self) return;
+        if (send != self->keyRequest_) {
+            self->hideProgress();
+            return;
+        }
+        self->keyArrived(password, response);
     });
 }
 
-void VNSetPayforPWDViewController::keyArrived(const VNResponse& response) {
+void VNSetPayforPWDViewController::keyArrived(const std::string& password, const VNResponse& response) {
     hideProgress();
-    auto cipher = security::encryptWithKeyReply(payforModelData_.passwordString.value_or(""), response);
+    auto cipher = security::encryptWithKeyReply(password, response);
     if (!cipher.ok()) {
         showToastAlertWithMessage(std::optional<std::string>(cipher.failureText));
         return;

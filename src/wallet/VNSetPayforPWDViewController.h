@@ -3,7 +3,9 @@
 // checked here, encrypted under a key fetched for this one request and sent;
 // then the set-up chain goes on with the security questions. Back leaves the
 // whole chain at once (popIndex).
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/widgets/VNPopIndex.h"
 #include "core/widgets/VNViewController.h"
@@ -39,12 +41,13 @@ public:
     void modificationCodeWithVerificationandPhoneNumber(const std::string& code, const std::string& phone) override;
 
 private:
-    void keyArrived(const VNResponse& response);
+    void keyArrived(const std::string& password, const VNResponse& response);
     void setAnswered(const VNResponse& response);
 
     VNSetPayForPWDViewPtr setPayforNextView_;
     VNPayForModel payforModelData_;
     VNModificationLoginCodeViewPtr setPayforView_;
+    std::uint64_t keyRequest_ = 0;  // counts the key requests
 };
 
 }  // namespace strido

@@ -5,7 +5,9 @@
 #include "core/service/VNUserService.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/NSDateUtils.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 
@@ -261,6 +263,36 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
         EXPECT_EQ(f.activityNo, c.activityNo) << c.name;
     }
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(ServiceTest, AnOlderRateReplyNeverOverridesTheNewestQuerys) {
+    const std::string path = "/stridoApp/strido/security/income/getRate";
+    const json settings = {{"activityNo", "A7"}, {"minRate", "6"}, {"maxRate", 9}, {"stepInterval", "80"},
+                           {"pwdOutTimeInterval", 600}};
+    server->script(path, Reply::envelope(0, "", settings).heldAs("older"));
+    std::vector<std::string> notices;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, "kNotificationRefreshMinRateAndMaxRate",
+                       [&](const platform::Notification& n) { notices.push_back(n.name); });
+    auto& loop = platform::RunLoop::main();
+    VNAccountService::getMinRateAndMaxRate();
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("older") == 1; }, 5));
+    // The network goes off for a moment: the newer query fails at once, before
+    // the older one's answer lands.
+    platform::Reachability::setReachable(false);
+    VNAccountService::getMinRateAndMaxRate();
+    platform::Reachability::setReachable(true);
+    ASSERT_TRUE(loop.runUntil([&] { return notices.size() == 1; }, 5)) << notices.size();
+    server->release("older");
+    ASSERT_TRUE(platform::InFlight::settle(10));
+    EXPECT_EQ(server->requestsTo(path).size(), 1u);
+    EXPECT_EQ(notices.size(), 1u);
+    const auto f = VNUserModel::shareInstance().snapshot();
+    EXPECT_EQ(f.activityNo, "0");
+    EXPECT_FLOAT_EQ(f.minRate, 4.f);
+    EXPECT_FLOAT_EQ(f.maxRate, 12.f);
+    EXPECT_EQ(f.stepInterval, 50);
+    center.removeObserver(this);
 }
 
 TEST_F(ServiceTest, ReadStatusSetsTheUnreadFlagOnlyOnSuccess) {

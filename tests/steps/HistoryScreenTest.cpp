@@ -51,6 +51,34 @@ TEST_F(HistoryTest, PagingFollowsTheCursorUntilNothingOlderIsLeft) {
     EXPECT_EQ(h->showTableView->numberOfRowsInSection(0), 14);
 }
 
+TEST_F(HistoryTest, APageWithoutANextCursorIsTheLastOne) {
+    // Without a cursor an older page cannot be asked for: asking without one
+    // would bring the newest page again and show its days twice.
+    struct Case {
+        const char* name;
+        bool keep;  // the key stays, with null
+    };
+    for (const Case c : {Case{"no datetime", false}, Case{"null datetime", true}}) {
+        SCOPED_TRACE(c.name);
+        server->clear();
+        nlohmann::json payload = page(0, 7);
+        if (c.keep)
+            payload["datetime"] = nullptr;
+        else
+            payload.erase("datetime");
+        server->replaceScript(kList, Reply::envelope(0, "", payload));
+        auto h = openHistory();
+        EXPECT_EQ(h->showTableView->numberOfRowsInSection(0), 7);
+        EXPECT_TRUE(onScreen("03-02"));
+        dragListUp();
+        EXPECT_EQ(listRequests().size(), 1u);
+        EXPECT_TRUE(onScreen("您没有更早的历史数据啦"));
+        EXPECT_EQ(h->showTableView->numberOfRowsInSection(0), 7);
+        ui::Application::resetShared();
+        delegate.reset();
+    }
+}
+
 TEST_F(HistoryTest, SixRowsNeverAskForMoreSevenDo) {
     for (int rows : {6, 7}) {
         server->clear();

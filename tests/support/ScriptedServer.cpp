@@ -95,6 +95,12 @@ Reply Reply::after(double seconds) const {
     return copy;
 }
 
+Reply Reply::heldAs(std::string name) const {
+    Reply copy = *this;
+    copy.holdName = std::move(name);
+    return copy;
+}
+
 struct ScriptedServer::Impl {
     httplib::Server server;
     std::thread thread;
@@ -103,6 +109,8 @@ struct ScriptedServer::Impl {
     bool stopping = false;
     std::vector<RecordedRequest> recorded;
     std::map<std::string, std::deque<Reply>> scripts;
+    std::set<std::string> released;
+    std::map<std::string, std::size_t> waiting;  // held replies by name
     Reply fallback = Reply::envelope(0, "");
 
     Reply nextReply(const std::string& path) {
@@ -131,6 +139,12 @@ struct ScriptedServer::Impl {
             std::lock_guard<std::mutex> lock(mu);
             recorded.push_back(std::move(rec));
             reply = nextReply(req.path);
+        }
+        if (!reply.holdName.empty()) {
+            std::unique_lock<std::mutex> lock(mu);
+            ++waiting[reply.holdName];
+            stopCv.wait(lock, [&] { return stopping || released.count(reply.holdName) > 0; });
+            --waiting[reply.holdName];
         }
         if (reply.delaySeconds > 0) {
             std::unique_lock<std::mutex> lock(mu);
@@ -224,6 +238,20 @@ void ScriptedServer::setDefault(Reply reply) {
     d->fallback = std::move(reply);
 }
 
+void ScriptedServer::release(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        d->released.insert(name);
+    }
+    d->stopCv.notify_all();
+}
+
+std::size_t ScriptedServer::heldCount(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(d->mu);
+    auto it = d->waiting.find(name);
+    return it == d->waiting.end() ? 0 : it->second;
+}
+
 std::vector<RecordedRequest> ScriptedServer::requests() const {
     std::lock_guard<std::mutex> lock(d->mu);
     return d->recorded;
@@ -253,6 +281,7 @@ void ScriptedServer::clear() {
     std::lock_guard<std::mutex> lock(d->mu);
     d->recorded.clear();
     d->scripts.clear();
+    d->released.clear();
     d->fallback = Reply::envelope(0, "");
 }
 

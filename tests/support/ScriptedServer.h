@@ -9,6 +9,12 @@
 //   server.requests()  -> every recorded request, in arrival order
 //
 // Scripts for a path are used in order; the last one stays in force.
+//
+// A reply can be held until the test lets it go, to answer requests in an
+// order of the test's choosing:
+//   server.script(path, Reply::envelope(0, "", page2).heldAs("page 2"));
+//   ... the request goes out; the client waits ...
+//   server.release("page 2");                        // now it is answered
 
 #include <atomic>
 #include <condition_variable>
@@ -51,6 +57,7 @@ struct Reply {
     std::string body;
     double delaySeconds = 0;  // answers after this long (or when the server stops)
     double trickleSeconds = 0;  // Trickle: the pause before each byte
+    std::string holdName;       // answers only once released under this name (or when the server stops)
 
     static Reply json(const nlohmann::json& envelope, int status = 200);
     // The usual envelope: {"code": code, "desc": desc, "content": content}.
@@ -64,6 +71,8 @@ struct Reply {
     // A chunked body of one byte every `seconds`, for as long as the client waits.
     static Reply trickle(double seconds, std::string contentType = "application/json");
     Reply after(double seconds) const;
+    // Held until ScriptedServer::release(name).
+    Reply heldAs(std::string name) const;
 };
 
 class ScriptedServer {
@@ -89,6 +98,11 @@ public:
     // Drops what was scripted for the path so far: from now on it answers this.
     void replaceScript(const std::string& path, Reply reply);
     void setDefault(Reply reply);
+
+    // Lets the replies held under that name go (also those not asked for yet).
+    void release(const std::string& name);
+    // Requests waiting now in a reply held under that name.
+    std::size_t heldCount(const std::string& name) const;
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;

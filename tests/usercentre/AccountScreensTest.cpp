@@ -167,6 +167,32 @@ TEST_F(MyInformationTest, UploadedHeadImageShowsHereAndInTheSideMenuAtOnce) {
     EXPECT_EQ(systemAlert()->message(), "不能打开照相机");
 }
 
+TEST_F(MyInformationTest, TheOldHeadImageLandingAfterAnUploadChangesNothing) {
+    start();
+    const std::string oldPath = "/stridoApp/strido/img/head/old-slow.jpg";
+    const std::string oldAddress = server->baseURL(oldPath);
+    const std::string newAddress = server->baseURL("/stridoApp/strido/img/head/new-fast.jpg");
+    server->script(oldPath, testsupport::Reply::raw(solidPNG(ui::Color::rgb(0, 200, 0)), "image/png").heldAs("old head"));
+    reply("strido/userInfo/uploadHeadImg", 0, newAddress);
+    VNUserModel::shareInstance().setHeadUrl(oldAddress);
+    auto screen = std::make_shared<VNMyInformationViewController>();
+    nav()->pushViewController(screen, false);
+    auto& loop = platform::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("old head") >= 1; }, 10));
+    // A new picture goes up and comes back while the old one is still on its way.
+    screen->uploadHeadImage(ui::Image::fromData(solidPNG(ui::Color::red())).jpegData(0.9));
+    ASSERT_TRUE(loop.runUntil([&] { return VNUserModel::shareInstance().headUrl() == newAddress; }, 10));
+    loop.runUntilIdle();
+    ASSERT_TRUE(reddish(screen->headImageView()->image()));
+    server->release("old head");
+    settleAndWait(0.5);
+    ASSERT_GE(server->requestsTo(oldPath).size(), 1u);
+    EXPECT_TRUE(reddish(screen->headImageView()->image()));
+    // The picture kept for the new address is the new one; the old one is kept nowhere.
+    EXPECT_TRUE(reddish(ui::Image::fromFile(*VNPublicStorage::headImagePath(newAddress))));
+    EXPECT_FALSE(platform::files::exists(*VNPublicStorage::headImagePath(oldAddress)));
+}
+
 TEST_F(MyInformationTest, LogoutWarnsWhileStepsWaitAndAlwaysEndsLoggedOut) {
     auto screen = openWithRecord(false);
     platform::UserDefaults::standard().setObject("INVITETOTALAMOUT", "3.00元");

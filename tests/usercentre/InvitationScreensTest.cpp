@@ -31,6 +31,12 @@ json friends(int n, int firstRunResult = 0) {
     return list;
 }
 
+// The same entries under other names, to tell the pages apart on screen.
+json named(json list, const std::string& prefix) {
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]["name"] = prefix + std::to_string(i + 1);
+    return list;
+}
+
 }  // namespace
 
 class InvitedListTest : public UserCentreTest {
@@ -210,6 +216,92 @@ TEST_F(InvitedListTest, RewardsAndTheTotalThatAreNoSumsInRangeAreNeverShown) {
     nav()->pushViewController(list, false);
     settleAndWait(0.5);
     EXPECT_EQ(list->bottomView()->balanceLabel->text(), "99999999999.99元");
+}
+
+// A refresh and a load-more both on their way: each reply is applied as the
+// page it asked for, and a reply to a request made before the newest refresh
+// changes nothing.
+TEST_F(InvitedListTest, ARefreshAndALoadMoreOnTheirWayEndWithTheNewestList) {
+    struct Case {
+        const char* name;
+        bool loadMoreFirst;                      // else the refresh goes out first
+        std::vector<std::string> afterFirstReply;  // the rows' names once the first reply is in
+        std::vector<std::string> atTheEnd;
+        std::vector<std::string> pagesAsked;     // "pageNo" of the two requests, in order
+    };
+    auto names = [](const std::string& prefix, int n) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i) out.push_back(prefix + std::to_string(i));
+        return out;
+    };
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        // The page-2 reply lands after the refresh was asked for: it is dropped,
+        // the rows stay until the new first page comes.
+        {"load-more then refresh", true, names("旧", 10), names("新", 10), {"2", "1"}},
+        // The first page lands while the load-more is on its way: it replaces the
+        // list, and the next page is appended to it.
+        {"refresh then load-more", false, names("新", 10), join(names("新", 10), names("次", 3)), {"1", "2"}},
+    };
+    const std::string users = "strido/invite/acquireInvitedUsers";
+    const std::string path = "/stridoApp/" + users;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clear();
+        server->setDefault(testsupport::Reply::envelope(0, "", {{"totalIncome", 0}}));
+        reply(users, 0, {{"invitedUsers", named(friends(10), "旧")}, {"refNo", "8"}});
+        const json refreshed = {{"invitedUsers", named(friends(10), "新")}, {"refNo", "9"}};
+        const json next = {{"invitedUsers", named(friends(3), "次")}, {"refNo", "9"}};
+        const json second = c.loadMoreFirst ? json{{"invitedUsers", named(friends(3), "次")}} : refreshed;
+        const json third = c.loadMoreFirst ? refreshed : next;
+        server->script(path, testsupport::Reply::envelope(0, "", second).heldAs("first"));
+        server->script(path, testsupport::Reply::envelope(0, "", third).heldAs("second"));
+        if (!list) start();
+        list = std::make_shared<VNinviteViewController>();
+        nav()->pushViewController(list, false);
+        settleAndWait(0.5);
+        ASSERT_EQ(list->inviteFriendsArray.size(), 10u);
+        auto shownNames = [&] {
+            std::vector<std::string> out;
+            auto table = list->myTableView();
+            // Each row as the table would show it when scrolled to.
+            for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+                auto shown = std::dynamic_pointer_cast<VNInviteTableViewCell>(
+                    list->tableViewCellForRowAtIndexPath(*table, ui::IndexPath::forRow(row, 0)));
+                out.push_back(shown ? shown->nameLabel->text() : "");
+            }
+            return out;
+        };
+        auto& loop = platform::RunLoop::main();
+        if (c.loadMoreFirst) {
+            list->myTableView()->footer()->beginRefreshing();
+            ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("first") == 1; }, 10));
+            list->myTableView()->header()->beginRefreshing();
+        } else {
+            list->myTableView()->header()->beginRefreshing();
+            ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("first") == 1; }, 10));
+            list->myTableView()->footer()->beginRefreshing();
+        }
+        loop.runUntilIdle();
+        server->release("first");
+        // The second request goes out once the first reply is in, and held there.
+        ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("second") == 1; }, 10));
+        loop.runUntilIdle();
+        EXPECT_EQ(shownNames(), c.afterFirstReply);
+        server->release("second");
+        settleAndWait(0.5);
+        EXPECT_EQ(shownNames(), c.atTheEnd);
+        EXPECT_EQ(list->myTableView()->header()->state(), ui::RefreshState::Idle);
+        const auto asks = sent(users);
+        ASSERT_EQ(asks.size(), 3u);
+        EXPECT_EQ(asks[1].jsonBody()["pageNo"], c.pagesAsked[0]);
+        EXPECT_EQ(asks[2].jsonBody()["pageNo"], c.pagesAsked[1]);
+        nav()->popToRootViewControllerAnimated(false);
+        settleAndWait(0.5);
+    }
 }
 
 class InviteFormTest : public UserCentreTest {

@@ -158,6 +158,32 @@ TEST_F(BillsScreenTest, APageOfAKindNoLongerChosenIsDropped) {
     EXPECT_EQ(screen->balanceLabel()->text(), "5.00元");
 }
 
+TEST_F(BillsScreenTest, ANextPageThatLandsAfterARefreshIsDropped) {
+    server->script(kList, Reply::envelope(0, "", rows(10)));
+    server->script(kList, Reply::envelope(0, "", rows(10, 2, "12.5")).heldAs("next page"));
+    server->script(kList, Reply::envelope(0, "", rows(2, 4, "5.00")).heldAs("refresh"));
+    server->setDefault(Reply::envelope(0, "", totals()));
+    auto screen = open();
+    auto& loop = platform::RunLoop::main();
+    screen->tableView()->footer()->beginRefreshing();
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("next page") == 1; }, 10));
+    screen->tableView()->header()->beginRefreshing();
+    loop.runUntilIdle();
+    server->release("next page");
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("refresh") == 1; }, 10));
+    loop.runUntilIdle();
+    // The page asked for before the refresh adds nothing to the list.
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 10);
+    server->release("refresh");
+    settle();
+    advance(0.5);
+    EXPECT_EQ(params("page"), std::vector<std::string>({"1", "2", "1"}));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(shownAmounts(*screen), std::vector<std::string>({"+5.", "+5."}));
+    EXPECT_EQ(screen->tableView()->header()->state(), ui::RefreshState::Idle);
+    EXPECT_NE(footerState(*screen), ui::RefreshState::Refreshing);
+}
+
 TEST_F(BillsScreenTest, AFailedPageKeepsTheRowsSaysSoAndIsAskedForAgain) {
     server->script(kList, Reply::envelope(0, "", rows(10)));
     server->script(kList, Reply::envelope(1000, "系统繁忙"));

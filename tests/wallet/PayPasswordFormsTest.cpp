@@ -2,6 +2,7 @@
 // order with their texts, the button's state, the key fetched for every send
 // and the cipher on the wire, and where each screen goes next.
 #include "SecurityTestSupport.h"
+#include "platform/RunLoop.h"
 #include "wallet/VNForgetPayForPWDViewController.h"
 #include "wallet/VNModificationPayForPWDViewController.h"
 #include "wallet/VNReSetViewController.h"
@@ -130,6 +131,26 @@ TEST_F(PayPasswordFormsTest, SetSendsTheCipherUnderAFreshKeyThenTheQuestionsWhos
     questions->doBack();
     advance(0.5);
     EXPECT_EQ(top(), root);
+}
+
+TEST_F(PayPasswordFormsTest, SetUsesOnlyTheNewestSendsKeyAndForItsOwnPassword) {
+    server->replaceScript(kKeyPath, Reply::envelope(0, "", "Zq3wE5rT7yU9iO1p").heldAs("older key"));
+    server->script(kKeyPath, Reply::envelope(0, "", kKey));
+    server->script(kApp + "setPassword", Reply::envelope(0, "支付密码设置成功"));
+    auto screen = push(std::make_shared<VNSetPayforPWDViewController>());
+    auto& loop = platform::RunLoop::main();
+    screen->setPayForPWDViewWithPWDandConfirPwdSting("135790", "135790");
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("older key") == 1; }, 10));
+    // A second send while the first one's key is still on its way.
+    screen->setPayForPWDViewWithPWDandConfirPwdSting("246802", "246802");
+    server->release("older key");
+    settle();
+    advance(0.5);
+    EXPECT_EQ(server->requestsTo(kKeyPath).size(), 2u);
+    auto bodies = server->requestsTo(kApp + "setPassword");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(plain(bodies[0].jsonBody()["password"]), "246802");
+    EXPECT_TRUE(std::dynamic_pointer_cast<VNSetSafetyQuestionViewController>(top()));
 }
 
 TEST_F(PayPasswordFormsTest, SetKeyOrNetworkFailureIsToldAndTheFieldsStay) {

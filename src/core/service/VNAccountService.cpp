@@ -1,5 +1,7 @@
 #include "core/service/VNAccountService.h"
 
+#include <cstdint>
+
 #include "core/service/ReplyValues.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/NSStringWrapper.h"
@@ -7,7 +9,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
-#include "platform/WorkerQueue.h"
 
 namespace strido {
 
@@ -133,8 +134,20 @@ void VNAccountService::applyRateResponse(const VNResponse& response) {
 }
 
 void VNAccountService::getMinRateAndMaxRate() {
-    platform::WorkerQueue::global().async(
-        [] { callApp(G, "strido/security/income/getRate", nullptr, [](const VNResponse& r) { applyRateResponse(r); }); });
+    // Built and numbered on the main loop, in the order the queries were
+    // asked for; only the newest query's reply is applied.
+    auto send = [] {
+        static std::uint64_t newest = 0;  // main loop only
+        const std::uint64_t query = ++newest;
+        callApp(G, "strido/security/income/getRate", nullptr, [query](const VNResponse& r) {
+            if (query == newest) applyRateResponse(r);
+        });
+    };
+    auto& loop = platform::RunLoop::main();
+    if (loop.isMainThread())
+        send();
+    else
+        loop.post(send);
 }
 
 void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime,

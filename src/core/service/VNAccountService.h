@@ -31,8 +31,10 @@ public:
     static void uploadUserStepsInfocallback(const nlohmann::json& stepRecords, ResponseBlock block);
     // On success stores rate, income, rank, balance and trial money, saves.
     static void getIncomeWithCallback(ResponseBlock block);
-    // Sent from a worker queue; stores the rate settings (or their defaults
-    // on failure) without saving and posts the refresh notices.
+    // Sent from the main loop (from another thread, once the loop takes it
+    // up); the newest query's reply stores the rate settings (or their
+    // defaults on failure) without saving and posts the refresh notices; a
+    // reply to an older query changes nothing.
     static void getMinRateAndMaxRate();
     static void getInfoListsWithLastTimeCallback(const std::optional<std::string>& lastTime, ResponseBlock block);
     // On success sets the user default "kInformationSetState".

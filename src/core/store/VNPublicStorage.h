@@ -71,10 +71,12 @@ public:
 
     // ---- with the view toolkit (main loop) ----------------------------------
     // Shows the logged-in user's own head image: the placeholder at once,
-    // then the cached file when there is one, else a download (on a worker
-    // queue) that is shown and cached under the record's headUrl. An absent
-    // or empty URL, a failed download or undecodable data leave the
-    // placeholder. A view that is gone by then is left alone.
+    // then the cached file when there is one, else a download that is shown
+    // and cached under its URL while that is still the record's headUrl. An
+    // absent or empty URL, a failed download or undecodable data leave the
+    // placeholder. A view that is gone by then, or that has been given
+    // another picture since (a newer call, or a picture set on it directly),
+    // is left alone.
     void setIMGByURLtoImageVC(const std::optional<std::string>& url, const std::shared_ptr<ui::ImageView>& view);
     // Shows another user's head image through the image loader (its own
     // cache; nothing is written to the documents folder).

@@ -2,6 +2,8 @@
 // views and the SMS-code countdown on a button.
 
 #include <cctype>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/store/VNPublicStorage.h"
@@ -26,33 +28,52 @@ std::string resendAfterTitle(int seconds) { return std::to_string(seconds) + "ç§
 
 bool isEmpty(const std::optional<std::string>& url) { return !url || url->empty(); }
 
+// The newest head-image call of each view waiting for its picture (main loop only).
+std::map<const ui::ImageView*, std::uint64_t> headTickets;
+std::uint64_t nextHeadTicket = 0;
+
 }  // namespace
 
 void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url,
                                            const std::shared_ptr<ui::ImageView>& view) {
     if (!view) return;
-    view->setImage(ui::Image::named(kDefaultHeadImageName));
+    const ui::Image placeholder = ui::Image::named(kDefaultHeadImageName);
+    view->setImage(placeholder);
+    headTickets.erase(view.get());  // an answer still on its way is no longer wanted
     if (isEmpty(url)) return;
 
+    // What arrives later goes onto the view only for the view's newest call
+    // and while it still shows the placeholder set here: a picture given to
+    // the view directly since (a new head image) is never overridden by an
+    // older answer.
     std::weak_ptr<ui::ImageView> weakView = view;
+    const std::uint64_t ticket = ++nextHeadTicket;
+    headTickets[view.get()] = ticket;
+    auto show = [weakView, key = view.get(), ticket](const ui::Image& image) {
+        auto it = headTickets.find(key);
+        if (it == headTickets.end() || it->second != ticket) return;
+        headTickets.erase(it);
+        auto v = weakView.lock();
+        if (v && !image.isNull() && v->image().name() == kDefaultHeadImageName) v->setImage(image);
+    };
     if (auto path = headImagePath(*url); path && platform::files::exists(*path)) {
         ui::Image cached = ui::Image::fromFile(*path);
         if (!cached.isNull()) {
-            platform::dispatchMain([weakView, cached] {
-                if (auto v = weakView.lock()) v->setImage(cached);
-            });
+            platform::dispatchMain([show, cached] { show(cached); });
             return;
         }
         // An unreadable cached file is fetched again below.
     }
 
-    platform::net::URLLoader::load(platform::net::URLRequest::imageWithURL(StringUtils::escapeURL(*url)), [weakView](const platform::net::URLResponse& response) {
-        if (response.failed() || response.body.empty()) return;
-        ui::Image image = ui::Image::fromData(response.body);
+    platform::net::URLLoader::load(platform::net::URLRequest::imageWithURL(StringUtils::escapeURL(*url)),
+                                   [show, address = *url](const platform::net::URLResponse& response) {
+        const ui::Image image =
+            response.failed() || response.body.empty() ? ui::Image() : ui::Image::fromData(response.body);
+        show(image);  // a failure leaves the placeholder
         if (image.isNull()) return;
-        if (auto v = weakView.lock()) v->setImage(image);
-        if (auto own = VNUserModel::shareInstance().headUrl(); own && !own->empty())
-            VNPublicStorage::newInstance().saveImageWithName(image.pngData(), *own);
+        // Cached under the address it came from, and only while that is the user's.
+        if (VNUserModel::shareInstance().headUrl() == address)
+            VNPublicStorage::newInstance().saveImageWithName(image.pngData(), address);
     });
 }
 
