@@ -275,6 +275,10 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 struct Catalogue {
     std::mutex mu;
     std::map<std::string, Image> cache;
+    // Screen-sized pictures (backdrops, launch and introduction pictures) are kept only while
+    // something holds them: one no screen shows is made again when a screen needs it.
+    static constexpr std::size_t kLargeBytes = 512 * 1024;
+    std::map<std::string, std::weak_ptr<const Image::Impl>> large;
     std::vector<std::string> missing;
     std::set<std::string> reported;
     std::string extraFolder;
@@ -382,6 +386,7 @@ void Image::setCatalogueScale(double scale) {
     if (scale > 0 && scale != c.scale) {
         c.scale = scale;
         c.cache.clear();
+        c.large.clear();
     }
 }
 
@@ -396,6 +401,7 @@ void Image::setAssetFolder(const std::string& dir) {
     std::lock_guard<std::mutex> lock(c.mu);
     c.extraFolder = dir;
     c.cache.clear();
+    c.large.clear();
 }
 
 std::vector<std::string> Image::missingNames() {
@@ -423,6 +429,10 @@ void forgetNamedImages(const std::string* name) {
         bool stale = it->second.isPlaceholder() || (name && (it->first == *name || it->first == *name + ".png"));
         it = stale ? c.cache.erase(it) : std::next(it);
     }
+    for (auto it = c.large.begin(); it != c.large.end();) {
+        bool stale = it->second.expired() || (name && (it->first == *name || it->first == *name + ".png"));
+        it = stale ? c.large.erase(it) : std::next(it);
+    }
 }
 
 Image Image::named(const std::string& name) {
@@ -433,6 +443,10 @@ Image Image::named(const std::string& name) {
         std::lock_guard<std::mutex> lock(c.mu);
         auto it = c.cache.find(name);
         if (it != c.cache.end()) return it->second;
+        auto held = c.large.find(name);
+        if (held != c.large.end()) {
+            if (auto impl = held->second.lock()) return Image(impl);
+        }
         folder = c.extraFolder;
         scale = c.scale;
     }
@@ -461,7 +475,11 @@ Image Image::named(const std::string& name) {
         std::fprintf(stderr, "strido: no image named \"%s\"; drawing a %gx%g placeholder\n", key.c_str(),
                      kPlaceholderSize.width, kPlaceholderSize.height);
     }
-    c.cache[name] = img;
+    const std::size_t bytes = static_cast<std::size_t>(img.pixelWidth()) * static_cast<std::size_t>(img.pixelHeight()) * 4;
+    if (!report && bytes >= Catalogue::kLargeBytes)
+        c.large[name] = img.impl_;
+    else
+        c.cache[name] = img;
     return img;
 }
 
