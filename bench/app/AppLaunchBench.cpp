@@ -5,6 +5,7 @@
 // process to its first picture, which with the app built in is this overlay.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,7 +116,17 @@ void BM_StaticScreenInAppAgainstAlone(benchmark::State& state) {
         state.SkipWithError("the app's main screen is not a navigation controller");
         return;
     }
+    // The pushed screen's first frame: main-thread CPU from the push to its picture.
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double before = threadMs();
     nav->pushViewController(std::make_shared<VNViewController>(), false);
+    platform::RunLoop::main().advance(ui::FrameClock::kFrameInterval);
+    benchmark::DoNotOptimize(ui::renderToImage(phone.window(), 2));
+    state.counters["first_frame_cpu_ms"] = threadMs() - before;
     platform::RunLoop::main().advance(0.5);
     // The plain screen alone, as the step road's plain-screen benchmark draws it.
     auto alone = ui::Window::make();
