@@ -66,8 +66,9 @@ public:
     // own background or drawing, or (a few levels down) one of its subviews does. Each view
     // looked at spends one of the budget, so that the test stays cheap in long lists.
     static bool covers(const View& v, const Rect& r, int depth, int& budget) {
-        if (v.hidden_ || --budget < 0) return false;
-        const LayerState& s = animates(v) ? v.presentationState() : v.state_;
+        // A view on the move (its drawn values worked out anew each frame) is not counted on.
+        if (v.hidden_ || --budget < 0 || animates(v)) return false;
+        const LayerState& s = v.state_;
         // Corners, partial alpha and turned or scaled drawing leave gaps or blend.
         if (s.opacity < 0.999 || !s.transform.isIdentity() || v.layer_.cornerRadius() > 0 || !s.isFinite())
             return false;
