@@ -1,7 +1,8 @@
 // The simulator as a user meets it, each iteration a fresh process:
-//  - a cold start to the first written picture, side by side with the floor program (one line
-//    of Chinese laid out with Pango on a 750x1334 surface, written as PNG the same way), run in
-//    turns so that both see the same machine; the figure is the ratio of the medians;
+//  - a cold start to the first written picture, side by side with the floor program (the first
+//    screen's Chinese title in the app's font, drawn by the app's text drawing on a 750x1334
+//    surface, written as PNG the same way), run in turns so that both see the same machine; the
+//    figure is the ratio of the medians;
 //  - a script of 1,000 waits: wall time against the CPU time it used (steps settle by state,
 //    so no real time is spent waiting for quiet);
 //  - the peak memory of the whole demo.

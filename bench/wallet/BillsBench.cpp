@@ -3,7 +3,7 @@
 // 1,000 and 10,000 rows (it must grow at most linearly), and one frame of
 // scrolling the list by a screen (cells leave and come back through the
 // reuse queue, the new rows are filled and laid out), with and without
-// drawing the window.
+// drawing the window; drawn at scale 2, as the phone does.
 #include <malloc.h>
 
 #include <filesystem>
@@ -40,6 +40,8 @@ struct Phone {
 
     Phone() {
         testenv::startFreshPhone(dir);
+        platform::Device::current().scale = 2;
+        gfx::Image::setCatalogueScale(2);
         VNHttpsHandle::newInstance().setBaseURL("http://127.0.0.1:9/stridoApp");
         // No network: the totals asked for after each page fail at once, off the wire.
         platform::Reachability::setReachable(false);
@@ -126,7 +128,7 @@ void BM_BillsScrollOneScreen(benchmark::State& state) {
         table->setContentOffset(ui::Point{0, y});
         phone.window->layoutTree();
         if (draw) {
-            gfx::Image image = ui::renderToImage(*phone.window, 1);
+            gfx::Image image = ui::renderToImage(*phone.window, 2);
             benchmark::DoNotOptimize(image.pixelWidth());
         }
         benchmark::DoNotOptimize(table->visibleCells().size());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
 #include "platform/WeakBind.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Text.h"
@@ -242,6 +244,39 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
 
     const double w = rect.size.width, h = rect.size.height;
     if (w <= 0 || h <= 0) return;
+    const ui::AffineTransform base = ctx.ctm();
+    preparePictures(rect, std::max(1.0, std::hypot(base.a, base.b) * ctx.deviceScale()));
+    ctx.drawImage(faceImage_, rect);
+
+    ctx.saveGState();
+    ctx.translate(rect.minX(), rect.minY());
+    ctx.scale(w, h);
+    textShadow(ctx);  // set by the texts, it stays for the ticks and the pointer
+    drawCirCleAnimation(ctx);
+    drawNeedle(ctx);
+    ctx.restoreGState();
+}
+
+void VNChartView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const ui::Rect b = bounds();
+    if (!(b.size.width > 0 && b.size.height > 0)) return;
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    if (weakSelf.expired() || preparing_) return;
+    preparing_ = true;
+    platform::RunLoop::main().post([weakSelf] {
+        auto self = std::static_pointer_cast<VNChartView>(weakSelf.lock());
+        if (!self) return;
+        self->preparing_ = false;
+        const ui::Rect r = self->bounds();
+        const double scale = platform::Device::current().scale;
+        if (r.size.width > 0 && r.size.height > 0) self->preparePictures(r, std::max(1.0, scale));
+    });
+}
+
+void VNChartView::preparePictures(const ui::Rect& rect, double pixels) {
+    midString_ = format("%0.2f", everyDayMaxYield_) + kYuan;
+    const double w = rect.size.width, h = rect.size.height;
     unit_ = w;
     if (backImage_.isNull() || backImage_.size() != rect.size) {
         ++backGeneration_;
@@ -256,8 +291,6 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     // they are drawn, over the ring's picture, into a picture of their own
     // when one of them changes, so a frame of the pointer's spring draws one
     // picture, the lit ticks and the pointer.
-    const ui::AffineTransform base = ctx.ctm();
-    const double pixels = std::max(1.0, std::hypot(base.a, base.b) * ctx.deviceScale());
     const std::string key = midString_ + "|" + format("%f", minYield_) + "|" + format("%f", maxYield_) + "|" +
                             yieldUpdateTime_ + "|" + format("%f", w) + "|" + format("%f", pixels) + "|" +
                             format("%f", screenHeight()) + "|" + std::to_string(backGeneration_);
@@ -269,15 +302,6 @@ void VNChartView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
             drawNumrect(c, rect);
         });
     }
-    ctx.drawImage(faceImage_, rect);
-
-    ctx.saveGState();
-    ctx.translate(rect.minX(), rect.minY());
-    ctx.scale(w, h);
-    textShadow(ctx);  // set by the texts, it stays for the ticks and the pointer
-    drawCirCleAnimation(ctx);
-    drawNeedle(ctx);
-    ctx.restoreGState();
 }
 
 void VNChartView::drawLocationImagelenth(ui::GraphicsContext& ctx, const ui::Rect& rect, std::size_t length) {

@@ -43,6 +43,9 @@ public:
 
     void initialize();
     void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override;
+    // Once laid out, the ring's and the face's pictures are made on the main loop ahead of
+    // the first frame that shows the gauge (a screen under another is not drawn).
+    void layoutSubviews() override;
 
     // ---- settings --------------------------------------------------------------
     void setScaleStartAngle(float degrees);
@@ -94,6 +97,9 @@ public:
     // One step of the pointer's spring (the frame clock runs it while it moves).
     void rotateAnimation();
     void drawLocationImagelenth(ui::GraphicsContext& ctx, const ui::Rect& rect, std::size_t length);
+    // The ring's picture and the face over it for the rect at `pixels` per point, made when
+    // missing or out of date.
+    void preparePictures(const ui::Rect& rect, double pixels);
     void drawCirCle(ui::GraphicsContext& ctx);
     void drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect);
     void drawText4(ui::GraphicsContext& ctx);
@@ -147,6 +153,7 @@ private:
     gfx::Image faceImage_, needleImage_;
     std::string faceKey_, needleKey_;
     std::uint64_t backGeneration_ = 0;
+    bool preparing_ = false;  // a making of the pictures is posted
     float starAngle_ = 35;
     float acceleration_ = 1.0f;
     double unit_ = 1;  // the view's width: points per unit while drawing

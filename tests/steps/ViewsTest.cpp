@@ -13,6 +13,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/BubbleMenuButton.h"
 #include "platform/ui/Dynamics.h"
+#include "platform/ui/Render.h"
+#include "platform/RunLoop.h"
 #include "platform/ui/SystemServices.h"
 #include "platform/ui/Window.h"
 #include "steps/GoldCoinAnimationView.h"
@@ -71,6 +73,22 @@ TEST_F(ViewsTest, TheRingHasATickPerStepOfItsSpacing) {
     EXPECT_EQ(c->tickCount(), 70);
     c->setBaseValue(0);  // no spacing: kept as it was
     EXPECT_EQ(c->tickCount(), 70);
+}
+
+// The ring's picture is made on the main loop once the gauge is laid out, so that a gauge
+// under another screen has it ready before its first frame; the frame then shows the same.
+TEST_F(ViewsTest, TheRingsPictureIsReadyBeforeTheFirstFrame) {
+    auto c = homeGauge(0.5f);
+    window->layoutTree();
+    EXPECT_TRUE(c->backImage().isNull());
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(c->backImage().isNull());
+    const gfx::Image ready = c->backImage();
+    const gfx::Image frame = ui::renderToImage(*window, 2);
+    EXPECT_EQ(c->backImage().pngData(), ready.pngData());
+    auto fresh = homeGauge(0.5f);
+    c->removeFromSuperview();
+    EXPECT_EQ(ui::renderToImage(*window, 2).pngData(), frame.pngData());
 }
 
 TEST_F(ViewsTest, ThePointerSpringsToTheClampedRateAndRests) {

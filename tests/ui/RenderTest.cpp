@@ -87,4 +87,97 @@ TEST_F(UiTest, RendersTheWindowToPNG) {
     EXPECT_EQ(667 * 2, back.pixelHeight());
 }
 
+// A view that counts the times it is drawn.
+class CountingView : public View {
+public:
+    using View::View;
+    int drawn = 0;
+    void drawRect(GraphicsContext& ctx, const Rect& rect) override {
+        View::drawRect(ctx, rect);
+        ++drawn;
+    }
+};
+
+// A screen wholly under an opaque one leaves no pixel of its own and is not drawn; under
+// anything that lets a pixel through, it is, and the picture is the same either way.
+TEST_F(UiTest, ViewsWhollyUnderAnOpaqueViewAreNotDrawn) {
+    const gfx::Image opaquePicture = gfx::Image::draw({10, 10}, 2, [](gfx::GraphicsContext& ctx) {
+        ctx.setFillColor(Color::rgb(30, 60, 90));
+        ctx.fillRect(Rect::make(0, 0, 10, 10));
+    });
+    struct Case {
+        const char* name;
+        std::function<ViewPtr()> cover;
+        bool underDrawn;
+    };
+    const Rect full = Rect::make(0, 0, 100, 100);
+    auto plain = [full](Color c) {
+        auto v = std::make_shared<View>(full);
+        v->setBackgroundColor(c);
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"opaque background", [&] { return ViewPtr(plain(Color::white())); }, false},
+        {"opaque picture", [&] { return ViewPtr(std::make_shared<ImageView>(opaquePicture)); }, false},
+        {"clear holder of an opaque screen",
+         [&] {
+             auto holder = plain(Color::clear());
+             holder->addSubview(plain(Color::white()));
+             return ViewPtr(holder);
+         },
+         false},
+        {"translucent background", [&] { return ViewPtr(plain(Color::white(1, 0.5))); }, true},
+        {"faded view",
+         [&] {
+             auto v = plain(Color::white());
+             v->setAlpha(0.5);
+             return ViewPtr(v);
+         },
+         true},
+        {"rounded corners",
+         [&] {
+             auto v = plain(Color::white());
+             v->layer().setCornerRadius(8);
+             return ViewPtr(v);
+         },
+         true},
+        {"one point short",
+         [&] {
+             auto v = plain(Color::white());
+             v->setFrame(Rect::make(0, 1, 100, 99));
+             return ViewPtr(v);
+         },
+         true},
+        {"turned", [&] {
+             auto v = plain(Color::white());
+             v->setTransform(AffineTransform::rotation(0.1));
+             return ViewPtr(v);
+         },
+         true},
+        {"hidden", [&] {
+             auto v = plain(Color::white());
+             v->setHidden(true);
+             return ViewPtr(v);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = plain(Color::black());
+        auto under = std::make_shared<CountingView>(full);
+        under->setBackgroundColor(Color::rgb(255, 0, 0));
+        root->addSubview(under);
+        auto cover = c.cover();
+        if (auto* image = dynamic_cast<ImageView*>(cover.get())) image->setFrame(full);
+        root->addSubview(cover);
+        const gfx::Image shown = renderToImage(*root, 2);
+        EXPECT_EQ(c.underDrawn ? 1 : 0, under->drawn);
+        // The same picture as with the covered view taken out, when nothing of it shows.
+        if (!c.underDrawn) {
+            under->removeFromSuperview();
+            EXPECT_EQ(renderToImage(*root, 2).pngData(), shown.pngData());
+        }
+    }
+}
+
 }  // namespace

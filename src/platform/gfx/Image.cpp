@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/Device.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/ImageRegistry.h"
@@ -54,7 +56,18 @@ struct KeptCopies {
     std::mutex mu;
     std::list<const Image::Impl*> recent;
     std::size_t bytes = 0;
-    static constexpr std::size_t kBudget = 48u << 20;  // a dozen full screens
+    // The budget is a few full screens' pixels at the device's size and scale: enough for
+    // every picture of the screen on show and the ones next to it, bounded as the screen is.
+    static constexpr double kScreens = 3;
+    static std::size_t budget() {
+        const auto& d = platform::Device::current();
+        auto pixels = [](double points, double scale) {
+            const double p = points * scale;
+            return std::isfinite(p) ? std::clamp(p, 1.0, 16384.0) : 1.0;
+        };
+        const double screen = pixels(d.screenWidth, d.scale) * pixels(d.screenHeight, d.scale) * 4;
+        return static_cast<std::size_t>(kScreens * screen);
+    }
 
     static std::size_t size(cairo_surface_t* s) {
         return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -71,7 +84,8 @@ struct KeptCopies {
     }
     void add(const Image::Impl& impl, cairo_surface_t* copy) {
         const std::size_t more = size(copy);
-        while (!recent.empty() && bytes + more > kBudget) drop(*recent.back());
+        const std::size_t most = budget();
+        while (!recent.empty() && bytes + more > most) drop(*recent.back());
         impl.resampled.copy = copy;
         impl.resampled.use = recent.insert(recent.begin(), &impl);
         bytes += more;
@@ -261,6 +275,10 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 struct Catalogue {
     std::mutex mu;
     std::map<std::string, Image> cache;
+    // Screen-sized pictures (backdrops, launch and introduction pictures) are kept only while
+    // something holds them: one no screen shows is made again when a screen needs it.
+    static constexpr std::size_t kLargeBytes = 512 * 1024;
+    std::map<std::string, std::weak_ptr<const Image::Impl>> large;
     std::vector<std::string> missing;
     std::set<std::string> reported;
     std::string extraFolder;
@@ -368,6 +386,7 @@ void Image::setCatalogueScale(double scale) {
     if (scale > 0 && scale != c.scale) {
         c.scale = scale;
         c.cache.clear();
+        c.large.clear();
     }
 }
 
@@ -382,6 +401,7 @@ void Image::setAssetFolder(const std::string& dir) {
     std::lock_guard<std::mutex> lock(c.mu);
     c.extraFolder = dir;
     c.cache.clear();
+    c.large.clear();
 }
 
 std::vector<std::string> Image::missingNames() {
@@ -409,6 +429,10 @@ void forgetNamedImages(const std::string* name) {
         bool stale = it->second.isPlaceholder() || (name && (it->first == *name || it->first == *name + ".png"));
         it = stale ? c.cache.erase(it) : std::next(it);
     }
+    for (auto it = c.large.begin(); it != c.large.end();) {
+        bool stale = it->second.expired() || (name && (it->first == *name || it->first == *name + ".png"));
+        it = stale ? c.large.erase(it) : std::next(it);
+    }
 }
 
 Image Image::named(const std::string& name) {
@@ -419,6 +443,10 @@ Image Image::named(const std::string& name) {
         std::lock_guard<std::mutex> lock(c.mu);
         auto it = c.cache.find(name);
         if (it != c.cache.end()) return it->second;
+        auto held = c.large.find(name);
+        if (held != c.large.end()) {
+            if (auto impl = held->second.lock()) return Image(impl);
+        }
         folder = c.extraFolder;
         scale = c.scale;
     }
@@ -447,7 +475,11 @@ Image Image::named(const std::string& name) {
         std::fprintf(stderr, "strido: no image named \"%s\"; drawing a %gx%g placeholder\n", key.c_str(),
                      kPlaceholderSize.width, kPlaceholderSize.height);
     }
-    c.cache[name] = img;
+    const std::size_t bytes = static_cast<std::size_t>(img.pixelWidth()) * static_cast<std::size_t>(img.pixelHeight()) * 4;
+    if (!report && bytes >= Catalogue::kLargeBytes)
+        c.large[name] = img.impl_;
+    else
+        c.cache[name] = img;
     return img;
 }
 
@@ -522,8 +554,8 @@ bool Image::isOpaque() const {
 }
 
 cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
-    // At most half the copies' budget (a few screens' worth).
-    constexpr double kMostPixels = KeptCopies::kBudget / 2 / 4;
+    // At most half the copies' budget (a screen and a half).
+    const double kMostPixels = static_cast<double>(KeptCopies::budget()) / 2 / 4;
     if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
     const double right = fx + pixelWidth() * sx, bottom = fy + pixelHeight() * sy;
     if (!(right * bottom <= kMostPixels)) return nullptr;

@@ -14,7 +14,7 @@ namespace {
 // mapping and populating a screen-sized buffer is cheap once, but doing it for every
 // picture (and unmapping after) costs more than drawing the picture.
 constexpr size_t kMapThreshold = 512 * 1024;
-constexpr size_t kPoolLimit = 3;
+constexpr size_t kPoolLimit = 1;  // the next frame's buffer; more would only hold memory
 
 struct Mapping {
     void* address;

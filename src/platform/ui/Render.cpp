@@ -4,14 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Device.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
 
 namespace {
+
+// Whether the view is a picture view whose drawing alone paints all of its bounds: a whole
+// picture without clear pixels, stretched over the bounds or filling them.
+bool paintsOpaquePicture(const View& v) {
+    const auto* imageView = dynamic_cast<const ImageView*>(&v);
+    if (!imageView) return false;
+    const ContentMode mode = imageView->contentMode();
+    if (mode != ContentMode::ScaleToFill && mode != ContentMode::Redraw && mode != ContentMode::ScaleAspectFill)
+        return false;
+    const Image img = imageView->currentImage();
+    return !img.isNull() && !img.isResizable() && img.size().width > 0 && img.size().height > 0 && img.isOpaque();
+}
 
 bool finite(const cairo_matrix_t& m) {
     for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) {
@@ -24,6 +38,9 @@ bool finite(const cairo_matrix_t& m) {
 
 class Renderer {
 public:
+    static constexpr int kCoverDepth = 4;
+    static constexpr int kCoverBudget = 48;
+
     // The values as drawn now; the model's own when nothing animates (no copy to make).
     static bool animates(const View& v) { return !v.blockAnimations_.empty() || !v.layer_.animations_.empty(); }
 
@@ -44,13 +61,53 @@ public:
         return f.maxX() <= clip.minX() || f.minX() >= clip.maxX() || f.maxY() <= clip.minY() || f.minY() >= clip.maxY();
     }
 
-    static void drawSubviews(View& v, GraphicsContext& ctx) {
-        if (v.subviews_.empty()) return;
+    // Whether the view paints every point of the rect (given in its superview's bounds
+    // coordinates) with opaque colour, so that nothing drawn under it there can show: its
+    // own background or drawing, or (a few levels down) one of its subviews does. Each view
+    // looked at spends one of the budget, so that the test stays cheap in long lists.
+    static bool covers(const View& v, const Rect& r, int depth, int& budget) {
+        // A view on the move (its drawn values worked out anew each frame) is not counted on.
+        if (v.hidden_ || --budget < 0 || animates(v)) return false;
+        const LayerState& s = v.state_;
+        // Corners, partial alpha and turned or scaled drawing leave gaps or blend.
+        if (s.opacity < 0.999 || !s.transform.isIdentity() || v.layer_.cornerRadius() > 0 || !s.isFinite())
+            return false;
+        const Rect f = s.frame();
+        if (!(f.minX() <= r.minX() && f.minY() <= r.minY() && f.maxX() >= r.maxX() && f.maxY() >= r.maxY()))
+            return false;
+        if (s.backgroundColor.a >= 1 || paintsOpaquePicture(v)) return true;
+        if (depth <= 0) return false;
+        const Rect inner = r.offsetBy(s.bounds.origin.x - f.origin.x, s.bounds.origin.y - f.origin.y);
+        for (std::size_t i = v.subviews_.size(); i-- > 0 && budget > 0;) {
+            if (covers(*v.subviews_[i], inner, depth - 1, budget)) return true;
+        }
+        return false;
+    }
+
+    static Rect clipExtents(GraphicsContext& ctx) {
         double x1, y1, x2, y2;
         cairo_clip_extents(ctx.cairo(), &x1, &y1, &x2, &y2);
-        Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
+        return Rect::make(x1, y1, x2 - x1, y2 - y1);
+    }
+
+    // The index of the front-most subview that paints all of the clip (given in the view's
+    // bounds coordinates) opaquely, if any. The clip's extents are whole device pixels: what
+    // lies under that subview (a screen under the one pushed or presented over it, the side
+    // menu under the main screen) would leave no pixel of its own, and need not be drawn.
+    static std::optional<std::size_t> coveringSubview(const View& v, const Rect& clip) {
+        int budget = kCoverBudget;
+        for (std::size_t i = v.subviews_.size(); i-- > 0 && budget > 0;) {
+            if (covers(*v.subviews_[i], clip, kCoverDepth, budget)) return i;
+        }
+        return std::nullopt;
+    }
+
+    static void drawSubviews(View& v, GraphicsContext& ctx) {
+        if (v.subviews_.empty()) return;
+        const Rect clip = clipExtents(ctx);
+        const std::size_t first = coveringSubview(v, clip).value_or(0);
         // By index, holding only the view being drawn: a long list costs a test per view.
-        for (std::size_t i = 0; i < v.subviews_.size(); ++i) {
+        for (std::size_t i = first; i < v.subviews_.size(); ++i) {
             const View& sub = *v.subviews_[i];
             if (sub.hidden_) continue;
             // An animating view's drawn values are worked out once, for the test and the drawing.
@@ -98,12 +155,16 @@ public:
         Rect b = s.bounds;
         const Layer& layer = v.layer_;
         double radius = std::min(layer.cornerRadius(), std::min(b.size.width, b.size.height) / 2);
-        if (layer.shadowOpacity() > 0 && !layer.shadowColor().isClear()) {
+        // A subview painting all there is to draw leaves nothing of the view's own painting
+        // (shadow, background, custom drawing) to see; its border goes over the subviews.
+        const bool ownHidden = !v.subviews_.empty() && coveringSubview(v, clipExtents(ctx)).has_value();
+        if (ownHidden) {
+        } else if (layer.shadowOpacity() > 0 && !layer.shadowColor().isClear()) {
             Color c = layer.shadowColor();
             ctx.drawBoxShadow(b, radius, layer.shadowOffset(), layer.shadowRadius(),
                               c.withAlpha(c.a * layer.shadowOpacity()));
         }
-        if (!s.backgroundColor.isClear()) {
+        if (!ownHidden && !s.backgroundColor.isClear()) {
             ctx.setFillColor(s.backgroundColor);
             if (radius > 0) {
                 ctx.beginPath();
@@ -123,9 +184,11 @@ public:
             visible = clip.size.width > 0 && clip.size.height > 0;
         }
         if (visible) {
-            ctx.saveGState();
-            v.drawRect(ctx, b);
-            ctx.restoreGState();
+            if (!ownHidden) {
+                ctx.saveGState();
+                v.drawRect(ctx, b);
+                ctx.restoreGState();
+            }
             drawSubviews(v, ctx);
         }
         if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
