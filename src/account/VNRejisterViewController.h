@@ -7,24 +7,20 @@
 
 #include "account/VNLockChoiceViewController.h"
 #include "account/VNRejisterView.h"
+#include "core/widgets/RejisterVCDelegate.h"
 
 namespace strido {
 
-// Told by the registration screen; nothing sends it today.
-class rejisterVCDelegate {
-public:
-    virtual ~rejisterVCDelegate() = default;
-    virtual void ChangeToUploadHeadVC() = 0;
-};
-
-class VNRejisterViewController : public VNLockChoiceViewController, public rejisterViewDelegate {
+class VNRejisterViewController : public VNLockChoiceViewController,
+                                 public rejisterViewDelegate,
+                                 public RejisterScreen {
 public:
     void viewDidLoad() override;
     void keyboardWillShow(const platform::Notification& note) override;
     void keyboardWillHide(const platform::Notification& note) override;
 
     std::shared_ptr<rejisterVCDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<rejisterVCDelegate> d) { delegate_ = std::move(d); }
+    void setDelegate(std::weak_ptr<rejisterVCDelegate> d) override { delegate_ = std::move(d); }
     VNRejisterViewPtr rejisterView() const { return rejisterView_; }
 
     // The reply's prize, kept.

@@ -175,11 +175,10 @@ StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std
             out.kind = StoreRead::Kind::Unreadable;
             break;
         case ReadStatus::TooLarge:
-            out.kind = setAsideSpoiled(path, what,
-                                       "larger than " + std::to_string(maxBytes) + " bytes (" +
-                                           std::to_string(r.size) + ")")
-                           ? StoreRead::Kind::Missing
-                           : StoreRead::Kind::Unreadable;
+            out.setAside = setAsideSpoiled(path, what,
+                                           "larger than " + std::to_string(maxBytes) + " bytes (" +
+                                               std::to_string(r.size) + ")");
+            out.kind = out.setAside ? StoreRead::Kind::Missing : StoreRead::Kind::Unreadable;
             break;
     }
     return out;

@@ -57,6 +57,9 @@ struct StoreRead {
     };
     Kind kind = Kind::Missing;
     std::string bytes;
+    // Missing because the file was spoiled (over its size) and has just been
+    // moved aside: what it held is lost, not never set.
+    bool setAside = false;
 };
 // Reads a store's file; `what` names the store in reports ("user defaults").
 // A file over maxBytes counts as spoiled: moved aside and reported (and, when

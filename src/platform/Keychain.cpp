@@ -33,6 +33,10 @@ Items loadItems() {
     auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat);
     switch (read.kind) {
         case files::StoreRead::Kind::Missing:
+            if (read.setAside) {  // over its size: as spoiled as one that does not decode
+                items.damaged = true;
+                g_spoiledGeneration = Sandbox::generation();
+            }
             break;
         case files::StoreRead::Kind::Unreadable:
             items.damaged = true;

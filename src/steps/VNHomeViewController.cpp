@@ -554,7 +554,10 @@ void VNHomeViewController::historyIncomTapAction() {
 void VNHomeViewController::loginClickAction() { skipToLoginView(); }
 
 void VNHomeViewController::registClickAction() {
-    pushViewControlleranimated(makeScreen("VNRejisterViewController", kRegisterTitle), true);
+    auto screen = makeScreen("VNRejisterViewController", kRegisterTitle);
+    if (auto registration = std::dynamic_pointer_cast<RejisterScreen>(screen))
+        registration->setDelegate(std::shared_ptr<rejisterVCDelegate>(self()));
+    pushViewControlleranimated(screen, true);
 }
 
 void VNHomeViewController::expAmtHelpClickAction() {

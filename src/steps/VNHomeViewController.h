@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/service/VNResponse.h"
+#include "core/widgets/RejisterVCDelegate.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/RunLoop.h"
@@ -33,7 +34,8 @@ class VNHomeViewController : public VNViewController,
                              public VNStepInfoViewDelegate,
                              public VNNotificationViewDelegate,
                              public VNCustomAlertViewDelegate,
-                             public GoldCoinAnimationDelegate {
+                             public GoldCoinAnimationDelegate,
+                             public rejisterVCDelegate {
 public:
     static constexpr double kIncomeDelaySeconds = 0.5;    // after a report, before the income
     static constexpr double kRefreshDebounceSeconds = 1.0;  // taps of the update button collapse into one
@@ -91,7 +93,7 @@ public:
     void notificationViewDidClicked() override;
     void goldCoinAnimationStoped() override;
     // The registration screen's hand-back: pops the top screen without animation.
-    void ChangeToUploadHeadVC();
+    void ChangeToUploadHeadVC() override;
 
     // ---- navigation ---------------------------------------------------------------------------
     void openMenuAction();

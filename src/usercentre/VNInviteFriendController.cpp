@@ -232,7 +232,7 @@ void VNInviteFriendController::peoplePickerNavigationControllerdidSelectPersonpr
         wrongNumberAlert();
         return;
     }
-    takeNumber(pick.value(), usercentre::contactName(pick.contact.familyName, pick.contact.givenName), false);
+    takeNumber(pick.value(), pick.contact.compositeName(), false);
 }
 
 void VNInviteFriendController::takeNumber(const std::string& value, const std::string& name, bool fromCard) {

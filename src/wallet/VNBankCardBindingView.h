@@ -42,6 +42,7 @@ public:
     std::shared_ptr<ui::Button> buttonSendInfor;
     std::shared_ptr<ui::Button> commitButton;
     std::shared_ptr<ui::Label> safetyLabel;  // not in state 0
+    std::shared_ptr<ui::Label> descriptionLable;  // declared for the form's users; never made
     std::weak_ptr<bankCardBindingDelegate> delegate;
 
     void sendVerificationCode();

@@ -93,6 +93,24 @@ TEST_F(PickersTest, TheContactStoresPickerHandsBackTheChosenContact) {
     EXPECT_EQ(contacts.log().names(), (std::vector<std::string>{"presentContactPicker", "presentContactPicker"}));
 }
 
+// The address book's composite name: East Asian names family name first with
+// nothing between, others given name first with a space.
+TEST(ContactNames, CompositeNameByScript) {
+    struct Case {
+        const char* family;
+        const char* given;
+        const char* composite;
+    } cases[] = {
+        {"王", "小明", "王小明"}, {"김", "민준", "김민준"},   {"Smith", "John", "John Smith"},
+        {"", "John", "John"},     {"Smith", "", "Smith"},   {"", "", ""},
+        {"王", "John", "王John"},
+    };
+    for (const auto& c : cases) {
+        Contacts::Contact contact{"c", c.family, c.given, {}, {}};
+        EXPECT_EQ(contact.compositeName(), c.composite) << c.family << "/" << c.given;
+    }
+}
+
 TEST_F(PickersTest, ImagePickerGivesTheScriptedImageOrCancel) {
     const std::string png = "\x89PNG\r\n\x1a\nIHDR", jpeg = "\xff\xd8\xff\xe0JFIF";
     std::vector<std::optional<ImagePicker::Picked>> results;

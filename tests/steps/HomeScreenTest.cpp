@@ -10,6 +10,7 @@
 #include "core/widgets/ShellNotifications.h"
 #include "steps/StepsSetup.h"
 #include "steps/VNHomeService.h"
+#include "account/VNRejisterViewController.h"
 #include "app/VNWelcomeViewController.h"
 #include "core/util/StringUtils.h"
 #include "platform/ui/controls/WebView.h"
@@ -139,6 +140,21 @@ TEST_F(HomeScreenTest, AVisitorsStepsAreShownButNeverReported) {
     pass(2);
     EXPECT_EQ(count(kReport), 0u);
     EXPECT_EQ(count(kIncome), 0u);
+}
+
+// The registration screen opened from the footer has the home screen as its
+// delegate, which takes the registration screen off without animation.
+TEST_F(HomeScreenTest, TheRegistrationScreenHasTheHomeScreenAsItsDelegate) {
+    launchVisitor();
+    ASSERT_TRUE(tapId("footerRegister"));
+    pass(1);
+    auto registration = std::dynamic_pointer_cast<VNRejisterViewController>(top());
+    ASSERT_TRUE(registration);
+    auto told = registration->delegate();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(dynamic_cast<VNHomeViewController*>(told.get()), home().get());
+    told->ChangeToUploadHeadVC();
+    EXPECT_EQ(top(), home());
 }
 
 TEST_F(HomeScreenTest, TheAddMenuGoesWhereTheCardAndPayPasswordAllow) {

@@ -214,12 +214,13 @@ TEST_F(StoreTest, UnreadableRecordFileIsNeverWrittenOver) {
     EXPECT_EQ(VNPublicStorage::newInstance().unArchiverDataWithKey()->nickName(), "新的");
 }
 
-// A spoiled or unreadable keychain does not replace the device id: the one in
-// the intact record is kept (and put back into a keychain that was spoiled).
+// A spoiled (undecodable or over-size) or unreadable keychain does not replace
+// the device id: the one in the intact record is kept (and put back into a
+// keychain that was spoiled).
 TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
     const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
     const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
-    for (const char* damage : {"spoiled", "unreadable"}) {
+    for (const char* damage : {"spoiled", "over-size", "unreadable"}) {
         SCOPED_TRACE(damage);
         ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, keychainGroup()));
         shared().update([](Fields& f) { f = fullRecord(); });
@@ -229,6 +230,11 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
 
         if (std::string(damage) == "spoiled") {
             ASSERT_TRUE(platform::files::atomicWrite(keychain, "{\"" + keychainGroup() + "\": {\"UUID\": \"6F96"));
+        }
+        if (std::string(damage) == "over-size") {
+            const std::string items = "{\"" + keychainGroup() + "\": {\"UUID\": \"" + recordId + "\"}}";
+            ASSERT_TRUE(platform::files::atomicWrite(
+                keychain, items + std::string(platform::Keychain::kMaxFileBytes + 1 - items.size(), ' ')));
         }
         const std::string keychainBytes = fileText(keychain);
         if (std::string(damage) == "unreadable") platform::files::testing::setReadError(keychain, EACCES);
@@ -241,7 +247,7 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
 
         EXPECT_EQ(shared().UUIDString(), recordId);
         EXPECT_EQ(fileText(stateFile()), recordBytes);
-        const std::string want = std::string(damage) == "spoiled"
+        const std::string want = std::string(damage) != "unreadable"
                                      ? "{\"" + keychainGroup() + "\":{\"UUID\":\"" + recordId + "\"}}"
                                      : keychainBytes;
         EXPECT_EQ(fileText(keychain), want);

@@ -103,6 +103,45 @@ TEST_F(UiTest, LabelSizesItsTextAndShrinksToFit) {
     EXPECT_GT(label.frame().size.width, 0);
 }
 
+
+// An attributed text's own colours win over the label's text colour, as set
+// and as drawn: its default colour where no range sets one, its ranges where
+// they do; a text given no colour of its own takes the label's.
+TEST_F(UiTest, AttributedTextKeepsItsOwnColours) {
+    const Color link = Color::rgb(30, 135, 195);
+    const Font font = Font::systemFont(12);
+    Label label(Rect::make(0, 0, 200, 20));
+    label.setBackgroundColor(Color::white());
+    label.setTextColor(Color::black());
+    label.setFont(font);
+    AttributedString text("我已同意 协议", font, link);
+    text.addColor(Color::gray(), Range::make(0, 4));
+    label.setAttributedText(text);
+
+    const AttributedString shown = label.effectiveText();
+    for (size_t i = 0; i < shown.length(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i < 4 ? Color::gray() : link, shown.colorAt(i));
+    }
+    // The darkest ink right of the grey lead is the link's blue, not black.
+    const double scale = 2;
+    const gfx::Image img = renderToImage(label, scale);
+    const int from = static_cast<int>((gfx::measureText("我已同意 ", font).width + 1) * scale);
+    Color darkest = Color::white();
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = from; x < img.pixelWidth(); ++x) {
+            const Color p = img.pixelAt(x, y);
+            if (p.r + p.g + p.b < darkest.r + darkest.g + darkest.b) darkest = p;
+        }
+    EXPECT_NEAR(30 / 255.0, darkest.r, 0.08);
+    EXPECT_NEAR(135 / 255.0, darkest.g, 0.08);
+    EXPECT_NEAR(195 / 255.0, darkest.b, 0.08);
+
+    label.setAttributedText(AttributedString("协议", font));
+    label.setTextColor(link);
+    EXPECT_EQ(link, label.effectiveText().colorAt(0));
+}
+
 }  // namespace
 
 namespace {

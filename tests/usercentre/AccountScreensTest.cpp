@@ -276,6 +276,39 @@ TEST_F(NicknameTest, KeystrokesKeepTheSaveButtonAndTheLengthInStep) {
     EXPECT_EQ(view->communitButton->frame(), view->originFrame);
 }
 
+// The save button after each keystroke: typing disables it on the stored
+// name (or nothing), a deletion from two or more characters enables it, one
+// from fewer keeps it as it was, and the end of editing judges the text.
+TEST_F(NicknameTest, TheSaveButtonFollowsTypingDeletingAndTheEndOfEditing) {
+    screen = openNickname();
+    auto view = screen->modificationNickNameView;
+    auto field = view->nickNameInputTextField;
+    struct Step {
+        const char* action;  // characters to type, or "delete", "end", "begin"
+        const char* text;    // the field afterwards
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"x", "小明x", true},       {"delete", "小明", true}, {"end", "小明", false}, {"begin", "小明", false},
+        {"delete", "小", true},     {"明", "小明", false},    {"delete", "小", true}, {"delete", "", true},
+        {"end", "", false},         {"begin", "", false},     {"delete", "", false},  {"小", "小", true},
+        {"end", "小", true},
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(i++) + ": " + step.action);
+        const std::string action = step.action;
+        if (action == "delete") pressDelete(1);
+        else if (action == "end") field->resignFirstResponder();
+        else if (action == "begin") field->becomeFirstResponder();
+        else type(action);
+        EXPECT_EQ(field->text(), step.text);
+        EXPECT_EQ(view->communitButton->isEnabled(), step.enabled);
+        EXPECT_EQ(view->communitButton->backgroundColor(),
+                  step.enabled ? ui::Color::rgb(136, 197, 6) : ui::Color::rgb(198, 198, 198));
+    }
+}
+
 TEST_F(NicknameTest, ANewNameIsSentTrimmedOnceAndShownEverywhere) {
     screen = openNickname();
     server->script("/stridoApp/strido/userInfo/updateNickname",

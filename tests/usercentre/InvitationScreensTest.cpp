@@ -371,6 +371,47 @@ TEST_F(InviteFormTest, ANumberFromAContactCardIsInvitedWithTheName) {
     EXPECT_TRUE(topAs<VNinviteViewController>());
 }
 
+// The name sent with a picked number: the address book's composite name
+// before system 9.0, the contact store's family name then given name after.
+TEST_F(InviteFormTest, ThePickedNameFollowsTheSystemsInterface) {
+    platform::Contacts::Contact zhang{"c1", "张", "三", {{"mobile", "138-0013-8001"}}, {}};
+    platform::Contacts::Contact smith{"c2", "Smith", "John", {{"mobile", "138-0013-8003"}}, {}};
+    platform::Contacts::shared().setContacts({zhang, smith});
+    struct Case {
+        const char* system;
+        const char* contact;
+        const char* number;
+        const char* name;
+    } cases[] = {
+        {"8.4", "c1", "138-0013-8001", "张三"},
+        {"8.4", "c2", "138-0013-8003", "John Smith"},
+        {"9.3", "c1", "138-0013-8001", "张三"},
+        {"9.3", "c2", "138-0013-8003", "SmithJohn"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " " + c.name);
+        platform::Device::current().systemVersion = c.system;
+        screen = open<VNInviteFriendController>();
+        ASSERT_TRUE(tapId("inviteContacts"));
+        platform::Contacts::shared().pickContact(c.contact);
+        settleAndWait(0.5);
+        if (topAs<ui::ContactViewController>()) {
+            ASSERT_TRUE(tap(c.number));
+            settleAndWait(0.5);
+        }
+        ASSERT_EQ(top(), screen);
+        reply("strido/invite/sendInvitation", 0);
+        ASSERT_TRUE(tap("确定"));
+        const auto invites = sent("strido/invite/sendInvitation");
+        ASSERT_FALSE(invites.empty());
+        EXPECT_EQ(invites.back().jsonBody()["name"], c.name);
+        ASSERT_TRUE(tap("继续邀请"));
+        advance(0.5);
+        nav()->popViewControllerAnimated(false);
+    }
+}
+
 TEST_F(InviteFormTest, TypingOwnNumberAndRefusals) {
     start();
     screen = open<VNInviteFriendController>();

@@ -122,6 +122,7 @@ TEST_F(CardScreensTest, ACardOnFileIsConfirmedWithTheHolderNameAndBackReturnsToT
     auto form = binding->bankView;
     EXPECT_TRUE(shows("真实姓名"));
     EXPECT_FALSE(form->safetyLabel);
+    EXPECT_FALSE(form->descriptionLable);  // declared, never made
     EXPECT_EQ(bindForm(*form, "", "13700005555", "123456", form->buttonSendInfor), "真实姓名不能为空");
     EXPECT_EQ(bindForm(*form, "王小明", "13700005555", "", form->buttonSendInfor), "短信验证码已发送");
     auto sms = server->requestsTo(kSms);

@@ -132,6 +132,49 @@ TEST_F(MoneyFormsTest, RechargeSendsTheNormalisedAmountOnceAndGoesHome) {
     EXPECT_EQ(top(), root);
 }
 
+// Both refresh notices go out, in that order, before the success alert shows.
+TEST_F(MoneyFormsTest, TheRefreshNoticesComeBeforeTheSuccessAlert) {
+    server->script(kRechargeInfo, Reply::envelope(0, "", {{"minAmt", 1.0}, {"maxAmt", 500.0}, {"token", "t-1"}}));
+    server->script(kRecharge, Reply::envelope(0, "转入成功", {{"prizeType", -1}}));
+    auto screen = openRecharge();
+    std::vector<std::pair<std::string, bool>> notices;  // name, whether an alert was up
+    for (const char* notice : {kNotificationRefreshBalanceAmt, "kNotificationRefreshLeftMenu"}) {
+        const std::string name = notice;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &notices, name,
+            [this, &notices, name](const platform::Notification&) { notices.emplace_back(name, appAlert() != nullptr); });
+    }
+    confirm(screen->rechargeView->rechargeAmtTextField, screen->rechargeView->rechargeButton, "100");
+    payWith("135790");
+    platform::NotificationCenter::defaultCenter().removeObserver(&notices);
+    const std::vector<std::pair<std::string, bool>> want = {{kNotificationRefreshBalanceAmt, false},
+                                                            {"kNotificationRefreshLeftMenu", false}};
+    EXPECT_EQ(notices, want);
+    auto alert = appAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleString.value_or(""), "转入成功");
+}
+
+// An expired login in reply to the recharge itself is only told: no logout,
+// the screen and the amount stay.
+TEST_F(MoneyFormsTest, AnExpiredLoginOnTheRechargeIsOnlyAToast) {
+    server->script(kRechargeInfo, Reply::envelope(0, "", {{"minAmt", 1.0}, {"maxAmt", 500.0}, {"token", "t-1"}}));
+    server->script(kRecharge, Reply::envelope(9902, "登录已失效，请重新登录"));
+    auto screen = openRecharge();
+    confirm(screen->rechargeView->rechargeAmtTextField, screen->rechargeView->rechargeButton, "100");
+    payWith("135790");
+    EXPECT_EQ(toast(), "登录已失效，请重新登录");
+    EXPECT_EQ(appAlert(), nullptr);
+    settle();
+    advance(2.5);
+    EXPECT_EQ(top(), screen);
+    EXPECT_TRUE(VNUserModel::shareInstance().isLogined());
+    EXPECT_EQ(count("kNotificationLoginOut"), 0);
+    EXPECT_EQ(count(kNotificationRefreshBalanceAmt), 0);
+    EXPECT_EQ(screen->rechargeView->rechargeAmtTextField->text(), "100");
+    EXPECT_TRUE(screen->rechargeView->rechargeButton->isEnabled());
+}
+
 TEST_F(MoneyFormsTest, APrizePlaysTheCoinsThenAnnouncesItsOwnAmount) {
     server->script(kRechargeInfo, Reply::envelope(0, "", {{"minAmt", 1.0}, {"maxAmt", 500.0}, {"token", "t-1"}}));
     server->script(kRecharge, Reply::envelope(0, "转入成功", {{"prizeType", 1}, {"prizeMoney", 8.0}}));

@@ -78,6 +78,37 @@ TEST_F(MoneySnapshotTest, Binding) {
     testenv::expectSnapshot(frame(), "tests/snapshots/wallet_binding.png");
 }
 
+// The agreement and safety links are drawn in their own colours, whatever the
+// label's text colour: the grey lead, then the link colour.
+TEST_F(MoneySnapshotTest, LinksAreDrawnInTheirOwnColours) {
+    const ui::Color grey = ui::Color::gray(), link = ui::Color::rgb(30, 135, 195), note = ui::Color::rgb(102, 102, 102);
+    server->script(kCash + "rechargeInfo", Reply::envelope(0, "", {{"minAmt", 1.0}, {"maxAmt", 500.0}, {"token", "t"}}));
+    server->script(kCash + "withdrawInfo", Reply::envelope(0, "", {{"availableAmt", 1105.5}, {"remainTimes", 3}}));
+    VNUserModel::shareInstance().setBankVerfiy(-1);
+    auto recharge = push(std::make_shared<VNRechargeViewController>());
+    auto withdraw = push(std::make_shared<VNWithdrawViewController>());
+    auto binding = push(std::make_shared<VNBankCardBindingViewController>());
+    settle();
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::Label> label;
+        ui::Color lead, rest;
+    };
+    const Case cases[] = {
+        {"recharge agreement", recharge->rechargeView->agreementLabel, grey, link},
+        {"recharge safety", recharge->rechargeView->safetyLabel, note, note},
+        {"withdrawal safety", withdraw->withdrawView->safetyLabel, grey, link},
+        {"binding safety", binding->bankView->safetyLabel, grey, link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.label);
+        const gfx::AttributedString shown = c.label->effectiveText();
+        ASSERT_GT(shown.length(), 4u);
+        for (size_t i = 0; i < shown.length(); ++i) EXPECT_EQ(shown.colorAt(i), i < 4 ? c.lead : c.rest) << i;
+    }
+}
+
 TEST_F(MoneySnapshotTest, Unbinding) {
     push(std::make_shared<VNUnbandingBankCardViewController>());
     testenv::expectSnapshot(frame(), "tests/snapshots/wallet_unbinding.png");

@@ -26,11 +26,17 @@ size_t utf16Length(const std::string& utf8) {
     return n;
 }
 
+AttributedString::AttributedString(std::string text, Font font)
+    : text_(SharedText::make(std::move(text))), font_(std::move(font)) {}
+
 AttributedString::AttributedString(std::string text, Font font, Color color)
-    : text_(SharedText::make(std::move(text))), font_(std::move(font)), color_(color) {}
+    : text_(SharedText::make(std::move(text))), font_(std::move(font)), color_(color), ownColor_(true) {}
+
+AttributedString::AttributedString(SharedText::Ptr text, Font font)
+    : text_(text ? std::move(text) : SharedText::empty()), font_(std::move(font)) {}
 
 AttributedString::AttributedString(SharedText::Ptr text, Font font, Color color)
-    : text_(text ? std::move(text) : SharedText::empty()), font_(std::move(font)), color_(color) {}
+    : text_(text ? std::move(text) : SharedText::empty()), font_(std::move(font)), color_(color), ownColor_(true) {}
 
 size_t AttributedString::byteOffset(size_t utf16Index) const {
     const std::string& text = string();

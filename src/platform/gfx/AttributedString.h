@@ -44,9 +44,13 @@ struct TextAttributes {
 class AttributedString {
 public:
     AttributedString() = default;
-    explicit AttributedString(std::string text, Font font = Font::systemFont(17), Color color = Color::black());
+    // Without a colour the text has none of its own: it is drawn black, or in
+    // the colour of the label that shows it.
+    explicit AttributedString(std::string text, Font font = Font::systemFont(17));
+    explicit AttributedString(std::string text, Font font, Color color);
     // Shares the text's bytes (and what is known of them) instead of copying them.
-    explicit AttributedString(SharedText::Ptr text, Font font = Font::systemFont(17), Color color = Color::black());
+    explicit AttributedString(SharedText::Ptr text, Font font = Font::systemFont(17));
+    explicit AttributedString(SharedText::Ptr text, Font font, Color color);
 
     const std::string& string() const { return text_->bytes(); }
     const SharedText::Ptr& sharedText() const { return text_; }
@@ -55,8 +59,14 @@ public:
 
     const Font& defaultFont() const { return font_; }
     const Color& defaultColor() const { return color_; }
+    // Whether the default colour was given (at making or since), rather than
+    // the black of a text made without one.
+    bool hasOwnColor() const { return ownColor_; }
     void setDefaultFont(Font f) { font_ = std::move(f); }
-    void setDefaultColor(Color c) { color_ = c; }
+    void setDefaultColor(Color c) {
+        color_ = c;
+        ownColor_ = true;
+    }
     const ParagraphStyle& paragraphStyle() const { return paragraph_; }
     void setParagraphStyle(const ParagraphStyle& p) { paragraph_ = p; }
 
@@ -89,6 +99,7 @@ private:
     SharedText::Ptr text_ = SharedText::empty();  // never null
     Font font_ = Font::systemFont(17);
     Color color_ = Color::black();
+    bool ownColor_ = false;
     ParagraphStyle paragraph_;
     std::vector<Span> spans_;
 };

@@ -7,6 +7,33 @@
 
 namespace platform {
 
+namespace {
+
+// Whether the text holds a character of Chinese, Japanese or Korean script.
+bool hasEastAsianScript(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
+        if (i + length > text.size()) break;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        if ((c >= 0x1100 && c <= 0x11ff) || (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xa960 && c <= 0xa97f) ||
+            (c >= 0xac00 && c <= 0xd7ff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff65 && c <= 0xffdc) ||
+            (c >= 0x20000 && c <= 0x3ffff))
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Contacts::Contact::compositeName() const {
+    if (hasEastAsianScript(familyName) || hasEastAsianScript(givenName)) return familyName + givenName;
+    if (familyName.empty() || givenName.empty()) return givenName + familyName;
+    return givenName + " " + familyName;
+}
+
 std::string Contacts::Pick::value() const {
     if (property == kPhoneNumbersProperty)
         return valueIndex < contact.phoneNumbers.size() ? contact.phoneNumbers[valueIndex].number : "";

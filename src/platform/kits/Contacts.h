@@ -33,6 +33,11 @@ public:
         std::vector<PhoneNumber> phoneNumbers;
         std::vector<std::string> emails;
         bool operator==(const Contact&) const = default;
+        // The address book's composite name: a name written in Chinese,
+        // Japanese or Korean script is the family name then the given name with
+        // nothing between; any other is the given name, a space, the family name
+        // (either alone when the other is empty).
+        std::string compositeName() const;
     };
     // What the user tapped on a contact's card.
     struct Pick {

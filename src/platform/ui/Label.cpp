@@ -111,6 +111,8 @@ LineBreakMode wrapMode(LineBreakMode m, int lines) {
 
 AttributedString Label::effectiveText() const {
     Color color = highlighted_ ? highlightedTextColor() : textColor_;
+    // An attributed text's own colour wins over the label's.
+    if (attributed_ && attributed_->hasOwnColor()) color = attributed_->defaultColor();
     if (!enabled_) color = color.withAlpha(color.a * 0.45);
     if (attributed_) {
         AttributedString out = *attributed_;

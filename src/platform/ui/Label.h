@@ -25,7 +25,8 @@ public:
     // this way from the worker that read it.
     void setText(gfx::SharedText::Ptr text);
     // The attributed text; when set, text() is its string and the plain
-    // font / colour / alignment act as its defaults.
+    // font and alignment act as its defaults, and the plain colour too when
+    // it has no colour of its own.
     const std::optional<AttributedString>& attributedText() const { return attributed_; }
     void setAttributedText(const AttributedString& text);
     void clearAttributedText();
