@@ -34,7 +34,7 @@ inline std::string dayBefore(int back) {
         }
         d += monthDays[m - 1] - (m == 2 && y % 4 != 0 ? 1 : 0);
     }
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     return buf;
 }

@@ -164,7 +164,9 @@ TEST_F(PasswordManagementTest, PayPasswordStatusRouting) {
             EXPECT_EQ(kind == ui::KeyboardType::Default, c.oldFieldLetters) << c.code;
             EXPECT_EQ(change->modificationNextView()->payfoPWDTextfield->keyboardType(), ui::KeyboardType::NumberPad);
         }
-        if (!change && !alert) EXPECT_EQ(top(), screen) << c.code;
+        if (!change && !alert) {
+            EXPECT_EQ(top(), screen) << c.code;
+        }
         // Kept at once: what the status says outlives a restart.
         EXPECT_EQ(reloaded().isEasyPassword(), c.easy.value_or(false)) << c.code;
         letToastsGo();
