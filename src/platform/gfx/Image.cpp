@@ -1,4 +1,5 @@
 #include "platform/gfx/Image.h"
+#include "platform/gfx/KeptCopies.h"
 
 #include <cairo.h>
 #include <png.h>
@@ -54,7 +55,8 @@ struct KeptCopies {
     std::mutex mu;
     std::list<const Image::Impl*> recent;
     std::size_t bytes = 0;
-    static constexpr std::size_t kBudget = 48u << 20;  // a dozen full screens
+    std::size_t hits = 0;  // copies handed out again
+    static constexpr std::size_t kBudget = kKeptCopyBudget;
 
     static std::size_t size(cairo_surface_t* s) {
         return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -541,6 +543,7 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
     }
     if (kept.copy) {
         copies.touch(*impl_);
+        ++copies.hits;
     } else {
         // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
         // a plain copy rather than a blend.
@@ -568,6 +571,12 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
         copies.add(*impl_, copy);
     }
     return cairo_surface_reference(kept.copy);
+}
+
+KeptCopyStats keptCopyStats() {
+    auto& k = keptCopies();
+    std::lock_guard<std::mutex> lock(k.mu);
+    return {k.bytes, k.recent.size(), k.hits};
 }
 
 Color Image::pixelAt(int x, int y) const {
