@@ -5,10 +5,10 @@
 // Every handler runs on the worker queue, as the phone runs them on the
 // store's own queues.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -88,6 +88,7 @@ public:
     // when its query is made) until they are released one by one, so a test
     // can let them arrive in any order.
     void holdAnswers(bool hold);
+    // Answers held so far (a released one keeps its index).
     std::size_t heldAnswerCount() const;
     // Sends the held answer at the index (in the order the queries were made) on its way.
     void releaseHeldAnswer(std::size_t index);
