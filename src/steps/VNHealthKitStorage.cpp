@@ -36,7 +36,10 @@ VNStepErrorOpt healthError(const HealthStore::Error& error) {
     return VNStepError{VNHealthKitStorage::kHealthErrorDomain, 0, *error};
 }
 
-VNStepError tooOldError() { return VNStepError{platform::Device::current().bundleIdentifier, 0, kSystemTooOld}; }
+// The app's own errors, in its own domain (the build's identifier).
+VNStepError tooOldError(const std::string& domain) { return VNStepError{domain, 0, kSystemTooOld}; }
+// Read access was not asked for yet: there is no health store to ask.
+VNStepError noStoreError(const std::string& domain) { return VNStepError{domain, 1, "no health store yet"}; }
 
 bool onMainThread() { return platform::RunLoop::main().isMainThread(); }
 
@@ -99,8 +102,8 @@ void VNHealthKitStorage::getStepReadAccess() {
         store = healthStore_;
     }
     store->requestAuthorization([](bool success, const HealthStore::Error&) {
-        // Written straight to the store, from the health store's queue.
-        platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, success);
+        // Written straight to the store (no flush), on the main loop.
+        platform::dispatchMain([success] { platform::UserDefaults::standard().setBool(kDefaultsSetReadAccess, success); });
     });
 }
 
@@ -116,6 +119,11 @@ std::set<std::string> VNHealthKitStorage::dataTypesToWrite() const {
 std::string VNHealthKitStorage::stringFormDate(double date) const {
     LocalDays days;
     return days.dateText(days.addDays(date, -1));
+}
+
+VNHealthKitStorage::Facts VNHealthKitStorage::currentFacts() {
+    const auto& device = platform::Device::current();
+    return Facts{device.systemVersionNumber(), device.bundleIdentifier};
 }
 
 VNHealthKitStorage::Window VNHealthKitStorage::todayWindow() const {
@@ -134,13 +142,12 @@ void VNHealthKitStorage::getUserStepsWithBlock(StepsBlock block) {
         showAccessAlert(kStepSwitchPath, false);
         return;
     }
-    platform::WorkerQueue::global().async([block = std::move(block)] { shareInstance().startObserver(block); });
-}
-
-void VNHealthKitStorage::startObserver(StepsBlock block) {
+    // Which call is the latest, its day and the phone's facts are settled
+    // here, in the order the calls are made; the worker only sets it up.
     const Window w = todayWindow();
-    HealthStore* store;
+    const Facts facts = currentFacts();
     std::uint64_t generation;
+    HealthStore* store;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!sampleType_) sampleType_ = kStepCountType;
@@ -148,29 +155,21 @@ void VNHealthKitStorage::startObserver(StepsBlock block) {
         if (midnightTask_) platform::RunLoop::main().cancel(midnightTask_);
         midnightTask_ = 0;
         store = healthStore_;
-        if (!store) return;  // no read access asked for yet: nothing to observe
-        if (observerQuery_) store->stopQuery(*observerQuery_);
     }
-    auto id = store->executeObserverQuery([this, store, w, block](HealthStore::QueryId, const HealthStore::Error& error) {
-        if (error) {
-            block(0, 0, w.startText, w.yesterdayText, healthError(error));
-            return;
+    if (!store) {
+        // No read access asked for yet: nothing to observe; the block hears so once.
+        std::uint64_t sequence;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            sequence = ++readingSequence_;
         }
-        countWindow(store, w.start, w.end, [w, block](std::int32_t steps, float kcal, const VNStepErrorOpt& e) {
-            block(steps, kcal, w.startText, w.yesterdayText, e);
-        });
-    });
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (generation != observerGeneration_) {
-        // A later call has already replaced this one.
-        store->stopQuery(id);
+        deliverReading(generation, sequence, block, 0, 0, w, noStoreError(facts.bundleIdentifier));
         return;
     }
-    observerQuery_ = id;
     // The day ends at the next local midnight: the observer then starts over
     // on the new day, so a phone left open overnight counts it.
     const double untilMidnight = std::max(0.0, w.end - platform::RunLoop::main().wallTime());
-    midnightTask_ = platform::RunLoop::main().postDelayed(untilMidnight, [generation, block] {
+    const platform::TaskId midnight = platform::RunLoop::main().postDelayed(untilMidnight, [generation, block] {
         auto& self = shareInstance();
         {
             std::lock_guard<std::mutex> lock(self.mutex_);
@@ -179,21 +178,91 @@ void VNHealthKitStorage::startObserver(StepsBlock block) {
         }
         self.getUserStepsWithBlock(block);
     });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation == observerGeneration_) midnightTask_ = midnight;
+    }
+    platform::WorkerQueue::global().async([generation, store, w, facts, block = std::move(block)] {
+        shareInstance().startObserver(generation, store, w, facts, block);
+    });
+}
+
+void VNHealthKitStorage::startObserver(std::uint64_t generation, HealthStore* store, const Window& w, const Facts& facts,
+                                       const StepsBlock& block) {
+    std::optional<HealthStore::QueryId> previous;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation != observerGeneration_) return;  // a later call has replaced this one
+        previous = std::exchange(observerQuery_, std::nullopt);
+    }
+    // Stopped outside the lock: a stop waits for a handler still running.
+    if (previous) store->stopQuery(*previous);
+    const auto id = store->executeObserverQuery(
+        [generation, store, w, facts, block](HealthStore::QueryId, const HealthStore::Error& error) {
+            shareInstance().observerChanged(generation, store, w, facts, block, error);
+        });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation == observerGeneration_) {
+            observerQuery_ = id;
+            return;
+        }
+    }
+    // A later call came while this one was being set up.
+    store->stopQuery(id);
+}
+
+void VNHealthKitStorage::observerChanged(std::uint64_t generation, HealthStore* store, const Window& w,
+                                         const Facts& facts, const StepsBlock& block, const HealthStore::Error& error) {
+    std::uint64_t sequence;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (generation != observerGeneration_) return;  // replaced: nothing more reaches its block
+        if (!quantityType_) quantityType_ = kStepCountType;
+        // The reading's number is taken with its count, under the lock, so the
+        // numbers follow the order in which the counts were taken.
+        sequence = ++readingSequence_;
+        if (!error && facts.systemVersion >= 8.0) {
+            queryCount(*store, w.start, w.end, facts,
+                       [generation, sequence, w, block](std::int32_t steps, float kcal, const VNStepErrorOpt& e) {
+                           shareInstance().deliverReading(generation, sequence, block, steps, kcal, w, e);
+                       });
+            return;
+        }
+    }
+    deliverReading(generation, sequence, block, 0, 0, w,
+                   error ? healthError(error) : VNStepErrorOpt(tooOldError(facts.bundleIdentifier)));
+}
+
+void VNHealthKitStorage::deliverReading(std::uint64_t generation, std::uint64_t sequence, const StepsBlock& block,
+                                        std::int32_t steps, float kcal, const Window& w, const VNStepErrorOpt& error) {
+    platform::dispatchMain([generation, sequence, block, steps, kcal, w, error] {
+        auto& self = shareInstance();
+        {
+            std::lock_guard<std::mutex> lock(self.mutex_);
+            // Only the latest observer's readings, and never an older count after a newer one.
+            if (generation != self.observerGeneration_ || sequence <= self.deliveredReading_) return;
+            self.deliveredReading_ = sequence;
+        }
+        block(steps, kcal, w.startText, w.yesterdayText, error);
+    });
 }
 
 void VNHealthKitStorage::getUserDeviceStepsWithBlock(StepsBlock block) {
-    if (systemVersion() < 8.0) {
-        block(0, 0, "", "", tooOldError());
+    const Facts facts = currentFacts();
+    if (facts.systemVersion < 8.0) {
+        block(0, 0, "", "", tooOldError(facts.bundleIdentifier));
         return;
     }
     // A reading of its own, on the store itself.
     const Window w = todayWindow();
-    countWindow(&HealthStore::shared(), w.start, w.end, [w, block](std::int32_t steps, float kcal, const VNStepErrorOpt& e) {
-        if (e)
-            block(0, 0, "", "", e);
-        else
-            block(steps, kcal, w.startText, w.yesterdayText, std::nullopt);
-    });
+    countWindow(&HealthStore::shared(), w.start, w.end, facts,
+                [w, block](std::int32_t steps, float kcal, const VNStepErrorOpt& e) {
+                    if (e)
+                        block(0, 0, "", "", e);
+                    else
+                        block(steps, kcal, w.startText, w.yesterdayText, std::nullopt);
+                });
 }
 
 void VNHealthKitStorage::getStepCountWithStartDateendDateblock(double startDate, double endDate, CountBlock block) {
@@ -202,12 +271,13 @@ void VNHealthKitStorage::getStepCountWithStartDateendDateblock(double startDate,
         std::lock_guard<std::mutex> lock(mutex_);
         store = healthStore_;
     }
-    countWindow(store, startDate, endDate, std::move(block));
+    countWindow(store, startDate, endDate, currentFacts(), std::move(block));
 }
 
-void VNHealthKitStorage::countWindow(HealthStore* store, double start, double end, CountBlock block) {
-    if (systemVersion() < 8.0) {
-        block(0, 0, tooOldError());
+void VNHealthKitStorage::countWindow(HealthStore* store, double start, double end, const Facts& facts,
+                                     CountBlock block) {
+    if (facts.systemVersion < 8.0) {
+        block(0, 0, tooOldError(facts.bundleIdentifier));
         return;
     }
     {
@@ -215,21 +285,29 @@ void VNHealthKitStorage::countWindow(HealthStore* store, double start, double en
         if (!quantityType_) quantityType_ = kStepCountType;
         if (!sampleType_) sampleType_ = kStepCountType;
     }
-    if (!store) return;  // nothing to ask yet: no answer
+    if (!store) {
+        block(0, 0, noStoreError(facts.bundleIdentifier));  // nothing to ask yet
+        return;
+    }
+    queryCount(*store, start, end, facts, std::move(block));
+}
+
+void VNHealthKitStorage::queryCount(HealthStore& store, double start, double end, const Facts& facts,
+                                    CountBlock block) {
     // Samples that start inside the window; those the user typed in by hand
     // are left out by the query itself (from system 8.2 on, as the phone can).
     const HealthStore::Predicate predicate{start, end, HealthStore::Predicate::StrictStartDate};
-    const bool leaveOutHandEntered = systemVersion() >= 8.2;
-    store->executeStatisticsQuery(predicate, leaveOutHandEntered,
-                                  [block](std::optional<double> sum, const HealthStore::Error& error) {
-                                      if (error || !sum) {
-                                          block(0, 0, healthError(error));
-                                          return;
-                                      }
-                                      const double d = std::max(0.0, *sum);
-                                      const double capped = std::min(d, double(std::numeric_limits<std::int32_t>::max()));
-                                      block(static_cast<std::int32_t>(capped), kcalForSteps(d), std::nullopt);
-                                  });
+    const bool leaveOutHandEntered = facts.systemVersion >= 8.2;
+    store.executeStatisticsQuery(predicate, leaveOutHandEntered,
+                                 [block](std::optional<double> sum, const HealthStore::Error& error) {
+                                     if (error || !sum) {
+                                         block(0, 0, healthError(error));
+                                         return;
+                                     }
+                                     const double d = std::max(0.0, *sum);
+                                     const double capped = std::min(d, double(std::numeric_limits<std::int32_t>::max()));
+                                     block(static_cast<std::int32_t>(capped), kcalForSteps(d), std::nullopt);
+                                 });
 }
 
 // ---- past days -----------------------------------------------------------------------------------
@@ -314,15 +392,23 @@ void VNHealthKitStorage::getHistoryStepDatatimeDiffcurrDate(const std::string& l
 
     // Each past day is its own window, from its local midnight to the next,
     // dated with its own local date.
+    // The store and the phone's facts as they are now, on the main loop; the
+    // workers only send the counts.
+    HealthStore* store;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        store = healthStore_;
+    }
+    const Facts facts = currentFacts();
     auto group = platform::DispatchGroup::create();
     double start = *first;
     const long firstDay = *LocalDays::dayNumber(lastUploadDay);
     for (long i = 0; i < days; ++i) {
         const double end = calendar.nextMidnight(start);
         const std::string date = LocalDays::textOfDayNumber(firstDay + i);
-        group->async(platform::WorkerQueue::global(), [start, end, date, mobile, id] {
-            shareInstance().getStepCountWithStartDateendDateblock(
-                start, end, [date, mobile, id](std::int32_t steps, float kcal, const VNStepErrorOpt& error) {
+        group->async(platform::WorkerQueue::global(), [store, facts, start, end, date, mobile, id] {
+            shareInstance().countWindow(
+                store, start, end, facts, [date, mobile, id](std::int32_t steps, float kcal, const VNStepErrorOpt& error) {
                     if (error) return;  // a day that cannot be counted adds nothing
                     auto record = VNHomeService::stepRecord(steps, date, kcal, mobile);
                     platform::dispatchMain([id, record = std::move(record)] {
@@ -432,15 +518,23 @@ std::optional<HealthStore::QueryId> VNHealthKitStorage::sampleQuery() const {
 }
 
 void VNHealthKitStorage::reset() {
+    HealthStore* store;
+    std::optional<HealthStore::QueryId> running;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        store = healthStore_;
+        running = observerQuery_;
+        ++observerGeneration_;  // nothing of the running observer reaches its block from now on
+    }
+    // Stopped outside the lock: a stop waits for a handler still running.
+    if (store && running) store->stopQuery(*running);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (healthStore_ && observerQuery_) healthStore_->stopQuery(*observerQuery_);
     healthStore_ = nullptr;
     sampleType_.reset();
     quantityType_.reset();
     observerQuery_.reset();
     statisticsQuery_.reset();
     sampleQuery_.reset();
-    ++observerGeneration_;
     if (midnightTask_) platform::RunLoop::main().cancel(midnightTask_);
     midnightTask_ = 0;
     history_.reset();

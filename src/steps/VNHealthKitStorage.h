@@ -4,10 +4,13 @@
 // (counted by the phone, never those typed in by hand) with their energy, and
 // the collection and report of past days the app was not used on.
 //
-// Threads: the observer is set up on the worker queue and every step block
-// runs on the health store's queues; callers move view work to the main
-// loop. The past-day collection is coordinated on the main loop (requests
-// from other queues hop there), one at a time.
+// Threads: which observer is the latest, its day window and the phone's facts
+// are settled on the caller's thread (the main loop) when the call is made;
+// the observer is then set up on the worker queue. Step readings come back
+// to the main loop in the order their counts were taken, and only the latest
+// observer's. The counting block runs on the health store's queues. The
+// past-day collection is coordinated on the main loop (requests from other
+// queues hop there), one at a time.
 
 #include <cstdint>
 #include <functional>
@@ -63,13 +66,16 @@ public:
 
     // ---- today ----------------------------------------------------------------
     // Starts (or restarts) the one observer over today, from local midnight to
-    // the next; only the latest block hears of changes. At the next local
-    // midnight the observer starts again over the new day with the same block.
+    // the next; only the latest block hears of changes, on the main loop, a
+    // newer count never followed by an older one. At the next local midnight
+    // the observer starts again over the new day with the same block. Before
+    // read access was asked for, the block hears once, of an error.
     void getUserStepsWithBlock(StepsBlock block);
     // One reading of today, with no observer.
     void getUserDeviceStepsWithBlock(StepsBlock block);
     // Counts one window once: samples starting inside it, none entered by hand;
-    // never below zero.
+    // never below zero. The block runs exactly once (with an error when there
+    // is nothing to ask yet).
     void getStepCountWithStartDateendDateblock(double startDate, double endDate, CountBlock block);
     // The date text of the day before the date's local day.
     std::string stringFormDate(double date) const;
@@ -104,6 +110,11 @@ private:
         double start = 0, end = 0;
         std::string startText, yesterdayText;
     };
+    // What the counting needs to know of the phone, read on the caller's thread.
+    struct Facts {
+        double systemVersion = 0;
+        std::string bundleIdentifier;
+    };
     struct History {
         std::uint64_t id = 0;
         std::string today;
@@ -116,9 +127,18 @@ private:
     };
 
     void showAccessAlert(const std::string& message, bool withCancel);
+    static Facts currentFacts();
     Window todayWindow() const;
-    void startObserver(StepsBlock block);
-    void countWindow(platform::HealthStore* store, double start, double end, CountBlock block);
+    void startObserver(std::uint64_t generation, platform::HealthStore* store, const Window& w, const Facts& facts,
+                       const StepsBlock& block);
+    void observerChanged(std::uint64_t generation, platform::HealthStore* store, const Window& w, const Facts& facts,
+                         const StepsBlock& block, const platform::HealthStore::Error& error);
+    void deliverReading(std::uint64_t generation, std::uint64_t sequence, const StepsBlock& block, std::int32_t steps,
+                        float kcal, const Window& w, const VNStepErrorOpt& error);
+    void countWindow(platform::HealthStore* store, double start, double end, const Facts& facts, CountBlock block);
+    // Sends the statistics query (the types are made; mutex_ may be held).
+    static void queryCount(platform::HealthStore& store, double start, double end, const Facts& facts,
+                           CountBlock block);
     void decideHistoryUpload();
     void appendHistoryRecord(std::uint64_t id, const nlohmann::json& record);
     void saveHistory(std::uint64_t id);
@@ -130,7 +150,11 @@ private:
     platform::HealthStore* healthStore_ = nullptr;
     std::optional<std::string> sampleType_, quantityType_;
     std::optional<platform::HealthStore::QueryId> observerQuery_, statisticsQuery_, sampleQuery_;
+    // Counts getUserStepsWithBlock calls, in call order: only the latest observer's readings count.
     std::uint64_t observerGeneration_ = 0;
+    // Numbers the readings in the order their counts were taken; the last one handed to a block.
+    std::uint64_t readingSequence_ = 0;
+    std::uint64_t deliveredReading_ = 0;
     platform::TaskId midnightTask_ = 0;
 
     // Main loop only.

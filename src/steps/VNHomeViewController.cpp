@@ -299,20 +299,21 @@ void VNHomeViewController::getUserSteps(bool upload) {
     curreSteps = 0;
     curreKcal = 0;
     std::weak_ptr<VNHomeViewController> weak = self();
+    // The storage hands the readings to the main loop in the order their
+    // counts were taken, and only those of this latest call: each is applied
+    // as it comes, so the flag of the latest call governs.
     VNHealthKitStorage::shareInstance().getUserStepsWithBlock(
         [weak, upload](std::int32_t steps, float kcal, const std::string& start, const std::string& yesterday,
                        const VNStepErrorOpt& error) {
             if (error) return;  // a reading with an error changes nothing
-            platform::dispatchMain([weak, upload, steps, kcal, start, yesterday] {
-                auto me = weak.lock();
-                if (!me) return;
-                me->curreSteps = steps;
-                me->curreKcal = kcal;
-                me->startDate = start;
-                me->yesterdayDate = yesterday;
-                me->stepInfoView->changeStepAndKcalInfokcal(steps, kcal);
-                if (upload) me->uploadUserStepInfo(true);
-            });
+            auto me = weak.lock();
+            if (!me) return;
+            me->curreSteps = steps;
+            me->curreKcal = kcal;
+            me->startDate = start;
+            me->yesterdayDate = yesterday;
+            me->stepInfoView->changeStepAndKcalInfokcal(steps, kcal);
+            if (upload) me->uploadUserStepInfo(true);
         });
 }
 

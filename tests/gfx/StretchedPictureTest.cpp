@@ -10,6 +10,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCompare.h"
+#include "platform/gfx/KeptCopies.h"
 
 using namespace gfx;
 
@@ -154,14 +155,39 @@ TEST(StretchedPictureTest, ACopyIsKeptForARepeatedPlacementOnly) {
 TEST(StretchedPictureTest, KeptCopiesStayWithinTheirBudget) {
     // Twenty screens' worth of stretched pictures, each drawn at its placement twice: the
     // oldest copies go, and a picture whose copy went is drawn rightly all the same.
+    constexpr double sx = 750.0 / 47, sy = 1334.0 / 83;
+    constexpr std::size_t kScreen = 750u * 4 * 1334;  // one copy: a full screen, four bytes a pixel
+    const std::size_t budget = keptCopyBudget();
+    const std::size_t kFit = budget / kScreen;
+    ASSERT_GE(kFit, 2u);
     std::vector<Image> pictures;
     for (int i = 0; i < 20; ++i) pictures.push_back(backdrop());
+    const auto before = keptCopyStats();
+    cairo_surface_t* newest = nullptr;
     for (const Image& picture : pictures) {
-        for (int n = 0; n < 2; ++n) {
-            cairo_surface_t* s = picture.resampledCopy(750.0 / 47, 1334.0 / 83, 0, 0);
-            if (s) cairo_surface_destroy(s);
-        }
+        EXPECT_EQ(picture.resampledCopy(sx, sy, 0, 0), nullptr);  // the placement, seen once
+        cairo_surface_t* made = picture.resampledCopy(sx, sy, 0, 0);  // seen twice: the copy is made
+        ASSERT_NE(made, nullptr);
+        if (newest) cairo_surface_destroy(newest);
+        newest = made;
+        EXPECT_LE(keptCopyStats().bytes, budget);
     }
+    const auto after = keptCopyStats();
+    EXPECT_LE(after.bytes, budget);
+    EXPECT_GE(after.copies, kFit);  // the budget is full: as many of the newest as fit
+    EXPECT_GE(after.bytes, kFit * kScreen);
+    EXPECT_EQ(after.hits, before.hits);  // every copy so far was made, none handed out again
+    // The newest picture's copy is kept and handed out again; the oldest's went and is made anew.
+    cairo_surface_t* again = pictures.back().resampledCopy(sx, sy, 0, 0);
+    EXPECT_EQ(again, newest);
+    EXPECT_EQ(keptCopyStats().hits, before.hits + 1);
+    cairo_surface_t* remade = pictures.front().resampledCopy(sx, sy, 0, 0);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(keptCopyStats().hits, before.hits + 1);
+    EXPECT_LE(keptCopyStats().bytes, budget);
+    cairo_surface_destroy(newest);
+    cairo_surface_destroy(again);
+    cairo_surface_destroy(remade);
     const Image first = frame(pictures.front(), kPlacements[0]);
     expectSame(frame(pictures.front(), kPlacements[0]), first, "after eviction");
 }

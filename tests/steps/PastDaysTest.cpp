@@ -153,8 +153,12 @@ TEST_F(PastDaysTest, DaysThatCannotBeCountedHoldTheReportBack) {
 
 TEST_F(PastDaysTest, ALogoutDuringTheCollectionDropsIt) {
     lastUploadDaysAgo(2);
+    walk(-1, 4000);
+    walk(-2, 5000);
     storage().uploadHistoryStepData();
     runUntilIdle();
+    ASSERT_TRUE(storage().isCollectingHistory());
+    ASSERT_EQ(storage().collectedHistoryRecords(), 2u);  // both days counted, the report still to go
     VNUserModel::shareInstance().setIsLogined(false);  // another user may come next
     strido::VNSaveDataUtils::removeUserDefaultsForKey(strido::kHistoryStepDataKey);
     advance(VNHealthKitStorage::kHistoryWaitSeconds);

@@ -161,8 +161,14 @@ TEST_F(StepReadingTest, APhoneLeftOpenOvernightCountsTheNewDayFromMidnight) {
 TEST_F(StepReadingTest, NothingIsReadBeforeReadAccessWasAskedForAndErrorsCarryZeroes) {
     std::vector<Reading> readings;
     walk(0, 800);
-    observe(readings);  // the store is not made until read access is asked for
-    EXPECT_TRUE(readings.empty());
+    observe(readings);  // the store is not made until read access is asked for: one error, no figures
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_TRUE(readings[0].error);
+    EXPECT_EQ(readings[0].steps, 0);
+    walk(0, 900);
+    runUntilIdle();
+    EXPECT_EQ(readings.size(), 1u);
+    readings.clear();
 
     grantReadAccess();
     platform::HealthStore::shared().setQueryError("locked");

@@ -1,4 +1,5 @@
 #include "platform/gfx/Image.h"
+#include "platform/gfx/KeptCopies.h"
 
 #include <cairo.h>
 #include <png.h>
@@ -68,6 +69,7 @@ struct KeptCopies {
         const double screen = pixels(d.screenWidth, d.scale) * pixels(d.screenHeight, d.scale) * 4;
         return static_cast<std::size_t>(kScreens * screen);
     }
+    std::size_t hits = 0;  // copies handed out again
 
     static std::size_t size(cairo_surface_t* s) {
         return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -573,6 +575,7 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
     }
     if (kept.copy) {
         copies.touch(*impl_);
+        ++copies.hits;
     } else {
         // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
         // a plain copy rather than a blend.
@@ -600,6 +603,14 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
         copies.add(*impl_, copy);
     }
     return cairo_surface_reference(kept.copy);
+}
+
+std::size_t keptCopyBudget() { return KeptCopies::budget(); }
+
+KeptCopyStats keptCopyStats() {
+    auto& k = keptCopies();
+    std::lock_guard<std::mutex> lock(k.mu);
+    return {k.bytes, k.recent.size(), k.hits};
 }
 
 Color Image::pixelAt(int x, int y) const {

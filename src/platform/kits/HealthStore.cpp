@@ -70,8 +70,15 @@ HealthStore::QueryId HealthStore::executeObserverQuery(ObserverHandler updateHan
 
 void HealthStore::stopQuery(QueryId id) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         observers_.erase(id);
+        // A handler of the query already under way on another thread finishes
+        // first (one stopping its own query from inside goes on).
+        const auto me = std::this_thread::get_id();
+        handlerEnded_.wait(lock, [&] {
+            return std::none_of(runningHandlers_.begin(), runningHandlers_.end(),
+                                [&](const auto& r) { return r.first == id && r.second != me; });
+        });
     }
     log_.record("stopQuery", id);
 }
@@ -115,7 +122,7 @@ void HealthStore::executeStatisticsQuery(const Predicate& predicate, bool exclud
             sum = total;
         }
     }
-    if (completion) onWorker([completion, sum, error] { completion(sum, error); });
+    if (completion) answer([completion, sum, error] { completion(sum, error); });
 }
 
 void HealthStore::executeSampleQuery(const Predicate& predicate, std::size_t limit,
@@ -137,7 +144,7 @@ void HealthStore::executeSampleQuery(const Predicate& predicate, std::size_t lim
     if (order == SortOrder::EndDescending)
         std::stable_sort(found.begin(), found.end(), [](const Sample& a, const Sample& b) { return a.end > b.end; });
     if (limit > 0 && found.size() > limit) found.resize(limit);
-    if (completion) onWorker([completion, found, error] { completion(found, error); });
+    if (completion) answer([completion, found, error] { completion(found, error); });
 }
 
 void HealthStore::setHealthDataAvailable(bool available) {
@@ -195,6 +202,37 @@ std::size_t HealthStore::runningObserverCount() const {
     return observers_.size();
 }
 
+void HealthStore::answer(std::function<void()> task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (holdAnswers_) {
+            held_.push_back(std::move(task));
+            return;
+        }
+    }
+    onWorker(std::move(task));
+}
+
+void HealthStore::holdAnswers(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdAnswers_ = hold;
+}
+
+std::size_t HealthStore::heldAnswerCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_.size();
+}
+
+void HealthStore::releaseHeldAnswer(std::size_t index) {
+    std::function<void()> task;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (index >= held_.size() || !held_[index]) return;
+        task = std::exchange(held_[index], nullptr);
+    }
+    onWorker(std::move(task));
+}
+
 void HealthStore::samplesChanged() {
     std::map<QueryId, ObserverHandler> observers;
     Error error;
@@ -209,12 +247,20 @@ void HealthStore::samplesChanged() {
 void HealthStore::fireObserver(QueryId id, const ObserverHandler& handler, const Error& error) {
     if (!handler) return;
     onWorker([this, handler, id, error] {
-        // A query stopped before its turn came stays quiet.
+        // A query stopped before its turn came stays quiet; one stopped from
+        // now on waits for this call to end.
+        const std::pair<QueryId, std::thread::id> me{id, std::this_thread::get_id()};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!observers_.count(id)) return;
+            runningHandlers_.push_back(me);
         }
         handler(id, error);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            runningHandlers_.erase(std::find(runningHandlers_.begin(), runningHandlers_.end(), me));
+        }
+        handlerEnded_.notify_all();
     });
 }
 
@@ -230,6 +276,8 @@ void HealthStore::reset() {
         indexed_ = true;
         observers_.clear();
         nextQuery_ = 1;
+        holdAnswers_ = false;
+        held_.clear();
     }
     log_.clear();
 }

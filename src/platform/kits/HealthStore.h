@@ -5,12 +5,15 @@
 // Every handler runs on the worker queue, as the phone runs them on the
 // store's own queues.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/kits/KitScript.h"
@@ -53,6 +56,8 @@ public:
     // The update handler runs once when the query starts and again after
     // every change of the samples, until stopQuery.
     QueryId executeObserverQuery(ObserverHandler updateHandler);
+    // After the stop no update handler of the query starts, and one running
+    // on another thread has finished.
     void stopQuery(QueryId id);
     // Sum of the matching samples; those entered by hand are left out when asked.
     void executeStatisticsQuery(const Predicate& predicate, bool excludeUserEntered,
@@ -79,12 +84,21 @@ public:
     void clearSamples();
     std::vector<Sample> samples() const;
     std::size_t runningObserverCount() const;
+    // Keeps the answers of statistics and sample queries back (each taken
+    // when its query is made) until they are released one by one, so a test
+    // can let them arrive in any order.
+    void holdAnswers(bool hold);
+    // Answers held so far (a released one keeps its index).
+    std::size_t heldAnswerCount() const;
+    // Sends the held answer at the index (in the order the queries were made) on its way.
+    void releaseHeldAnswer(std::size_t index);
     const CallLog& log() const { return log_; }
     void reset();
 
 private:
     void samplesChanged();
     void fireObserver(QueryId id, const ObserverHandler& handler, const Error& error);
+    void answer(std::function<void()> task);
     std::vector<Sample> visibleMatches(const Predicate& predicate) const;
     void indexSamples() const;  // under mutex_
 
@@ -100,7 +114,12 @@ private:
     mutable double longestSample_ = 0;
     mutable bool indexed_ = true;
     std::map<QueryId, ObserverHandler> observers_;
+    // Update handlers running now (query, thread); a stop waits for them.
+    std::vector<std::pair<QueryId, std::thread::id>> runningHandlers_;
+    std::condition_variable handlerEnded_;
     QueryId nextQuery_ = 1;
+    bool holdAnswers_ = false;
+    std::vector<std::function<void()>> held_;  // nullptr once released
     CallLog log_;
 };
 
