@@ -259,8 +259,8 @@ void showShareSheet(const platform::ShareKit::Content&) {
         {"微信好友", ShareKit::Platform::WeChatSession}, {"微信朋友圈", ShareKit::Platform::WeChatTimeline},
         {"QQ", ShareKit::Platform::QQ},                 {"QQ空间", ShareKit::Platform::QZone},
         {"新浪微博", ShareKit::Platform::SinaWeibo},     {"人人网", ShareKit::Platform::Renren}};
-    for (const auto& [title, where] : platforms)
-        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where](const ui::AlertAction&) {
+    for (const auto& [title, target] : platforms)
+        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where = target](const ui::AlertAction&) {
             ShareKit::shared().scriptShareResult({ShareKit::State::Success, where, ""});
         }));
     sheet->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [](const ui::AlertAction&) {
