@@ -119,6 +119,7 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         // Throwaway demo data on this machine: a light password hash keeps start-up quick.
         so.pbkdf2Iterations = 1000;
         so.log = [](const std::string&) {};
+        so.requestLog = o.standinRequestLog;
         // The stand-in starts on a thread of its own while this one readies the text system
         // that the first screen needs: the two overlap.
         std::string failure;
