@@ -119,6 +119,7 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         // Throwaway demo data on this machine: a light password hash keeps start-up quick.
         so.pbkdf2Iterations = 1000;
         so.log = [](const std::string&) {};
+        so.requestLog = o.standinRequestLog;
         // The stand-in starts on a thread of its own while this one readies the text system
         // that the first screen needs: the two overlap.
         std::string failure;
@@ -259,8 +260,8 @@ void showShareSheet(const platform::ShareKit::Content&) {
         {"微信好友", ShareKit::Platform::WeChatSession}, {"微信朋友圈", ShareKit::Platform::WeChatTimeline},
         {"QQ", ShareKit::Platform::QQ},                 {"QQ空间", ShareKit::Platform::QZone},
         {"新浪微博", ShareKit::Platform::SinaWeibo},     {"人人网", ShareKit::Platform::Renren}};
-    for (const auto& [title, where] : platforms)
-        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where](const ui::AlertAction&) {
+    for (const auto& [title, target] : platforms)
+        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where = target](const ui::AlertAction&) {
             ShareKit::shared().scriptShareResult({ShareKit::State::Success, where, ""});
         }));
     sheet->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [](const ui::AlertAction&) {

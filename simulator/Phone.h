@@ -22,6 +22,7 @@ struct PhoneOptions {
     std::string appServiceURL;           // empty: the stand-in's
     std::string accountServiceURL;       // empty: the stand-in's
     bool standin = true;                 // start the stand-in when an address is missing
+    std::string standinRequestLog;       // the stand-in writes its request log here (empty: none)
 };
 
 // "375x667" -> width and height; false when malformed or out of reason.

@@ -85,6 +85,8 @@ const char* kUsage =
     "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
     "  --account-url URL      account service base URL (default: the built-in stand-in)\n"
     "  --no-standin           do not start the stand-in service\n"
+    "  --request-log FILE     the stand-in writes every call it gets to FILE, one a line,\n"
+    "                         without times, secrets or ciphers (two plays can be compared)\n"
     "  --random N             after the script, play N random user actions (taps on what is\n"
     "                         shown, drags, typing, delete, background, steps, waits, network\n"
     "                         off/on, fingerprint answers); the actions played are written to\n"
@@ -296,6 +298,8 @@ int main(int argc, char** argv) {
             std::string v = argv[++i];
             if (a == "--script") {
                 scriptPath = v;
+            } else if (a == "--request-log") {
+                phone.standinRequestLog = v;
             } else if (a == "--random" || a == "--seed") {
                 const bool digits = !v.empty() && v.size() <= 9 &&
                                     std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -314,6 +318,7 @@ int main(int argc, char** argv) {
         }
     }
     if (demo && randomActions > 0) return usage("--random plays on one phone: leave out --demo");
+    if (demo && !phone.standinRequestLog.empty()) return usage("--request-log logs one phone: leave out --demo");
     if (demo && !gallery && scriptPath.empty())
         return playDemoChapters(forwarded, outArg.empty() ? run.outDir : outArg, dataArg, quiet);
 

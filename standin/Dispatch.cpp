@@ -7,6 +7,7 @@
 
 #include "Crypto.h"
 #include "Http.h"
+#include "RequestLog.h"
 #include "Service.h"
 
 namespace standin {
@@ -129,6 +130,7 @@ constexpr int kMaxJsonDepth = 32;
 
 void Service::handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
                         std::map<std::string, std::string> files, httplib::Response& res) {
+    if (requestLog_) requestLog_->write(req, path, body, files);
     Reply r;
     std::string ticket;
     try {

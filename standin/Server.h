@@ -76,6 +76,9 @@ struct Options {
     int loginMaxDelaySeconds = 15 * 60;
 
     std::function<void(const std::string&)> log;  // default: standard error
+    // When set, every API call is written to this file as it arrives (see
+    // RequestLog.h): for comparing two runs of the same script.
+    std::string requestLog;
 };
 
 class Service;

@@ -10,6 +10,7 @@
 
 #include "Crypto.h"
 #include "Http.h"
+#include "RequestLog.h"
 
 namespace standin {
 
@@ -57,6 +58,7 @@ bool Service::verifyNow(const std::string& secret, const std::string& stored) {
 }
 
 std::string Service::reserve() {
+    if (!opts_.requestLog.empty()) requestLog_ = std::make_unique<RequestLog>(opts_.requestLog);
     http_ = std::make_unique<HttpFront>(*this, opts_);
     port_ = http_->reserve();
     std::string host = opts_.listenAddress == "0.0.0.0" ? "127.0.0.1" : opts_.listenAddress;

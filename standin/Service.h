@@ -34,6 +34,7 @@
 namespace standin {
 
 class HttpFront;
+class RequestLog;
 
 // Pages and pictures served under "/stridoApp/strido/web" and ".../img".
 struct Assets {
@@ -209,6 +210,7 @@ private:
     std::unique_ptr<Db> db_;
     std::unique_ptr<DbThread> dbThread_;
     std::unique_ptr<HttpFront> http_;
+    std::unique_ptr<RequestLog> requestLog_;  // Options::requestLog
     Routes routes_;
     std::atomic<int64_t> clockOffset_{0};
     HashGate hashGate_;

@@ -1,7 +1,7 @@
 #pragma once
 // The whole shell against the in-process stand-in, as the end-to-end roads
-// drive it: the shell fixture with the service clients on a fresh, quiet
-// stand-in, the app launched on a logged-out record (not its first start) and
+// drive it: the worker queues on real threads as in the app, the shell fixture
+// with the service clients on a fresh, quiet stand-in, the app launched on a logged-out record (not its first start) and
 // past the launch overlay, and the helpers a user's hands need on its window.
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@ namespace apptest {
 
 class StandinShellTest : public ShellTest {
 protected:
+    StandinShellTest() { workers = testenv::Workers::Threads; }
     void SetUp() override {
         ShellTest::SetUp();
         testsupport::pointServiceClients(standin.start(testsupport::quietStandinOptions()));

@@ -28,6 +28,7 @@ const std::string kPay = "135790";
 
 class AppAgainstStandin : public testenv::PlatformTest {
 protected:
+    AppAgainstStandin() { workers = testenv::Workers::Threads; }
     void SetUp() override {
         PlatformTest::SetUp();
         VNUserModel::shareInstance().reset();

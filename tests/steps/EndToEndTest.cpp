@@ -18,6 +18,7 @@ namespace {
 
 class StepRoadEndToEnd : public HomeTest {
 protected:
+    StepRoadEndToEnd() { workers = testenv::Workers::Threads; }
     void SetUp() override {
         HomeTest::SetUp();
         // The phone's clock on the service's own days.

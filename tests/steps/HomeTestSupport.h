@@ -57,14 +57,7 @@ protected:
         settleAll();
     }
     // Runs what is due until nothing is in flight (replies come in real time; the clock stands).
-    void settleAll() {
-        for (int i = 0; i < 1000; ++i) {
-            runUntilIdle();
-            if (platform::InFlight::count() == 0) break;
-            platform::InFlight::waitUntilIdleOrPost(5);
-        }
-        runUntilIdle();
-    }
+    void settleAll() { settle(); }
     // Moves the clock on, letting replies arrive on the way.
     void pass(double seconds) {
         const double step = 0.05;

@@ -26,7 +26,7 @@ bool sameColor(ui::Color c, int r, int g, int b) {
 std::string headPNG() {
     return ui::Image::draw({12, 9}, 1, [](gfx::GraphicsContext& ctx) {
                ctx.setFillColor(ui::Color::rgb(10, 20, 30));
-               ctx.fillRect({0, 0, 12, 9});
+               ctx.fillRect(ui::Rect::make(0, 0, 12, 9));
            }).pngData();
 }
 

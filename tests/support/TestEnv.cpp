@@ -1,9 +1,11 @@
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/Device.h"
+#include "platform/InFlight.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
@@ -24,7 +26,12 @@ void removeTree(const std::string& path) {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
-void startFreshPhone(const std::string& dir) {
+Workers workersFor(Workers asked) {
+    const char* env = std::getenv("STRIDO_TEST_WORKER_THREADS");
+    return env && std::string(env) == "1" ? Workers::Threads : asked;
+}
+
+void startFreshPhone(const std::string& dir, Workers workers) {
     platform::Sandbox::setRoot(dir);
     platform::UserDefaults::standard().reload();
     auto& loop = platform::RunLoop::main();
@@ -33,23 +40,53 @@ void startFreshPhone(const std::string& dir) {
     loop.useVirtualClock();
     platform::NotificationCenter::defaultCenter().removeAll();
     platform::Device::resetToDefaults();
-    platform::WorkerQueue::global().setInline(true);
+    platform::WorkerQueue::global().setInline(workersFor(workers) == Workers::Inline);
     platform::Reachability::reset();
 }
 
 void PlatformTest::SetUp() {
     dataDir = makeTempDir();
-    startFreshPhone(dataDir);
+    startFreshPhone(dataDir, workers);
 }
 
 void PlatformTest::TearDown() {
+    // A job still on a worker thread finishes before the phone it works on goes.
+    platform::WorkerQueue::global().waitIdle();
     platform::WorkerQueue::global().setInline(false);
     platform::RunLoop::main().reset();
     platform::NotificationCenter::defaultCenter().removeAll();
     removeTree(dataDir);
 }
 
-void PlatformTest::advance(double seconds) { platform::RunLoop::main().advance(seconds); }
-void PlatformTest::runUntilIdle() { platform::RunLoop::main().runUntilIdle(); }
+namespace {
+// The main loop idle and no work in flight (the clock standing), else a failure.
+void settleWork() {
+    if (!platform::InFlight::settle(60)) ADD_FAILURE() << platform::InFlight::count() << " piece(s) of work still in flight";
+}
+}  // namespace
+
+void PlatformTest::advance(double seconds) {
+    auto& loop = platform::RunLoop::main();
+    if (workersFor(workers) == Workers::Inline) {
+        loop.advance(seconds);
+        return;
+    }
+    settleWork();
+    double done = 0;
+    while (seconds - done > 1e-9) {
+        // On to the next task due (or the end), then what it started ends.
+        const double step = std::min(std::max(loop.nextTaskDelay(), 0.0), seconds - done);
+        loop.advance(step);
+        done += step;
+        settleWork();
+    }
+}
+
+void PlatformTest::runUntilIdle() {
+    if (workersFor(workers) == Workers::Inline)
+        platform::RunLoop::main().runUntilIdle();
+    else
+        settleWork();
+}
 
 }  // namespace testenv

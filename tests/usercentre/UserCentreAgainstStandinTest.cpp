@@ -63,6 +63,7 @@ bool reddish(const ui::Image& image) {
 
 class UserCentreAgainstStandin : public testenv::PlatformTest {
 protected:
+    UserCentreAgainstStandin() { workers = testenv::Workers::Threads; }
     void SetUp() override {
         PlatformTest::SetUp();
         apptest::resetShellKits();
@@ -90,21 +91,8 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // Runs the main loop until nothing is in flight and nothing is posted.
-    void settle() {
-        auto& loop = platform::RunLoop::main();
-        for (int i = 0; i < 400; ++i) {
-            loop.runUntilIdle();
-            const auto posts = loop.postCount();
-            if (platform::InFlight::count() == 0) {
-                loop.runUntil([] { return false; }, 0.01);
-                loop.runUntilIdle();
-                if (platform::InFlight::count() == 0 && loop.postCount() == posts) return;
-            } else {
-                platform::InFlight::waitUntilIdleOrPost(0.5);
-            }
-        }
-    }
+    // Runs the main loop (the clock standing) until nothing is in flight and nothing is due.
+    void settle() { ASSERT_TRUE(platform::InFlight::settle(30)) << platform::InFlight::count() << " still in flight"; }
     void wait(double seconds) {
         settle();
         advance(seconds);

@@ -191,7 +191,9 @@ TEST_F(MoneyRoad, BindRechargeWithdrawListAndUnbind) {
         advance(0.5);
         ASSERT_FALSE(list->currentShowArray.empty()) << k.title;
         for (const auto& b : list->currentShowArray) EXPECT_EQ(b.tradeType, k.action) << k.title;
-        if (k.total) EXPECT_EQ(list->balanceLabel()->text(), k.total) << k.title;
+        if (k.total) {
+            EXPECT_EQ(list->balanceLabel()->text(), k.total) << k.title;
+        }
     }
     EXPECT_EQ(list->balanceLabel()->text(), money::amountText(start - 100000) + "元");
     delegate->navigationVC()->popToRootViewControllerAnimated(false);

@@ -216,7 +216,9 @@ void TableView::placeSupplementaryViews() {
     }
     if (!loaded_) return;
     Rect visible = bounds();
-    auto [first, last] = sectionsBetween(visible.minY(), visible.maxY());
+    // Plain names, not a structured binding: the lambda below uses them.
+    const auto between = sectionsBetween(visible.minY(), visible.maxY());
+    const std::size_t first = between.first, last = between.second;
     auto place = [&](std::map<int, Supplementary>& views, bool header) {
         // Those that left the screen go first, so that their title views serve the newcomers.
         std::map<int, Supplementary> leaving;
