@@ -122,6 +122,9 @@ std::string envelope(const Reply& r, const std::optional<std::string>& ticket) {
 
 namespace {
 const char* const kUploadCall = "strido/userInfo/uploadHeadImg";
+// How deep a JSON body may nest, the outer object counted: the calls take a
+// few levels; deeper bodies are refused before they are parsed.
+constexpr int kMaxJsonDepth = 32;
 }
 
 void Service::handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
@@ -147,13 +150,18 @@ void Service::handleApi(const httplib::Request& req, const std::string& path, co
                 if (!textOk) {
                     r = fail(code::kBadText, "请求中的文字不是有效的UTF-8编码");
                 } else if (!upload && !body.empty()) {
-                    json parsed = json::parse(body, nullptr, false);
-                    if (parsed.is_discarded())
+                    // Copying a value goes as deep as it nests, a level a
+                    // call: a body nested too deep is refused unparsed.
+                    const bool tooDeep = jsonDeeperThan(body, kMaxJsonDepth);
+                    json parsed = tooDeep ? json() : json::parse(body, nullptr, false);
+                    if (tooDeep)
+                        r = fail(code::kBadRequest, "请求内容嵌套过深");
+                    else if (parsed.is_discarded())
                         r = fail(code::kBadRequest, "请求内容不是有效的JSON");
                     else if (!parsed.is_object())
                         r = fail(code::kBadRequest, "请求内容应为JSON对象");
                     else
-                        for (auto& [k, v] : parsed.items()) params[k] = v;
+                        for (auto& [k, v] : parsed.items()) params[k] = std::move(v);
                 }
                 if (textOk && r.code == 0) r = execute(it->second, req, path, std::move(params), std::move(files), ticket);
             }

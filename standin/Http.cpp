@@ -1,7 +1,9 @@
 #include "Http.h"
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,7 +55,10 @@ void refuseAndClose(httplib::Response& res, int status, int replyCode, const cha
 
 HttpFront::HttpFront(Service& svc, const Options& o) : svc_(svc), opts_(o) { routes(); }
 
-HttpFront::~HttpFront() { stop(); }
+HttpFront::~HttpFront() {
+    stop();
+    if (reserved_ >= 0) ::close(reserved_);
+}
 
 size_t HttpFront::bodyLimit(const std::string& call) const {
     if (call == kUploadCall) return opts_.maxUploadBody;
@@ -212,18 +217,47 @@ void HttpFront::routes() {
     });
 }
 
-int HttpFront::bind() {
-    int port = opts_.port == 0 ? http_.bind_to_any_port(opts_.listenAddress)
-                               : (http_.bind_to_port(opts_.listenAddress, opts_.port) ? opts_.port : -1);
-    if (port <= 0) throw std::runtime_error("cannot listen on " + opts_.listenAddress + ":" + std::to_string(opts_.port));
-    // The packaged server listens with a queue of five; a burst of new
-    // connections (many clients starting at once) needs a longer one.
-    if (listenSocket_ >= 0) ::listen(listenSocket_, 1024);
-    port_ = port;
-    return port;
+int HttpFront::reserve() {
+    // A socket bound to the port that does not listen holds it: connections
+    // are refused and nobody else binds it. The server's own socket binds it
+    // too (both allow it) and listens in serve().
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(opts_.port);
+    if (::getaddrinfo(opts_.listenAddress.c_str(), service.c_str(), &hints, &found) == 0) {
+        for (addrinfo* a = found; a && reserved_ < 0; a = a->ai_next) {
+            int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+            if (fd < 0) continue;
+            int yes = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            sockaddr_storage bound{};
+            socklen_t len = sizeof bound;
+            if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 &&
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len) == 0) {
+                reserved_ = fd;
+                port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                                    : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+            } else {
+                ::close(fd);
+            }
+        }
+        ::freeaddrinfo(found);
+    }
+    if (reserved_ < 0) throw std::runtime_error("cannot listen on " + opts_.listenAddress + ":" + service);
+    return port_;
 }
 
 void HttpFront::serve() {
+    const bool bound = http_.bind_to_port(opts_.listenAddress, port_);
+    ::close(reserved_);
+    reserved_ = -1;
+    if (!bound) throw std::runtime_error("cannot listen on " + opts_.listenAddress + ":" + std::to_string(port_));
+    // The packaged server listens with a queue of five; a burst of new
+    // connections (many clients starting at once) needs a longer one.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, 1024);
     thread_ = std::thread([this] {
         http_.listen_after_bind();
         {

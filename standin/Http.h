@@ -21,10 +21,13 @@ public:
     HttpFront(Service& svc, const Options& o);
     ~HttpFront();
 
-    // Binds the listening socket (listening from then on); answers the port.
+    // Takes the port (the one asked for, or a free one) without listening
+    // yet: a connection made now is refused, not left waiting on a service
+    // that is still filling its data. Answers the port. Throws
+    // std::runtime_error.
+    int reserve();
+    // Listens on the port taken and serves it on a thread of its own.
     // Throws std::runtime_error.
-    int bind();
-    // Serves the socket on a thread of its own.
     void serve();
     void stop();
 
@@ -42,6 +45,7 @@ private:
     httplib::Server http_;
     std::thread thread_;
     int listenSocket_ = -1;
+    int reserved_ = -1;  // the port's socket, bound but not listening, until serve()
     int port_ = 0;
     // Set once the server thread accepts (or has ended): stopping waits for
     // it, since a stop asked for before then would go unheard.

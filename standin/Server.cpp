@@ -11,9 +11,12 @@ std::string Server::start(const Options& options) {
     if (service_) throw std::runtime_error("the stand-in is already running");
     try {
         service_ = std::make_unique<Service>(options);
-        std::string url = service_->start();
-        // After the start: the demo's messages carry the service's address.
+        // The port is taken first, since the demo's messages carry the
+        // service's address; it listens once the data is in, so that the
+        // first request finds it.
+        std::string url = service_->reserve();
         if (options.seed) seedDemo();
+        service_->serve();
         return url;
     } catch (const std::exception& e) {
         service_.reset();

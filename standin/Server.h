@@ -87,10 +87,13 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Opens the database (schema created or migrated), binds the listening
-    // socket and serves it on a thread of its own. Returns once the socket is
-    // listening (a connection made right away is served), with the base URL
-    // "http://127.0.0.1:PORT". Throws std::runtime_error on failure.
+    // Opens the database (schema created or migrated), takes the port, adds
+    // the demo data when asked, and only then listens and serves on a thread
+    // of its own. Returns once the service is ready: listening, its data in
+    // (a connection made right away is served as the data says), with the
+    // base URL "http://127.0.0.1:PORT"; until then a connection to the port
+    // is refused. May be called on any thread; the Server is used from one
+    // thread at a time. Throws std::runtime_error on failure.
     std::string start(const Options& options);
     void stop();
 

@@ -56,12 +56,17 @@ bool Service::verifyNow(const std::string& secret, const std::string& stored) {
     return crypto::verifySecret(secret, stored);
 }
 
-std::string Service::start() {
+std::string Service::reserve() {
     http_ = std::make_unique<HttpFront>(*this, opts_);
-    port_ = http_->bind();
+    port_ = http_->reserve();
     std::string host = opts_.listenAddress == "0.0.0.0" ? "127.0.0.1" : opts_.listenAddress;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     baseURL_ = "http://" + host + ":" + std::to_string(port_);
+    return baseURL_;
+}
+
+void Service::serve() {
+    if (!http_) reserve();
     if (opts_.dbPath != ":memory:") {
         stopping_ = false;
         checkpointer_ = std::thread([this] {
@@ -79,7 +84,6 @@ std::string Service::start() {
         });
     }
     http_->serve();
-    return baseURL_;
 }
 
 void Service::stop() {

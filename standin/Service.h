@@ -58,8 +58,11 @@ public:
     explicit Service(const Options& o);
     ~Service();
 
-    // Binds and serves; answers the base URL once the socket listens.
-    std::string start();
+    // Takes the port without listening yet (connections are refused) and
+    // answers the base URL; serve() then listens and serves. Whatever must be
+    // in place before the first request (the seed data) goes in between.
+    std::string reserve();
+    void serve();
     void stop();
 
     const Options& opts() const { return opts_; }

@@ -50,4 +50,25 @@ std::string maskedIdNo(const std::string& idNo) {
     return idNo.substr(0, 3) + std::string(idNo.size() - 7, '*') + idNo.substr(idNo.size() - 4);
 }
 
+bool jsonDeeperThan(const std::string& text, int levels) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;  // the escaped character, a quote or a backslash included
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > levels) return true;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace standin

@@ -14,6 +14,10 @@ size_t characters(const std::string& s);
 bool allDigits(const std::string& s);
 bool validPhone(const std::string& p);
 bool hasControl(const std::string& s);
+// true when a JSON text nests arrays and objects more than `levels` deep (the
+// outermost counted), found without parsing it: brackets inside strings, and
+// quotes escaped in them, count for nothing. Nothing else is checked.
+bool jsonDeeperThan(const std::string& text, int levels);
 
 // "138****5678"
 std::string maskedPhone(const std::string& phone);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Crypto.h"
 #include "StandinClient.h"
 
 using namespace standintest;
@@ -175,6 +176,63 @@ TEST_F(StandinTest, TextThatIsNotUtf8IsRefused) {
     // Percent-escaped in the query string, as a GET carries it.
     EXPECT_EQ(client->get("strido/userInfo/updateNickname", {{"nickname", "\xFF\xFE"}}).code(), 1005);
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").content()["nickName"], "走路王");
+}
+
+namespace {
+
+// A login body whose member "deep" nests objects (or arrays) so that the body
+// is `depth` levels deep in all; `before` goes in front of it.
+std::string nestedLogin(int depth, bool arrays, const std::string& before) {
+    std::string deep;
+    const int inner = depth - 1;
+    if (arrays) {
+        deep = std::string(static_cast<size_t>(inner), '[') + std::string(static_cast<size_t>(inner), ']');
+    } else {
+        for (int i = 1; i < inner; ++i) deep += "{\"a\":";
+        deep += "{}" + std::string(static_cast<size_t>(inner - 1), '}');
+    }
+    return R"({"phone":"13812345678","password":")" + standin::crypto::base64Encode("abc12345") + "\"," + before +
+           "\"deep\":" + deep + "}";
+}
+
+}  // namespace
+
+TEST_F(StandinTest, ABodyNestedDeeperThanTheLimitIsRefusedBeforeItIsRead) {
+    // Deep nesting would cost the stand-in its stack; a body deeper than the
+    // limit is refused as bad input, whatever its size, and the stand-in
+    // serves on. Brackets inside texts are not nesting.
+    registerUser(*client, "13812345678");
+    const int limit = 32;  // levels, the outer object counted
+    const std::string openers = "\"note\":\"" + std::string(100, '{') + "\\\"" + std::string(100, '[') + "\",";
+    const std::string closers = "\"note\":\"" + std::string(100, '}') + std::string(100, ']') + "\",";
+    const std::string endsInBackslash = R"("note":"x\\",)";
+    struct Case {
+        const char* what;
+        int depth;
+        bool arrays;
+        std::string before;
+        int code;
+    } cases[] = {
+        {"objects at the limit", limit, false, "", 0},
+        {"arrays at the limit", limit, true, "", 0},
+        {"objects one level over", limit + 1, false, "", 1001},
+        {"arrays one level over", limit + 1, true, "", 1001},
+        {"six thousand levels", 6000, false, "", 1001},
+        {"opening brackets and an escaped quote in a text", limit, false, openers, 0},
+        {"closing brackets in a text", limit + 1, false, closers, 1001},
+        {"a text that ends in a backslash", limit + 1, false, endsInBackslash, 1001},
+    };
+    for (const auto& c : cases) {
+        const std::string body = nestedLogin(c.depth, c.arrays, c.before);
+        ASSERT_LT(body.size(), options().maxJsonBody) << c.what;
+        auto a = client->postRaw("user/api/login", body);
+        EXPECT_EQ(a.status, 200) << c.what;
+        EXPECT_EQ(a.code(), c.code) << c.what << ": " << a.body.dump();
+        if (c.code != 0) {
+            EXPECT_FALSE(a.body.value("desc", "").empty()) << c.what;
+        }
+    }
+    EXPECT_EQ(client->get("strido/userInfo/baseInfo").code(), 0);
 }
 
 namespace {
