@@ -269,7 +269,7 @@ void showShareSheet(const platform::ShareKit::Content&) {
         {"QQ", ShareKit::Platform::QQ},                 {"QQ空间", ShareKit::Platform::QZone},
         {"新浪微博", ShareKit::Platform::SinaWeibo},     {"人人网", ShareKit::Platform::Renren}};
     for (const auto& [title, where] : platforms)
-        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where](const ui::AlertAction&) {
+        sheet->addAction(ui::AlertAction::make(title, ui::AlertActionStyle::Default, [where = where](const ui::AlertAction&) {
             ShareKit::shared().scriptShareResult({ShareKit::State::Success, where, ""});
         }));
     sheet->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Cancel, [](const ui::AlertAction&) {
