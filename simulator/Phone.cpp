@@ -27,6 +27,8 @@ namespace sim {
 
 struct Phone::Impl {
     std::unique_ptr<standin::Server> server;
+    std::thread readying;  // the stand-in's data going in
+    std::string failure;   // why it did not start, once readying has ended
 };
 
 Phone::Phone() : d(std::make_unique<Impl>()) {}
@@ -120,38 +122,39 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         so.pbkdf2Iterations = 1000;
         so.log = [](const std::string&) {};
         so.requestLog = o.standinRequestLog;
-        // The stand-in starts on a thread of its own while this one readies the text system
-        // that the first screen needs: the two overlap.
-        std::string failure;
+        // The port is taken and listens at once, so the app has its address; the database, the
+        // demo data and the walker go in on a thread of their own while the app launches. A
+        // request made before then waits in the port's queue and is answered as the data says.
         d->server = std::make_unique<standin::Server>();
-        std::thread starting([&] {
-            try {
-                standinURL_ = d->server->start(so);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        warmUpText();
-        starting.join();
-        if (!failure.empty()) {
-            *why = "the stand-in service did not start: " + failure;
+        try {
+            standinURL_ = d->server->open(so);
+        } catch (const std::exception& e) {
+            *why = std::string("the stand-in service did not start: ") + e.what();
             d->server.reset();
             return false;
         }
-        // A walker with six weeks of days behind them, for the history's pages.
-        standin::Server::SeedUser walker{"13800000006", "abc12345", "135790", 800000, true, "远足者"};
-        walker.historyDays = 42;
-        for (int i = 0; i < 42; ++i) walker.dailySteps.push_back(4000 + (i * 3571) % 11000);
-        try {
-            d->server->seedUser(walker);
-        } catch (const std::exception&) {
-            // A kept data folder already holds the walker.
-        }
+        d->readying = std::thread([this] {
+            standin::Server& server = *d->server;
+            try {
+                server.ready([&server] {
+                    // A walker with six weeks of days behind them, for the history's pages.
+                    standin::Server::SeedUser walker{"13800000006", "abc12345", "135790", 800000, true, "远足者"};
+                    walker.historyDays = 42;
+                    for (int i = 0; i < 42; ++i) walker.dailySteps.push_back(4000 + (i * 3571) % 11000);
+                    try {
+                        server.seedUser(walker);
+                    } catch (const std::exception&) {
+                        // A kept data folder already holds the walker.
+                    }
+                });
+            } catch (const std::exception& e) {
+                d->failure = e.what();
+            }
+        });
         if (app.empty()) app = standinURL_ + "/stridoApp";
         if (account.empty()) account = standinURL_ + "/hadrixApp";
-    } else {
-        warmUpText();
     }
+    warmUpText();
     if (!app.empty()) settings.appServiceBaseURL = app;
     if (!account.empty()) settings.accountServiceBaseURL = account;
 
@@ -179,7 +182,13 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
     return true;
 }
 
+std::string Phone::standinFailure() {
+    if (d->readying.joinable()) d->readying.join();
+    return d->failure;
+}
+
 void Phone::stop() {
+    if (d && d->readying.joinable()) d->readying.join();
     if (d && d->server) {
         d->server->stop();
         d->server.reset();
@@ -300,6 +309,7 @@ PhoneHooks Phone::hooks() {
     h.setPastSteps = [this](long days, long n, std::string* why) { return setPastSteps(days, n, why); };
     h.secondsToMidnight = [this] { return secondsToMidnight(); };
     h.smsCode = [this](const std::string& phone) -> std::optional<std::string> {
+        standinFailure();  // the stand-in is ready (or has failed) before it is asked
         return d->server ? d->server->lastSmsCode(phone) : std::nullopt;
     };
     h.openScreen = [](const std::string& className, std::string* why) {

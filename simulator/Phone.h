@@ -38,6 +38,9 @@ public:
     // Applies the options to the platform (clock virtual from now on); false with *why on failure.
     bool start(const PhoneOptions& options, std::string* why);
     void stop();
+    // Why the stand-in service did not get ready (empty when it did or was
+    // not started); waits until it is either.
+    std::string standinFailure();
 
     // Hooks for the script runner: the health store's steps and the fingerprint reader's answers.
     PhoneHooks hooks();

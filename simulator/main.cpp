@@ -413,6 +413,10 @@ int main(int argc, char** argv) {
     sim::RunResult result = runner.run(*parsed.script);
     phase("script played");
     int code = 0;
+    if (const std::string failed = simPhone.standinFailure(); !failed.empty()) {
+        std::fprintf(stderr, "strido-sim: the stand-in service did not start: %s\n", failed.c_str());
+        code = 2;
+    }
     if (!result.ok) {
         std::fprintf(stderr, "strido-sim: %s\n", result.message.c_str());
         code = 1;

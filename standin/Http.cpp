@@ -250,7 +250,8 @@ int HttpFront::reserve() {
     return port_;
 }
 
-void HttpFront::serve() {
+void HttpFront::listen() {
+    if (listening_) return;
     const bool bound = http_.bind_to_port(opts_.listenAddress, port_);
     ::close(reserved_);
     reserved_ = -1;
@@ -258,6 +259,11 @@ void HttpFront::serve() {
     // The packaged server listens with a queue of five; a burst of new
     // connections (many clients starting at once) needs a longer one.
     if (listenSocket_ >= 0) ::listen(listenSocket_, 1024);
+    listening_ = true;
+}
+
+void HttpFront::serve() {
+    listen();
     thread_ = std::thread([this] {
         http_.listen_after_bind();
         {
@@ -299,7 +305,13 @@ void HttpFront::endIdleConnections(int port) {
 }
 
 void HttpFront::stop() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable()) {
+        // Listening but never served: the waiting connections are dropped.
+        if (listening_ && listenSocket_ >= 0) ::close(listenSocket_);
+        listenSocket_ = -1;
+        listening_ = false;
+        return;
+    }
     {
         std::unique_lock<std::mutex> lk(runMu_);
         runCv_.wait(lk, [this] { return accepting_; });

@@ -26,8 +26,12 @@ public:
     // that is still filling its data. Answers the port. Throws
     // std::runtime_error.
     int reserve();
-    // Listens on the port taken and serves it on a thread of its own.
-    // Throws std::runtime_error.
+    // Listens on the port taken without serving it yet: a connection made
+    // now waits its turn in the queue until serve(). Throws
+    // std::runtime_error.
+    void listen();
+    // Listens on the port taken (unless listen() did) and serves it on a
+    // thread of its own. Throws std::runtime_error.
     void serve();
     void stop();
 
@@ -45,7 +49,8 @@ private:
     httplib::Server http_;
     std::thread thread_;
     int listenSocket_ = -1;
-    int reserved_ = -1;  // the port's socket, bound but not listening, until serve()
+    int reserved_ = -1;  // the port's socket, bound but not listening, until listen()
+    bool listening_ = false;
     int port_ = 0;
     // Set once the server thread accepts (or has ended): stopping waits for
     // it, since a stop asked for before then would go unheard.

@@ -11,6 +11,7 @@ std::string Server::start(const Options& options) {
     if (service_) throw std::runtime_error("the stand-in is already running");
     try {
         service_ = std::make_unique<Service>(options);
+        service_->openData();
         // The port is taken first, since the demo's messages carry the
         // service's address; it listens once the data is in, so that the
         // first request finds it.
@@ -18,6 +19,32 @@ std::string Server::start(const Options& options) {
         if (options.seed) seedDemo();
         service_->serve();
         return url;
+    } catch (const std::exception& e) {
+        service_.reset();
+        throw std::runtime_error(std::string("stand-in failed to start: ") + e.what());
+    }
+}
+
+std::string Server::open(const Options& options) {
+    if (service_) throw std::runtime_error("the stand-in is already running");
+    try {
+        service_ = std::make_unique<Service>(options);
+        std::string url = service_->reserve();
+        service_->listen();
+        return url;
+    } catch (const std::exception& e) {
+        service_.reset();
+        throw std::runtime_error(std::string("stand-in failed to start: ") + e.what());
+    }
+}
+
+void Server::ready(const std::function<void()>& fill) {
+    if (!service_) throw std::logic_error("the stand-in has no port yet");
+    try {
+        service_->openData();
+        if (service_->opts().seed) seedDemo();
+        if (fill) fill();
+        service_->serve();
     } catch (const std::exception& e) {
         service_.reset();
         throw std::runtime_error(std::string("stand-in failed to start: ") + e.what());

@@ -98,6 +98,16 @@ public:
     // is refused. May be called on any thread; the Server is used from one
     // thread at a time. Throws std::runtime_error on failure.
     std::string start(const Options& options);
+    // The same start in two steps, for a caller that hands the address out
+    // before the data is in. open() takes the port and listens at once, but
+    // serves nothing: a connection made now waits (neither refused nor
+    // answered) until ready() has opened the database, added the demo data
+    // when asked, run `fill` (the caller's own data) and begun serving.
+    // ready() may run on another thread, which then uses the Server alone
+    // until it returns. If ready() fails the port is closed (waiting
+    // connections are dropped) and it throws std::runtime_error.
+    std::string open(const Options& options);
+    void ready(const std::function<void()>& fill = {});
     void stop();
 
     std::string baseURL() const;

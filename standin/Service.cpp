@@ -22,8 +22,6 @@ int hashThreadsFor(const Options& o) {
 }  // namespace
 
 Service::Service(const Options& o) : opts_(o), hashGate_(hashThreadsFor(o)) {
-    db_ = std::make_unique<Db>(opts_.dbPath);
-    migrate(*db_);
     addAccountRoutes(routes_);
     addMoneyRoutes(routes_);
     addTradingRoutes(routes_);
@@ -65,6 +63,16 @@ std::string Service::reserve() {
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     baseURL_ = "http://" + host + ":" + std::to_string(port_);
     return baseURL_;
+}
+
+void Service::openData() {
+    db_ = std::make_unique<Db>(opts_.dbPath);
+    migrate(*db_);
+}
+
+void Service::listen() {
+    if (!http_) reserve();
+    http_->listen();
 }
 
 void Service::serve() {

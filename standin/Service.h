@@ -63,6 +63,10 @@ public:
     // answers the base URL; serve() then listens and serves. Whatever must be
     // in place before the first request (the seed data) goes in between.
     std::string reserve();
+    // Listens on the port taken without serving yet (a connection waits).
+    void listen();
+    // Opens the database and creates or migrates its schema.
+    void openData();
     void serve();
     void stop();
 

@@ -144,3 +144,51 @@ TEST(StandinStart, TheProgramTakesALoginTheMomentItsPortOpensAndPrintsItsAddress
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "start " << i;
     }
 }
+
+// The start in two steps: the port listens before the data is in, and a login
+// made in between waits and is answered as the data (the caller's own users
+// too) says, never refused.
+TEST(StandinStart, ALoginMadeBeforeTheDataIsInWaitsAndIsAnsweredAsTheDataSays) {
+    for (int i = 0; i < kStarts; ++i) {
+        standin::Options o = testsupport::quietStandinOptions();
+        o.seed = true;
+        standin::Server server;
+        const std::string url = server.open(o);
+        ASSERT_EQ(url, "http://127.0.0.1:" + std::to_string(server.port()));
+        std::atomic<bool> asked{false};
+        Answer a;
+        std::thread login([&] {
+            Client c(server.port());
+            c.setTimeouts(1, 30);
+            asked = true;
+            a = c.post("user/api/login", {{"phone", "13800000006"}, {"password", standin::crypto::base64Encode("abc12345")}});
+        });
+        std::thread readying([&] {
+            server.ready([&] {
+                while (!asked) std::this_thread::yield();
+                // The login is on its way while the data is going in.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                standin::Server::SeedUser walker{"13800000006", "abc12345", "", 0, false, "walker"};
+                server.seedUser(walker);
+            });
+        });
+        login.join();
+        readying.join();
+        EXPECT_EQ(a.status, 200) << "start " << i;
+        EXPECT_EQ(a.code(), 0) << "start " << i << ": " << a.body.dump();
+        server.stop();
+    }
+}
+
+// A stand-in that listened but never got ready closes its port.
+TEST(StandinStart, AStandInThatCannotGetReadyClosesItsPort) {
+    standin::Options o = testsupport::quietStandinOptions();
+    o.dbPath = "/nonexistent-folder/standin.sqlite";
+    standin::Server server;
+    server.open(o);
+    const int port = server.port();
+    EXPECT_THROW(server.ready(), std::runtime_error);
+    Client c(port);
+    c.setTimeouts(1, 2);
+    EXPECT_EQ(c.post("user/api/login", {{"phone", "13800000006"}, {"password", "x"}}).status, 0);
+}
