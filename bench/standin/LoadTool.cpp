@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::string>> away(static_cast<size_t>(std::max(rounds, 1)));
     for (size_t k = 0; k < away.size(); ++k)
         for (int i = 0; i < load.longReports; ++i) {
-            char phone[24];
+            char phone[48];
             std::snprintf(phone, sizeof phone, "136%04zu%04d", k, i);
             standin::Server::SeedUser u{phone, "load1234", "", 100000, false, ""};
             u.historyDays = 3650;
