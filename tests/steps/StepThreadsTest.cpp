@@ -304,7 +304,8 @@ TEST_F(StepThreadsTest, PastDaysAreCountedAsDecided) {
         WorkerGate gate;
         gate.close();
         storage().uploadHistoryStepData();
-        runUntilIdle();
+        // The main loop only: the workers wait at the gate, so nothing settles yet.
+        platform::RunLoop::main().runUntilIdle();
         ASSERT_TRUE(storage().isCollectingHistory());
         platform::Device::current().systemVersion = "7.1";
         gate.open();
