@@ -15,78 +15,6 @@ constexpr std::size_t kMaxIntegerDigits = 12;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number's text split exactly: sign, integer digits, fraction digits.
-struct Decimal {
-    bool negative = false;
-    std::string integer;   // without leading zeros
-    std::string fraction;  // every digit after the point
-};
-
-// Reads "[-+]digits[.digits][e[-+]digits]" whole; a bare point or nothing is no number.
-std::optional<Decimal> readDecimal(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    Decimal d;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
-    std::string digits;
-    long point = -1;
-    for (; i < s.size() && (isDigit(s[i]) || s[i] == '.'); ++i) {
-        if (s[i] == '.') {
-            if (point >= 0) return std::nullopt;
-            point = static_cast<long>(digits.size());
-        } else {
-            digits += s[i];
-        }
-    }
-    if (digits.empty()) return std::nullopt;
-    if (point < 0) point = static_cast<long>(digits.size());
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        bool negExp = false;
-        if (i < s.size() && (s[i] == '-' || s[i] == '+')) negExp = s[i++] == '-';
-        if (i >= s.size()) return std::nullopt;
-        long exp = 0;
-        for (; i < s.size() && isDigit(s[i]); ++i) {
-            exp = exp * 10 + (s[i] - '0');
-            if (exp > 40) return std::nullopt;
-        }
-        point += negExp ? -exp : exp;
-    }
-    if (i != s.size()) return std::nullopt;
-    // Shift the point into the digits.
-    if (point < 0) {
-        digits.insert(0, static_cast<std::size_t>(-point), '0');
-        point = 0;
-    }
-    if (point > static_cast<long>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
-    d.integer = digits.substr(0, static_cast<std::size_t>(point));
-    d.fraction = digits.substr(static_cast<std::size_t>(point));
-    const auto first = d.integer.find_first_not_of('0');
-    d.integer = first == std::string::npos ? std::string() : d.integer.substr(first);
-    return d;
-}
-
-// Whole fen of a decimal and whether digits below the fen are left.
-struct FenParts {
-    Fen fen = 0;
-    bool restNonZero = false;
-    bool roundUp = false;
-};
-
-std::optional<FenParts> fenParts(const Decimal& d) {
-    if (d.integer.size() > kMaxIntegerDigits) return std::nullopt;
-    FenParts p;
-    for (char c : d.integer) p.fen = p.fen * 10 + (c - '0');
-    std::string frac = d.fraction;
-    while (frac.size() < 2) frac += '0';
-    p.fen = p.fen * 100 + (frac[0] - '0') * 10 + (frac[1] - '0');
-    const std::string rest = frac.substr(2);
-    p.restNonZero = rest.find_first_not_of('0') != std::string::npos;
-    p.roundUp = !rest.empty() && rest[0] >= '5';
-    return p;
-}
-
 const BillKind kKinds[kBillKindCount] = {
     {"0", kMenuAll, "all", "money", "账户金额：", "balance", "暂无交易流水记录^o^"},
     {"1", kMenuIn, "into", "into", "转入合计：", "rechargeAmt", "暂无转入流水记录^o^"},
@@ -109,11 +37,8 @@ std::optional<Fen> parseTypedAmount(const std::string& text) {
         if (fractionDigits == 0 || fractionDigits > 2) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    auto d = readDecimal(text);
-    if (!d) return std::nullopt;
-    auto p = fenParts(*d);
-    if (!p) return std::nullopt;
-    return p->fen;
+    // A plain decimal of at most two places: the reply reader gives its fen exactly.
+    return net::yuanFen(nlohmann::json(text));
 }
 
 std::string amountText(Fen fen) { return StringUtils::convertAmt(fen); }
