@@ -32,12 +32,6 @@ protected:
         standinServer.stop();
         HomeTest::TearDown();
     }
-    VNResponse call(const std::function<void(VNBaseService::ResponseBlock)>& start) {
-        auto got = std::make_shared<std::optional<VNResponse>>();
-        start([got](const VNResponse& r) { *got = r; });
-        platform::RunLoop::main().runUntil([&] { return got->has_value(); }, 10);
-        return got->value_or(VNResponse{});
-    }
     // The login screen's road, then the app started again on the stored record.
     void logInAndStart(const std::string& phone, const std::string& password) {
         ASSERT_TRUE(call([&](auto b) { VNUserService::userLoginWithMobileNopasswordcallback(phone, password, b); }).isSuccess);

@@ -4,11 +4,14 @@
 // the service, and helpers to walk, to read what the screen shows and to
 // count what went on the wire.
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "core/service/VNBaseService.h"
 #include "core/store/VNSaveDataUtils.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "platform/InFlight.h"
@@ -58,6 +61,13 @@ protected:
     }
     // Runs what is due until nothing is in flight (replies come in real time; the clock stands).
     void settleAll() { settle(); }
+    // One service call, waited for (at most 10 s of real time); an empty reply when none came.
+    VNResponse call(const std::function<void(VNBaseService::ResponseBlock)>& start) {
+        auto got = std::make_shared<std::optional<VNResponse>>();
+        start([got](const VNResponse& r) { *got = r; });
+        platform::RunLoop::main().runUntil([&] { return got->has_value(); }, 10);
+        return got->value_or(VNResponse{});
+    }
     // Moves the clock on, letting replies arrive on the way.
     void pass(double seconds) {
         const double step = 0.05;

@@ -46,12 +46,6 @@ protected:
         settleAll();
         HomeTest::TearDown();
     }
-    VNResponse call(const std::function<void(VNBaseService::ResponseBlock)>& start) {
-        auto got = std::make_shared<std::optional<VNResponse>>();
-        start([got](const VNResponse& r) { *got = r; });
-        platform::RunLoop::main().runUntil([&] { return got->has_value(); }, 10);
-        return got->value_or(VNResponse{});
-    }
     std::string todayOnPhone() const { return LocalDays().dateText(platform::RunLoop::main().wallTime()); }
 };
 
