@@ -47,11 +47,8 @@ void VNLeftMenuView::build() {
 
 void VNLeftMenuView::initLeftMenuTitle() {
     auto& record = VNUserModel::shareInstance();
-    const auto rec = record.recommendStatue();
-    long long status = 0;
-    if (rec.is_number()) status = rec.get<long long>();
-    else if (rec.is_string()) status = std::atoll(rec.get<std::string>().c_str());
-    entries_ = leftMenuEntries(record.isLogined(), status == 1);
+    // Read as the rate reply reads it: a status out of range is no status.
+    entries_ = leftMenuEntries(record.isLogined(), record.recommendStatueIntValue() == 1);
 }
 
 std::vector<std::string> VNLeftMenuView::titleArray() const {

@@ -95,13 +95,16 @@ TEST_F(SlideMenuTest, EntriesForBothLoginStates) {
     using V = std::vector<std::string>;
     struct Case {
         bool logged;
-        int recommend;
+        nlohmann::json recommend;
         V titles;
         std::string name;
     } cases[] = {
         {false, 0, {"活动中心", "帮助中心", "关于我们"}, "未登录"},
         {false, 1, {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
         {true, 1, {"我的Strido", "活动中心", "帮助中心", "关于我们", "邀请好友", "分享", "友情推荐"}, "Stridoer"},
+        // The status as the rate reply may send it: a text counts, a figure out of range is none.
+        {false, "1", {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
+        {true, 1e300, {"我的Strido", "活动中心", "帮助中心", "关于我们", "邀请好友", "分享"}, "Stridoer"},
     };
     for (const auto& c : cases) {
         start(375, 667, c.logged);
