@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "AppSteps.h"
+#include "core/service/VNBaseHandle.h"
 #include "platform/InFlight.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
@@ -109,7 +110,10 @@ std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
     return out;
 }
 
-Runner::Runner(RunOptions options, PhoneHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+Runner::Runner(RunOptions options, PhoneHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
+    // The app's ordinary call is given 10 s (a long one 60 s): scaled, it is given the settle time.
+    strido::VNBaseHandle::setTimeoutScale(options_.settleTimeoutSeconds / 10);
+}
 
 ui::Window* Runner::window() const {
     if (hooks_.window) return hooks_.window();

@@ -58,6 +58,10 @@ struct RunResult {
 
 class Runner {
 public:
+    // Once a runner is made, a service call is given as long as a step is given to settle: the
+    // phone's clock stands still while a step settles, so a call that is slow only because the
+    // machine is busy must not end in a time-out that a quiet machine would not see. Made before
+    // the app launches, it covers the launch's own calls too; the setting stays after it.
     Runner(RunOptions options, PhoneHooks hooks);
     // Plays every step; stops at the first failing one.
     RunResult run(const Script& script);

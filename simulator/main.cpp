@@ -395,6 +395,10 @@ int main(int argc, char** argv) {
     }
 
     phase("phone started");
+    // The runner is made before the launch: the launch's own service calls
+    // get its time-outs.
+    sim::PhoneHooks hooks = simPhone.hooks();
+    sim::Runner runner(run, hooks);
     std::shared_ptr<ui::Window> galleryWindow;
     auto& app = ui::Application::shared();
     if (withApp) {
@@ -408,8 +412,6 @@ int main(int argc, char** argv) {
     }
 
     phase("app launched");
-    sim::PhoneHooks hooks = simPhone.hooks();
-    sim::Runner runner(run, hooks);
     sim::RunResult result = runner.run(*parsed.script);
     phase("script played");
     int code = 0;

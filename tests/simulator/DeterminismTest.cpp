@@ -119,11 +119,8 @@ protected:
     std::string dir;
 };
 
-// Off in the regular run for now: played fifteen at once on a loaded machine, the
-// side menu's rows sometimes stand 50 points apart between plays, and the home
-// screen's first unread-message query reaches the service's log in some plays
-// only. STRIDO_KEEP_PLAYS=1 keeps the plays' folders for comparing them.
-TEST_F(DeterminismTest, DISABLED_TheNetworkedDemoChaptersGiveTheSameScreensAndCallsOnEveryPlay) {
+// STRIDO_KEEP_PLAYS=1 keeps the plays' folders for comparing them.
+TEST_F(DeterminismTest, TheNetworkedDemoChaptersGiveTheSameScreensAndCallsOnEveryPlay) {
     const char* source = std::getenv("STRIDO_SOURCE_DIR");
     ASSERT_TRUE(source);
     // Every play of every chapter at once, on a machine kept busy besides.

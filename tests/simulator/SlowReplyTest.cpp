@@ -17,6 +17,7 @@
 #include "ScriptedServer.h"
 #include "TestEnv.h"
 #include "core/service/VNBaseHandle.h"
+#include "platform/InFlight.h"
 #include "platform/WorkerQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -67,13 +68,14 @@ protected:
     }
 
     // Plays the script with replies that take `delay` seconds; the shot's view dump.
-    std::string play(double delay) {
+    std::string play(double delay, double settleTimeout = platform::InFlight::kSettleTimeout) {
         server->clear();
         server->script("/stridoApp/strido/common/getAd", Reply::envelope(0, "第一", nullptr).after(delay));
         server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "第二", nullptr).after(delay));
         sim::RunOptions options;
         options.outDir = dataDir + "/shots";
         options.scale = 1;
+        options.settleTimeoutSeconds = settleTimeout;
         sim::PhoneHooks hooks;
         hooks.window = [this] { return window.get(); };
         sim::Runner runner(options, hooks);
@@ -99,6 +101,14 @@ TEST_F(SlowReplyTest, SlowRepliesOnABusyMachineGiveTheQuietRunsDump) {
         busy = play(0.3);
     }
     EXPECT_EQ(busy, quiet);
+}
+
+// The phone's clock stands still while a step settles: a reply that comes later in real
+// seconds than the call's own time-out (a busy machine) still lands while the step may settle.
+TEST_F(SlowReplyTest, AReplyLaterThanTheCallsTimeOutStillLandsWhileTheStepMaySettle) {
+    strido::VNBaseHandle::setTimeoutScale(0.02);  // an ordinary call would be given 0.2 s
+    const std::string dump = play(0.6, 5);
+    EXPECT_NE(dump.find("第一，第二"), std::string::npos) << dump;
 }
 
 }  // namespace
