@@ -117,6 +117,42 @@ TEST(ImageTest, RegisteredNamesAndPlaceholders) {
     EXPECT_EQ(Image::named("no_such_picture").size(), (Size{12, 8}));
 }
 
+// A named picture drawn by code is drawn when its pixels are first needed, and once: its
+// size in points is known before. A screen-sized one, once drawn, is kept only while
+// something holds it, and drawn again when needed after that.
+TEST(ImageTest, NamedPicturesAreDrawnWhenFirstNeeded) {
+    static int iconDrawn = 0, backdropDrawn = 0;
+    ImageRegistry::addDrawn("test_lazy_icon", {20, 20}, [](GraphicsContext& g) {
+        ++iconDrawn;
+        g.setFillColor(Color::rgb(245, 184, 0));
+        g.fillRect(Rect::make(0, 0, 20, 20));
+    });
+    ImageRegistry::addDrawn("test_lazy_backdrop", {375, 667}, [](GraphicsContext&) { ++backdropDrawn; });
+
+    Image icon = Image::named("test_lazy_icon");
+    EXPECT_EQ(icon.size(), (Size{20, 20}));
+    EXPECT_FALSE(icon.isPlaceholder());
+    EXPECT_EQ(iconDrawn, 0);
+    EXPECT_EQ(icon.pixelWidth(), static_cast<int>(20 * Image::catalogueScale()));
+    EXPECT_GT(icon.pixelAt(2, 2).a, 0.9);
+    EXPECT_EQ(iconDrawn, 1);
+    icon = Image();
+    EXPECT_GT(Image::named("test_lazy_icon").pixelAt(2, 2).a, 0.9);
+    EXPECT_EQ(iconDrawn, 1);  // a small picture stays with the catalogue
+
+    {
+        Image backdrop = Image::named("test_lazy_backdrop");
+        EXPECT_EQ(backdrop.size(), (Size{375, 667}));
+        EXPECT_EQ(backdropDrawn, 0);
+        EXPECT_NE(backdrop.surface(), nullptr);
+        EXPECT_EQ(backdropDrawn, 1);
+        EXPECT_EQ(Image::named("test_lazy_backdrop").surface(), backdrop.surface());
+        EXPECT_EQ(backdropDrawn, 1);
+    }
+    EXPECT_NE(Image::named("test_lazy_backdrop").surface(), nullptr);
+    EXPECT_EQ(backdropDrawn, 2);
+}
+
 TEST(ImageTest, CapInsetsKeepCornersWhenStretched) {
     Image stretched = cornered().resizable({3, 3, 3, 3});
     Bitmap bmp({40, 30}, 1);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -24,8 +25,26 @@
 namespace gfx {
 
 struct Image::Impl {
-    cairo_surface_t* surface = nullptr;  // pixels, no device scale
-    double scale = 1;
+    // A named picture drawn by code is made when its pixels are first needed, as the phone
+    // decodes a named image when it is first drawn: until then only its size in points is
+    // known. pixels() and pixelScale() make it; the fields are read directly only where the
+    // picture is known to be made.
+    mutable cairo_surface_t* surface = nullptr;  // pixels, no device scale
+    mutable double scale = 1;
+    mutable std::function<Image(double)> make;  // set until the picture is made
+    double makeScale = 1;
+    mutable std::once_flag madeOnce;
+    cairo_surface_t* pixels() const {
+        if (make) std::call_once(madeOnce, [this] { makeNow(); });
+        return surface;
+    }
+    double pixelScale() const {
+        pixels();
+        return scale;
+    }
+    void makeNow() const;
+    // Once made: a screen-sized picture is kept by the catalogue only while something holds it.
+    static void keptWeaklyWhenLarge(const Impl* made);
     std::string name;
     bool placeholder = false;
     std::optional<EdgeInsets> caps;
@@ -113,6 +132,7 @@ Image::Impl::~Impl() {
 }
 
 void Image::Impl::learnOpacity() const {
+    cairo_surface_t* surface = pixels();
     cairo_surface_flush(surface);
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -457,7 +477,16 @@ Image Image::named(const std::string& name) {
     if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) key.resize(key.size() - 4);
     Image img = loadFromFolder(folder, key);
     if (img.isNull()) {
-        if (auto source = ImageRegistry::find(key); source && source->make) img = source->make(scale);
+        if (auto source = ImageRegistry::find(key); source && source->make) {
+            // Drawn when its pixels are first needed; the catalogue keeps it meanwhile.
+            auto impl = std::make_shared<Impl>();
+            impl->make = source->make;
+            impl->makeScale = scale;
+            impl->points = source->size;
+            impl->name = key;
+            std::lock_guard<std::mutex> lock(c.mu);
+            return c.cache[name] = Image(impl);
+        }
     }
     bool report = false;
     if (img.isNull()) {
@@ -485,26 +514,49 @@ Image Image::named(const std::string& name) {
     return img;
 }
 
+void Image::Impl::makeNow() const {
+    Image made = make(makeScale);
+    if (made.isNull()) made = Image::placeholder(name, points.value_or(kPlaceholderSize));
+    surface = cairo_surface_reference(made.impl_->pixels());
+    scale = made.impl_->pixelScale();
+    keptWeaklyWhenLarge(this);
+}
+
+void Image::Impl::keptWeaklyWhenLarge(const Impl* made) {
+    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_width(made->surface)) *
+                              static_cast<std::size_t>(cairo_image_surface_get_height(made->surface)) * 4;
+    if (bytes < Catalogue::kLargeBytes) return;
+    auto& c = catalogue();
+    std::lock_guard<std::mutex> lock(c.mu);
+    // The caller holds the picture, so letting go of the catalogue's hold destroys nothing here.
+    for (auto it = c.cache.begin(); it != c.cache.end(); ++it) {
+        if (it->second.impl_.get() != made) continue;
+        c.large[it->first] = it->second.impl_;
+        c.cache.erase(it);
+        return;
+    }
+}
+
 Size Image::size() const {
     if (!impl_) return {};
     if (impl_->points) return *impl_->points;
-    return {pixelWidth() / impl_->scale, pixelHeight() / impl_->scale};
+    return {pixelWidth() / impl_->pixelScale(), pixelHeight() / impl_->pixelScale()};
 }
-double Image::scale() const { return impl_ ? impl_->scale : 1; }
-int Image::pixelWidth() const { return impl_ ? cairo_image_surface_get_width(impl_->surface) : 0; }
-int Image::pixelHeight() const { return impl_ ? cairo_image_surface_get_height(impl_->surface) : 0; }
+double Image::scale() const { return impl_ ? impl_->pixelScale() : 1; }
+int Image::pixelWidth() const { return impl_ ? cairo_image_surface_get_width(impl_->pixels()) : 0; }
+int Image::pixelHeight() const { return impl_ ? cairo_image_surface_get_height(impl_->pixels()) : 0; }
 const std::string& Image::name() const {
     static const std::string empty;
     return impl_ ? impl_->name : empty;
 }
 bool Image::isPlaceholder() const { return impl_ && impl_->placeholder; }
-cairo_surface_t* Image::surface() const { return impl_ ? impl_->surface : nullptr; }
+cairo_surface_t* Image::surface() const { return impl_ ? impl_->pixels() : nullptr; }
 
 Image Image::resizable(const EdgeInsets& capInsets) const {
     if (!impl_) return {};
     auto impl = std::make_shared<Impl>();
-    impl->surface = cairo_surface_reference(impl_->surface);
-    impl->scale = impl_->scale;
+    impl->surface = cairo_surface_reference(impl_->pixels());
+    impl->scale = impl_->pixelScale();
     impl->name = impl_->name;
     impl->placeholder = impl_->placeholder;
     impl->points = impl_->points;
@@ -534,19 +586,19 @@ Image Image::tinted(const Color& color) const {
     cairo_surface_t* dst = detail::createImageSurface(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight());
     cairo_t* cr = cairo_create(dst);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_mask_surface(cr, impl_->surface, 0, 0);
+    cairo_mask_surface(cr, impl_->pixels(), 0, 0);
     cairo_destroy(cr);
     cairo_surface_flush(dst);
-    auto impl = wrap(dst, impl_->scale, impl_->name);
+    auto impl = wrap(dst, impl_->pixelScale(), impl_->name);
     impl->caps = impl_->caps;
     impl->points = impl_->points;
     return Image(impl);
 }
 
-std::string Image::pngData() const { return impl_ ? encodePNG(impl_->surface) : std::string(); }
+std::string Image::pngData() const { return impl_ ? encodePNG(impl_->pixels()) : std::string(); }
 bool Image::writePNG(const std::string& path) const { return writeFile(path, pngData()); }
 std::string Image::jpegData(double quality) const {
-    return impl_ ? jpeg::encode(impl_->surface, quality) : std::string();
+    return impl_ ? jpeg::encode(impl_->pixels(), quality) : std::string();
 }
 
 bool Image::isOpaque() const {
@@ -587,7 +639,7 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
         cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
         cairo_clip(cr);
         // As a picture is drawn: its edge pixels padded outwards, smoothed in between.
-        cairo_pattern_t* pat = cairo_pattern_create_for_surface(impl_->surface);
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(impl_->pixels());
         cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
         cairo_set_source(cr, pat);
@@ -615,12 +667,13 @@ KeptCopyStats keptCopyStats() {
 
 Color Image::pixelAt(int x, int y) const {
     if (!impl_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
-    cairo_surface_flush(impl_->surface);
-    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-    int stride = cairo_image_surface_get_stride(impl_->surface);
+    cairo_surface_t* surface = impl_->pixels();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
     uint32_t px;
     std::memcpy(&px, data + y * stride + x * 4, 4);
-    bool hasAlpha = cairo_image_surface_get_format(impl_->surface) == CAIRO_FORMAT_ARGB32;
+    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     double a = hasAlpha ? ((px >> 24) & 0xff) / 255.0 : 1.0;
     if (a <= 0) return Color::clear();
     double r = ((px >> 16) & 0xff) / 255.0, g = ((px >> 8) & 0xff) / 255.0, b = (px & 0xff) / 255.0;
