@@ -4,6 +4,9 @@
 
 #include "Service.h"
 
+#include <future>
+#include <vector>
+
 namespace standin {
 
 namespace {
@@ -17,14 +20,32 @@ int64_t userOrThrow(Service& s, Db& db, const std::string& phone) {
     if (!uid) throw std::runtime_error("no user " + phone);
     return *uid;
 }
+
+// The slow hashes of several secrets, made at once on threads of their own (as
+// many at a time as the service's hashing allows), in the secrets' order; an
+// empty secret has an empty hash.
+std::vector<std::string> hashAll(Service& s, const std::vector<std::string>& secrets) {
+    std::vector<std::future<std::string>> made;
+    for (const auto& secret : secrets)
+        made.push_back(std::async(std::launch::async, [&s, &secret] {
+            return secret.empty() ? std::string() : s.hashNow(secret);
+        }));
+    std::vector<std::string> hashes;
+    for (auto& m : made) hashes.push_back(m.get());
+    return hashes;
+}
 }  // namespace
 
 void Server::seedUser(const SeedUser& u) {
     Service& s = running(service_);
-    if (u.historyDays < 0 || u.historyDays > 3660) throw std::invalid_argument("historyDays out of range");
     // The slow hashes are made here, not on the database thread.
-    const std::string passwordHash = s.hashNow(u.password);
-    const std::string payHash = u.payPassword.empty() ? std::string() : s.hashNow(u.payPassword);
+    const auto hashes = hashAll(s, {u.password, u.payPassword});
+    seedHashedUser(u, hashes[0], hashes[1]);
+}
+
+void Server::seedHashedUser(const SeedUser& u, const std::string& passwordHash, const std::string& payHash) {
+    Service& s = running(service_);
+    if (u.historyDays < 0 || u.historyDays > 3660) throw std::invalid_argument("historyDays out of range");
     s.inTransaction([&](Db& db) {
         const int64_t now = s.now();
         const int64_t opened = now - int64_t(u.historyDays) * 86400;
@@ -84,22 +105,32 @@ void Server::seedDemo() {
     demo.historyDays = 10;
     for (int i = 10; i >= 1; --i) demo.dailySteps.push_back(2000 * i);
     demo.dailySteps.push_back(6800);
-    seedUser(demo);
     // Two more users for the ranking.
     SeedUser fast{"13900000001", "abc12345", "", 200000, false, "健步如飞"};
     fast.dailySteps = {12000};
-    seedUser(fast);
-    seedUser({"13900000002", "abc12345", "", 0, false, ""});
+    const SeedUser slow{"13900000002", "abc12345", "", 0, false, ""};
     // A card on file waiting for its holder to confirm it.
-    seedUser({"13900000003", "abc12345", "135790", 0, false, ""});
-    seedCardOnFile("13900000003");
-    // Friends the demo user invited: one who joined a week ago, bound a card
-    // and walks (the inviter's reward and share), one who has not joined.
-    seedInvitation("13800000000", "13900000004", "王五");
+    const SeedUser cardOnFile{"13900000003", "abc12345", "135790", 0, false, ""};
+    // A friend the demo user invited who joined a week ago, bound a card and
+    // walks (the inviter's reward and share).
     SeedUser friendUser{"13900000004", "abc12345", "", 100000, true, ""};
     friendUser.historyDays = 7;
     friendUser.dailySteps = {3500, 8000, 2000, 12000, 15000, 4000, 9000};
-    seedUser(friendUser);
+    // Every slow hash at once, the security answers' too (北京 / 实验小学 / 跑步);
+    // the rows then go in one after another, in this order.
+    const std::vector<const SeedUser*> users = {&demo, &fast, &slow, &cardOnFile, &friendUser};
+    std::vector<std::string> secrets;
+    for (const SeedUser* u : users) {
+        secrets.push_back(u->password);
+        secrets.push_back(u->payPassword);
+    }
+    for (const char* answer : {"北京", "实验小学", "跑步"}) secrets.push_back(answer);
+    const std::vector<std::string> hashes = hashAll(s, secrets);
+    for (std::size_t n = 0; n < 4; ++n) seedHashedUser(*users[n], hashes[2 * n], hashes[2 * n + 1]);
+    seedCardOnFile("13900000003");
+    // The friend who joined, and one who has not.
+    seedInvitation("13800000000", "13900000004", "王五");
+    seedHashedUser(friendUser, hashes[8], hashes[9]);
     seedInvitation("13800000000", "13900000005", "赵六");
     s.inTransaction([&](Db& db) {
         int64_t uid = *s.userByPhone(db, "13800000000");
@@ -107,8 +138,10 @@ void Server::seedDemo() {
                      s.baseURL() + "/stridoApp/strido/web/activityPage");
         return 0;
     });
-    // The security answers: 北京 / 实验小学 / 跑步.
-    const std::string a1 = s.hashNow("北京"), a2 = s.hashNow("实验小学"), a3 = s.hashNow("跑步");
+    // The security answers.
+    const std::string& a1 = hashes[2 * users.size()];
+    const std::string& a2 = hashes[2 * users.size() + 1];
+    const std::string& a3 = hashes[2 * users.size() + 2];
     s.inTransaction([&](Db& db) {
         db.run("UPDATE users SET q1 = '您的出生地是？', q2 = '您小学的校名是？', q3 = '您最喜欢的运动是？', "
                "a1 = ?, a2 = ?, a3 = ? WHERE phone = '13800000000'",

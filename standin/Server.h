@@ -164,6 +164,8 @@ public:
     std::string today() const;
 
 private:
+    // seedUser with its slow hashes made beforehand (empty pay hash: none set).
+    void seedHashedUser(const SeedUser& user, const std::string& passwordHash, const std::string& payHash);
     std::unique_ptr<Service> service_;
 };
 
