@@ -103,10 +103,15 @@ struct KeptCopies {
         kept.copy = nullptr;
         recent.erase(kept.use);
     }
-    void add(const Image::Impl& impl, cairo_surface_t* copy) {
-        const std::size_t more = size(copy);
+    // Lets go of the copies used longest ago until `more` bytes fit in the budget: done before a
+    // new copy is made, so that the old and the new never stand together past it.
+    void makeRoom(std::size_t more) {
         const std::size_t most = budget();
         while (!recent.empty() && bytes + more > most) drop(*recent.back());
+    }
+    void add(const Image::Impl& impl, cairo_surface_t* copy) {
+        const std::size_t more = size(copy);
+        makeRoom(more);
         impl.resampled.copy = copy;
         impl.resampled.use = recent.insert(recent.begin(), &impl);
         bytes += more;
@@ -632,7 +637,9 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
         // Whole pixels all round and nothing clear: the copy needs no alpha, and drawing it is
         // a plain copy rather than a blend.
         const bool solid = fx == 0 && fy == 0 && std::abs(right - w) < kHair && std::abs(bottom - h) < kHair && isOpaque();
-        cairo_surface_t* copy = detail::createImageSurface(solid ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+        const cairo_format_t format = solid ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+        copies.makeRoom(static_cast<std::size_t>(cairo_format_stride_for_width(format, w)) * static_cast<std::size_t>(h));
+        cairo_surface_t* copy = detail::createImageSurface(format, w, h);
         cairo_t* cr = cairo_create(copy);
         cairo_translate(cr, fx, fy);
         cairo_scale(cr, sx, sy);
