@@ -23,7 +23,9 @@ int64_t Service::incomeOn(Db& db, int64_t uid, int64_t day) {
 
 int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
     // The others' figures may be a second old; the user's own is fresh.
+    const int64_t mine = incomeOn(db, uid, day);
     auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> g(rankMu_);
     RankCache& rc = rankCache_;
     if (rc.day != day || now - rc.built > std::chrono::seconds(1)) {
         rc.day = day;
@@ -38,7 +40,6 @@ int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
                 day);
         std::sort(rc.sorted.begin(), rc.sorted.end());
     }
-    const int64_t mine = incomeOn(db, uid, day);
     int64_t above = rc.sorted.end() - std::upper_bound(rc.sorted.begin(), rc.sorted.end(), mine);
     if (auto it = rc.byUser.find(uid); it != rc.byUser.end() && it->second > mine) --above;
     return 1 + above;

@@ -77,6 +77,7 @@ void Service::listen() {
 
 void Service::serve() {
     if (!http_) reserve();
+    openReaders();
     if (opts_.dbPath != ":memory:") {
         stopping_ = false;
         checkpointer_ = std::thread([this] {
@@ -98,6 +99,7 @@ void Service::serve() {
 
 void Service::stop() {
     if (http_) http_->stop();
+    closeReaders();
     if (checkpointer_.joinable()) {
         {
             std::lock_guard<std::mutex> g(stopMu_);
