@@ -255,15 +255,17 @@ private:
     std::map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
     std::string sweepFrom_;                      // where the next sweep of old tickets starts
 
-    // Everyone's income today, at most a second old, for the rank (under
-    // rankMu_: the reading connections use it too).
-    std::mutex rankMu_;
-    struct RankCache {
+    // Everyone's income today, at most a second old, for the rank. A caller
+    // that finds it stale lists it anew on its own connection and puts its
+    // list in place, while the others go on with theirs.
+    struct RankList {
         int64_t day = -1;
         std::chrono::steady_clock::time_point built;
         std::vector<int64_t> sorted;  // ascending
         std::unordered_map<int64_t, int64_t> byUser;
-    } rankCache_;
+    };
+    std::mutex rankMu_;
+    std::shared_ptr<const RankList> rankList_;  // under rankMu_
 };
 
 // Moves the schema of a database made by an older stand-in forward.
