@@ -1,9 +1,11 @@
-// One call from its parameters to its reply. The call's database work is done
-// in turns on the database thread, each turn one transaction: the ticket is
-// checked and rolled on the first, a long absence is settled a piece at a
-// time, a handler with long work gives its turn back between pieces, and a
-// handler that needs a slow hash gives its turn back until the hash is made
-// on the caller's own thread.
+// One call from its parameters to its reply. The ticket is checked on the
+// caller's own thread and rolled once the call is answered. A call that only
+// reads runs on a reading connection; the others (and a read that finds it
+// must write) do their database work in turns on the writing connection, each
+// turn one transaction: the session is looked up on the first, a long absence
+// is settled a piece at a time, a handler with long work gives its turn back
+// between pieces, and a handler that needs a slow hash gives its turn back
+// until the hash is made on the caller's own thread.
 
 #include <algorithm>
 

@@ -80,12 +80,12 @@ public:
     void advanceClock(int64_t s) { clockOffset_ += s; }
     void log(const std::string& line) const;
 
-    // Runs f(db) on the database thread (reads).
+    // Runs f(db) in the writing connection's turn (reads).
     template <typename F>
     auto withDb(F&& f) {
         return dbThread_->run([&] { return f(*db_); });
     }
-    // Runs f(db) on the database thread, in one transaction that is committed
+    // Runs f(db) in the writing connection's turn, in one transaction that is committed
     // when f returns and undone when it throws.
     template <typename F>
     auto inTransaction(F&& f) {
