@@ -76,6 +76,11 @@ struct Route {
     // The user's finished days are settled (in pieces) before the handler
     // runs: the calls that show or move money.
     bool settlesFirst = false;
+    // Writes nothing as a rule (and keeps nothing but in the database): it
+    // runs on a reading connection alongside the writer, and on the writer's
+    // turn only when it finds it has something to write after all (finished
+    // days to settle first, a notice to clear).
+    bool readsOnly = false;
 };
 using Routes = std::map<std::string, Route>;
 

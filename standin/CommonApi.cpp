@@ -167,18 +167,18 @@ void addCommonRoutes(Routes& r) {
     r["strido/common/startPic"] = {startPic, false};
     r["strido/common/getAd"] = {getAd, false};
     r["strido/common/safetyAssurance"] = {safety, false};
-    r["strido/common/getPush"] = {getPush, true};
-    r["strido/common/hasReadMessage"] = {hasRead, true};
+    r["strido/common/getPush"] = {.fn = getPush, .needsUser = true, .settlesFirst = false, .readsOnly = true};
+    r["strido/common/hasReadMessage"] = {.fn = hasRead, .needsUser = true, .settlesFirst = false, .readsOnly = true};
     r["strido/common/resetMessage"] = {resetMessage, true};
     r["strido/common/getActivity"] = {activity, true};
     r["strido/common/commitAdvice"] = {advice, false};
-    r["strido/userInfo/baseInfo"] = {baseInfo, true};
-    r["strido/userInfo/idCardInfo"] = {idCardInfo, true};
+    r["strido/userInfo/baseInfo"] = {.fn = baseInfo, .needsUser = true, .settlesFirst = false, .readsOnly = true};
+    r["strido/userInfo/idCardInfo"] = {.fn = idCardInfo, .needsUser = true, .settlesFirst = false, .readsOnly = true};
     r["strido/userInfo/updateNickname"] = {nickname, true};
     r["strido/userInfo/uploadHeadImg"] = {headImage, true};
     r["strido/invite/sendInvitation"] = {invite, true};
-    r["strido/invite/acquireInvitedUsers"] = {invitedUsers, true};
-    r["strido/invite/acquireInviteSum"] = {inviteSum, true};
+    r["strido/invite/acquireInvitedUsers"] = {.fn = invitedUsers, .needsUser = true, .settlesFirst = false, .readsOnly = true};
+    r["strido/invite/acquireInviteSum"] = {.fn = inviteSum, .needsUser = true, .settlesFirst = false, .readsOnly = true};
 }
 
 }  // namespace standin

@@ -23,12 +23,12 @@ Stmt::Stmt(sqlite3* db, const std::string& sql) : db_(db) {
 }
 
 Stmt::Stmt(Db& db, const std::string& sql) : db_(db.handle()), stmt_(db.takeCached(sql)), sql_(sql) {
-    if (stmt_) {
-        cacheOwner_ = &db;
-        return;
-    }
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    if (!stmt_ && sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
         throw DbError(std::string("prepare: ") + sqlite3_errmsg(db_) + " in " + sql);
+    if (db.readsOnly() && !sqlite3_stmt_readonly(stmt_)) {
+        db.giveBack(sql, stmt_);
+        throw NeedsWriter{};
+    }
     cacheOwner_ = &db;
 }
 
@@ -95,6 +95,22 @@ Db::Db(const std::string& path) {
     }
 }
 
+Db::Db(const std::string& path, Reading) {
+    // Opened read-write all the same: a reader of a WAL database takes its
+    // part of the shared-memory index. Nothing is written through it (the
+    // statements are checked, and query_only refuses any that slips by).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError("cannot open database " + path + ": " + msg);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA query_only = 1");
+    readsOnly_ = true;
+}
+
 Db::~Db() {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
@@ -146,6 +162,15 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec("COMMIT");
     done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Db& db) : db_(db) { db_.exec("BEGIN"); }
+
+ReadTransaction::~ReadTransaction() {
+    try {
+        db_.exec("COMMIT");
+    } catch (...) {
+    }
 }
 
 void Transaction::savepoint(const char* name) { db_.exec(std::string("SAVEPOINT ") + name); }

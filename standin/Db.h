@@ -19,6 +19,10 @@ struct DbError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown on a reading connection by a statement that would write, before it
+// runs: the caller does the work again on the writing connection.
+struct NeedsWriter {};
+
 using DbValue = std::variant<std::nullptr_t, int64_t, std::string>;
 
 class Row {
@@ -65,6 +69,11 @@ private:
 class Db {
 public:
     explicit Db(const std::string& path);
+    // A second connection to a database file in WAL mode that only reads:
+    // it reads the last commit while the writing connection writes, and a
+    // statement that would write throws NeedsWriter instead of running.
+    struct Reading {};
+    Db(const std::string& path, Reading);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -73,6 +82,7 @@ public:
     int64_t lastInsertId() const;
     int changes() const;
     sqlite3* handle() { return db_; }
+    bool readsOnly() const { return readsOnly_; }
 
     // Runs a statement with the given arguments; returns nothing.
     template <typename... A>
@@ -116,7 +126,18 @@ private:
         bindAll(st, idx + 1, rest...);
     }
     sqlite3* db_ = nullptr;
+    bool readsOnly_ = false;
     std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+// A read transaction on a reading connection: every statement in it sees the
+// same commit. Ended (nothing to undo) when it goes.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Db& db);
+    ~ReadTransaction();
+private:
+    Db& db_;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK unless commit() ran.

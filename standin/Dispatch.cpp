@@ -1,9 +1,13 @@
-// One call from its parameters to its reply. The call's database work is done
-// in turns on the database thread, each turn one transaction: the ticket is
-// checked and rolled on the first, a long absence is settled a piece at a
-// time, a handler with long work gives its turn back between pieces, and a
-// handler that needs a slow hash gives its turn back until the hash is made
-// on the caller's own thread.
+// One call from its parameters to its reply. The ticket is checked on the
+// caller's own thread and rolled once the call is answered. A call that only
+// reads runs on a reading connection; the others (and a read that finds it
+// must write) do their database work in turns on the writing connection, each
+// turn one transaction: the session is looked up on the first, a long absence
+// is settled a piece at a time, a handler with long work gives its turn back
+// between pieces, and a handler that needs a slow hash gives its turn back
+// until the hash is made on the caller's own thread.
+
+#include <algorithm>
 
 #include "Crypto.h"
 #include "Http.h"
@@ -186,18 +190,40 @@ struct Service::Turn {
 
 Reply Service::execute(const Route& route, const httplib::Request& req, const std::string& path, json params,
                        std::map<std::string, std::string> files, std::string& nextTicket) {
+    const int64_t t = now();
+    // The ticket is checked and marked used on the caller's own thread (the
+    // tickets are in memory, under their own lock); its session is looked up
+    // with the call's first database work.
+    std::optional<int64_t> session;
+    if (route.needsUser) {
+        std::string given = req.get_header_value("vnTicket");
+        if (given.empty()) return fail(code::kLoginInvalid, "请先登录");
+        session = useTicket(given, t);
+        if (!session) return fail(code::kLoginInvalid, "登录已失效，请重新登录");
+    }
+    const bool sweepDue = ++calls_ % 512 == 0;
+    // When the session is live the next ticket is made once the call is
+    // answered, off the database thread too.
+    auto roll = [&](const Reply& r, bool sessionLive) {
+        if (route.needsUser && sessionLive) nextTicket = newTicket(*session, t);
+        return r;
+    };
+    if (route.readsOnly && !sweepDue) {
+        bool sessionLive = false;
+        if (auto r = readTurn(route, req, path, params, t, session, sessionLive)) return roll(*r, sessionLive);
+    }
+
     Call call{*this, *db_, req, std::move(params), std::move(files)};
-    call.now = now();
+    call.now = t;
     call.path = path;
     call.device = req.get_header_value("uuId");
     HashWork work;
     call.hashing = &work;
-    std::string ticket;
     bool first = true;
     for (int hashingRounds = 0;;) {
-        Turn t = dbThread_->run([&] { return turn(route, call, first, ticket); });
+        Turn turnDone = dbThread_->run([&] { return turn(route, call, first, sweepDue, session); });
         first = false;
-        if (t.needsHashing) {
+        if (turnDone.needsHashing) {
             // A handler asks for one round of hashes at a time; a stored hash
             // that keeps changing under it is not chased for ever.
             if (++hashingRounds > 6) throw std::runtime_error("the stored secrets kept changing");
@@ -207,7 +233,7 @@ Reply Service::execute(const Route& route, const httplib::Request& req, const st
             work.toMake.clear();
             continue;
         }
-        if (t.reply.more) {
+        if (turnDone.reply.more) {
             if (call.offThread) {
                 auto work = std::move(call.offThread);
                 call.offThread = nullptr;
@@ -215,23 +241,21 @@ Reply Service::execute(const Route& route, const httplib::Request& req, const st
             }
             continue;
         }
-        nextTicket = ticket;
-        return t.reply;
+        if (turnDone.reply.code == 0 && !call.issuedTicket.empty()) {
+            nextTicket = call.issuedTicket;
+            return turnDone.reply;
+        }
+        return roll(turnDone.reply, call.sessionId != 0);
     }
 }
 
-Service::Turn Service::turn(const Route& route, Call& c, bool first, std::string& ticket) {
+Service::Turn Service::turn(const Route& route, Call& c, bool first, bool sweepDue, std::optional<int64_t> session) {
     Db& db = *db_;
     if (first) {
-        if (++calls_ % 512 == 0) sweep(c.now);
+        if (sweepDue) sweep(c.now);
         if (route.needsUser) {
-            std::string given = c.req.get_header_value("vnTicket");
-            if (given.empty()) return {fail(code::kLoginInvalid, "请先登录")};
-            auto session = useTicket(given, c.now);
-            auto uid = session ? db.scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, c.now)
-                               : std::nullopt;
+            auto uid = db.scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, c.now);
             if (!uid) return {fail(code::kLoginInvalid, "登录已失效，请重新登录")};
-            ticket = newTicket(*session, c.now);
             c.userId = *uid;
             c.sessionId = *session;
         }
@@ -262,8 +286,81 @@ Service::Turn Service::turn(const Route& route, Call& c, bool first, std::string
         r = fail(code::kInternal, "服务繁忙，请稍后重试");
     }
     if (r.more || r.code == 0 || r.keepWrites) tx.commit();
-    if (r.code == 0 && !r.more && !c.issuedTicket.empty()) ticket = c.issuedTicket;
     return {r};
+}
+
+std::optional<Reply> Service::readTurn(const Route& route, const httplib::Request& req, const std::string& path,
+                                       const json& params, int64_t t, std::optional<int64_t> session,
+                                       bool& sessionLive) {
+    std::unique_ptr<Db> db;
+    {
+        std::unique_lock<std::mutex> lk(readersMu_);
+        if (readerCount_ == 0) return std::nullopt;  // an in-memory database: the writer's only
+        readersCv_.wait(lk, [this] { return !readers_.empty(); });
+        db = std::move(readers_.back());
+        readers_.pop_back();
+    }
+    struct GiveBack {
+        Service& s;
+        std::unique_ptr<Db>& db;
+        ~GiveBack() {
+            {
+                std::lock_guard<std::mutex> g(s.readersMu_);
+                s.readers_.push_back(std::move(db));
+            }
+            s.readersCv_.notify_one();
+        }
+    } giveBack{*this, db};
+
+    Call c{*this, *db, req, params};
+    c.now = t;
+    c.path = path;
+    c.device = req.get_header_value("uuId");
+    // No hashing here: a handler that asks for a hash goes to the writer.
+    HashWork none;
+    c.hashing = &none;
+    try {
+        ReadTransaction tx(*db);
+        if (route.needsUser) {
+            auto uid = db->scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, t);
+            if (!uid) return fail(code::kLoginInvalid, "登录已失效，请重新登录");
+            c.userId = *uid;
+            c.sessionId = *session;
+            sessionLive = true;
+        }
+        // Settled already, or the settlement writes (and goes to the writer).
+        if (route.settlesFirst && !settle(*db, c.userId, t, opts_.settleDaysPerPiece)) return std::nullopt;
+        Reply r = route.fn(c);
+        if (r.more) return std::nullopt;
+        return r;
+    } catch (const NeedsWriter&) {
+        return std::nullopt;
+    } catch (const NeedsHashing&) {
+        return std::nullopt;
+    } catch (const BadInput& e) {
+        return fail(code::kBadRequest, e.what());
+    } catch (const DbError&) {
+        // Whatever went wrong in reading goes the writer's way, which says so
+        // if it fails too.
+        sessionLive = false;
+        return std::nullopt;
+    }
+}
+
+void Service::openReaders() {
+    if (opts_.dbPath == ":memory:" || !db_) return;
+    const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 8);
+    std::lock_guard<std::mutex> g(readersMu_);
+    if (readerCount_ != 0) return;
+    for (size_t i = 0; i < n; ++i) readers_.push_back(std::make_unique<Db>(opts_.dbPath, Db::Reading{}));
+    readerCount_ = n;
+}
+
+void Service::closeReaders() {
+    std::unique_lock<std::mutex> lk(readersMu_);
+    readersCv_.wait(lk, [this] { return readers_.size() == readerCount_; });
+    readers_.clear();
+    readerCount_ = 0;
 }
 
 void Service::sweep(int64_t t) {

@@ -23,22 +23,29 @@ int64_t Service::incomeOn(Db& db, int64_t uid, int64_t day) {
 
 int64_t Service::incomeRank(Db& db, int64_t uid, int64_t day) {
     // The others' figures may be a second old; the user's own is fresh.
+    const int64_t mine = incomeOn(db, uid, day);
     auto now = std::chrono::steady_clock::now();
-    RankCache& rc = rankCache_;
-    if (rc.day != day || now - rc.built > std::chrono::seconds(1)) {
-        rc.day = day;
-        rc.built = now;
-        rc.sorted.clear();
-        rc.byUser.clear();
+    std::shared_ptr<const RankList> list;
+    {
+        std::lock_guard<std::mutex> g(rankMu_);
+        list = rankList_;
+    }
+    if (!list || list->day != day || now - list->built > std::chrono::seconds(1)) {
+        auto fresh = std::make_shared<RankList>();
+        fresh->day = day;
+        fresh->built = now;
         db.each("SELECT u.id, " + incomeExpr() + " FROM users u LEFT JOIN days d ON d.user_id = u.id AND d.day = ?1",
                 [&](const Row& r) {
-                    rc.byUser[r.i(0)] = r.i(1);
-                    rc.sorted.push_back(r.i(1));
+                    fresh->byUser[r.i(0)] = r.i(1);
+                    fresh->sorted.push_back(r.i(1));
                 },
                 day);
-        std::sort(rc.sorted.begin(), rc.sorted.end());
+        std::sort(fresh->sorted.begin(), fresh->sorted.end());
+        std::lock_guard<std::mutex> g(rankMu_);
+        if (!rankList_ || rankList_->day != day || rankList_->built < fresh->built) rankList_ = fresh;
+        list = std::move(fresh);
     }
-    const int64_t mine = incomeOn(db, uid, day);
+    const RankList& rc = *list;
     int64_t above = rc.sorted.end() - std::upper_bound(rc.sorted.begin(), rc.sorted.end(), mine);
     if (auto it = rc.byUser.find(uid); it != rc.byUser.end() && it->second > mine) --above;
     return 1 + above;

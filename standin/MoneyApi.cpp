@@ -240,17 +240,17 @@ Reply cashList(Call& c) {
 }  // namespace
 
 void addMoneyRoutes(Routes& r) {
-    r["strido/security/income/getRate"] = {getRate, false};
-    r["strido/security/income/getIncome"] = {getIncome, true, true};
-    r["strido/security/income/getHistoryIncome"] = {historyIncome, true, true};
+    r["strido/security/income/getRate"] = {.fn = getRate, .needsUser = false, .settlesFirst = false, .readsOnly = true};
+    r["strido/security/income/getIncome"] = {.fn = getIncome, .needsUser = true, .settlesFirst = true, .readsOnly = true};
+    r["strido/security/income/getHistoryIncome"] = {.fn = historyIncome, .needsUser = true, .settlesFirst = true, .readsOnly = true};
     r["strido/security/cash/rechargeInfo"] = {rechargeInfo, true};
     r["strido/security/cash/recharge"] = {recharge, true, true};
-    r["strido/security/cash/withdrawInfo"] = {withdrawInfo, true, true};
+    r["strido/security/cash/withdrawInfo"] = {.fn = withdrawInfo, .needsUser = true, .settlesFirst = true, .readsOnly = true};
     r["strido/security/cash/withdraw"] = {withdraw, true, true};
     r["strido/security/cash/getPhoneVerifyCode"] = {bindSms, true};
     r["strido/security/cash/bindBank"] = {bindBank, true, true};
     r["strido/security/cash/unbindBank"] = {unbindBank, true, true};
-    r["strido/security/cash/cashList"] = {cashList, true, true};
+    r["strido/security/cash/cashList"] = {.fn = cashList, .needsUser = true, .settlesFirst = true, .readsOnly = true};
 }
 
 }  // namespace standin

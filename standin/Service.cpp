@@ -77,6 +77,7 @@ void Service::listen() {
 
 void Service::serve() {
     if (!http_) reserve();
+    openReaders();
     if (opts_.dbPath != ":memory:") {
         stopping_ = false;
         checkpointer_ = std::thread([this] {
@@ -87,9 +88,30 @@ void Service::serve() {
                 return;
             }
             sqlite3_busy_timeout(side, 1000);
+            // A connection learns that the database keeps a write-ahead log
+            // when it first reads; until then a checkpoint on it does nothing.
+            sqlite3_exec(side, "SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
             std::unique_lock<std::mutex> lk(stopMu_);
-            while (!stopCv_.wait_for(lk, std::chrono::seconds(1), [this] { return stopping_; }))
-                sqlite3_wal_checkpoint_v2(side, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            while (!stopCv_.wait_for(lk, std::chrono::seconds(1), [this] { return stopping_; })) {
+                int logFrames = 0, copied = 0;
+                if (sqlite3_wal_checkpoint_v2(side, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) != SQLITE_OK ||
+                    logFrames <= 0)
+                    continue;
+                // The commits made while it copied are copied in the writer's
+                // turn, where no commit comes in between: a log copied whole
+                // is started again from its beginning by the next commit
+                // (unless a reader still reads in it), where under steady
+                // writing it would grow for ever, and every read that goes
+                // to it would look further.
+                lk.unlock();
+                try {
+                    dbThread_->run([this] {
+                        sqlite3_wal_checkpoint_v2(db_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                    });
+                } catch (const std::exception&) {
+                }
+                lk.lock();
+            }
             sqlite3_close(side);
         });
     }
@@ -98,6 +120,7 @@ void Service::serve() {
 
 void Service::stop() {
     if (http_) http_->stop();
+    closeReaders();
     if (checkpointer_.joinable()) {
         {
             std::lock_guard<std::mutex> g(stopMu_);

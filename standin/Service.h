@@ -80,12 +80,12 @@ public:
     void advanceClock(int64_t s) { clockOffset_ += s; }
     void log(const std::string& line) const;
 
-    // Runs f(db) on the database thread (reads).
+    // Runs f(db) in the writing connection's turn (reads).
     template <typename F>
     auto withDb(F&& f) {
         return dbThread_->run([&] { return f(*db_); });
     }
-    // Runs f(db) on the database thread, in one transaction that is committed
+    // Runs f(db) in the writing connection's turn, in one transaction that is committed
     // when f returns and undone when it throws.
     template <typename F>
     auto inTransaction(F&& f) {
@@ -204,7 +204,14 @@ private:
     struct Turn;
     Reply execute(const Route& route, const httplib::Request& req, const std::string& path, json params,
                   std::map<std::string, std::string> files, std::string& nextTicket);
-    Turn turn(const Route& route, Call& call, bool first, std::string& ticket);
+    Turn turn(const Route& route, Call& call, bool first, bool sweepDue, std::optional<int64_t> session);
+    // A call that writes nothing, on a reading connection: its reply, or
+    // nothing when it has something to write after all.
+    std::optional<Reply> readTurn(const Route& route, const httplib::Request& req, const std::string& path,
+                                  const json& params, int64_t now, std::optional<int64_t> session,
+                                  bool& sessionLive);
+    void openReaders();
+    void closeReaders();
     void sweep(int64_t now);
     void sweepTickets(int64_t now, int count);
     void rememberSms(const std::string& phone, const std::string& c);
@@ -213,6 +220,12 @@ private:
     Options opts_;
     std::unique_ptr<Db> db_;
     std::unique_ptr<DbThread> dbThread_;
+    // Reading connections for the calls that write nothing (a database file
+    // only), each used by one caller at a time; the free ones are here.
+    std::mutex readersMu_;
+    std::condition_variable readersCv_;
+    std::vector<std::unique_ptr<Db>> readers_;
+    size_t readerCount_ = 0;
     std::unique_ptr<HttpFront> http_;
     std::unique_ptr<RequestLog> requestLog_;  // Options::requestLog
     Routes routes_;
@@ -242,14 +255,17 @@ private:
     std::map<std::string, TicketInfo> tickets_;  // by SHA-256 of the ticket
     std::string sweepFrom_;                      // where the next sweep of old tickets starts
 
-    // Everyone's income today, at most a second old, for the rank (database
-    // thread only).
-    struct RankCache {
+    // Everyone's income today, at most a second old, for the rank. A caller
+    // that finds it stale lists it anew on its own connection and puts its
+    // list in place, while the others go on with theirs.
+    struct RankList {
         int64_t day = -1;
         std::chrono::steady_clock::time_point built;
         std::vector<int64_t> sorted;  // ascending
         std::unordered_map<int64_t, int64_t> byUser;
-    } rankCache_;
+    };
+    std::mutex rankMu_;
+    std::shared_ptr<const RankList> rankList_;  // under rankMu_
 };
 
 // Moves the schema of a database made by an older stand-in forward.

@@ -44,15 +44,17 @@ json Service::openSession(Db& db, int64_t uid, const std::string& clientId, int6
 
 std::string Service::newTicket(int64_t sessionId, int64_t t) {
     std::string ticket = crypto::randomHex(20);
+    std::string key = crypto::sha256Hex(ticket);  // hashed before the lock is taken
     std::lock_guard<std::mutex> g(ticketMu_);
-    tickets_[crypto::sha256Hex(ticket)] = TicketInfo{sessionId, t + opts_.ticketLifetimeSeconds, std::nullopt};
+    tickets_[std::move(key)] = TicketInfo{sessionId, t + opts_.ticketLifetimeSeconds, std::nullopt};
     sweepTickets(t, 8);
     return ticket;
 }
 
 std::optional<int64_t> Service::useTicket(const std::string& ticket, int64_t t) {
+    const std::string key = crypto::sha256Hex(ticket);
     std::lock_guard<std::mutex> g(ticketMu_);
-    auto it = tickets_.find(crypto::sha256Hex(ticket));
+    auto it = tickets_.find(key);
     if (it == tickets_.end()) return std::nullopt;
     TicketInfo& info = it->second;
     if (info.expires <= t || (info.superseded && *info.superseded + opts_.ticketGraceSeconds <= t)) return std::nullopt;
@@ -61,8 +63,9 @@ std::optional<int64_t> Service::useTicket(const std::string& ticket, int64_t t) 
 }
 
 std::optional<int64_t> Service::sessionOfTicket(const std::string& ticket) {
+    const std::string key = crypto::sha256Hex(ticket);
     std::lock_guard<std::mutex> g(ticketMu_);
-    auto it = tickets_.find(crypto::sha256Hex(ticket));
+    auto it = tickets_.find(key);
     if (it == tickets_.end()) return std::nullopt;
     return it->second.session;
 }

@@ -207,10 +207,10 @@ Reply preShare(Call& c) {
 
 void addSportRoutes(Routes& r) {
     r["strido/sport/dailyReport"] = {dailyReport, true};
-    r["strido/sport/rank"] = {rank, true, true};
-    r["strido/sport/list"] = {history, true, true};
-    r["strido/sport/totalStep"] = {totalStep, true, true};
-    r["strido/sport/preShare"] = {preShare, true};
+    r["strido/sport/rank"] = {.fn = rank, .needsUser = true, .settlesFirst = true, .readsOnly = true};
+    r["strido/sport/list"] = {.fn = history, .needsUser = true, .settlesFirst = true, .readsOnly = true};
+    r["strido/sport/totalStep"] = {.fn = totalStep, .needsUser = true, .settlesFirst = true, .readsOnly = true};
+    r["strido/sport/preShare"] = {.fn = preShare, .needsUser = true, .settlesFirst = false, .readsOnly = true};
 }
 
 }  // namespace standin

@@ -109,3 +109,99 @@ TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
     EXPECT_EQ(page(74), 0u);
     EXPECT_NE(totals["income"], "0.00");
 }
+
+namespace {
+
+const std::string kPhone = "13812345678";
+
+// A stand-in with its data in a file: the calls that only read run on
+// reading connections of their own while the writer writes.
+class StandinFileTest : public StandinTest {
+protected:
+    standin::Options options() override {
+        auto o = StandinTest::options();
+        o.dbPath = dataDir + "/standin.db";
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenTheyMust) {
+    const std::string today = server.today();
+    const int64_t day = *standin::rules::parseDay(today);
+    // Others write all the while: step reports of their own, and a ten-year
+    // report whose pieces keep the writer busy.
+    std::atomic<bool> stop{false};
+    std::atomic<int> othersFailed{0};
+    std::vector<std::thread> others;
+    for (int i = 0; i < 4; ++i)
+        others.emplace_back([&, i] {
+            const std::string phone = "1390000000" + std::to_string(i);
+            server.seedUser({phone, "abc12345", "", 50000, false, ""});
+            Client c(server.port());
+            if (c.post("user/api/login", {{"phone", phone}, {"password", standin::crypto::base64Encode("abc12345")}}).code())
+                ++othersFailed;
+            for (long steps = 100; !stop; steps += 7)
+                if (c.post("strido/sport/dailyReport", {{"content", json::array({stepRecord(phone, steps, today)})}}).code())
+                    ++othersFailed;
+        });
+    others.emplace_back([&] {
+        const std::string phone = "13700000001";
+        standin::Server::SeedUser away{phone, "abc12345", "", 100000, false, ""};
+        away.historyDays = 3650;
+        away.settled = false;
+        server.seedUser(away);
+        Client c(server.port());
+        login(c, phone);
+        json records = json::array();
+        for (int i = 0; i < 3650; ++i) records.push_back(stepRecord(phone, 2000 + i, standin::rules::dayText(day - i)));
+        if (c.post("strido/sport/dailyReport", {{"content", records}}).code()) ++othersFailed;
+    });
+
+    // Each report answered is in what the next read calls tell, and every
+    // read rolls the ticket the next call uses.
+    registerUser(*client, kPhone);
+    for (int i = 1; i <= 60; ++i) {
+        const long steps = 1000L * i;
+        ASSERT_EQ(client->post("strido/sport/dailyReport", {{"content", json::array({stepRecord(kPhone, steps, today)})}})
+                      .code(),
+                  0);
+        auto income = client->get("strido/security/income/getIncome");
+        ASSERT_EQ(income.code(), 0) << income.body.dump();
+        EXPECT_EQ(income.content()["steps"], steps);
+        auto share = client->post("strido/sport/preShare");
+        ASSERT_EQ(share.code(), 0) << share.body.dump();
+        EXPECT_EQ(share.content()["steps"], std::to_string(steps));
+    }
+    stop = true;
+    for (auto& t : others) t.join();
+    EXPECT_EQ(othersFailed, 0);
+    EXPECT_EQ(server.stepsOn("13700000001", standin::rules::dayText(day - 3649)), 2000 + 3649);
+
+    // Read calls that find something to write write it: a user away for a
+    // while is settled by the income query, whose balance is the one kept,
+    // and the end of the trial money is told once.
+    const std::string awayPhone = "13700000002";
+    standin::Server::SeedUser away{awayPhone, "abc12345", "", 100000, false, ""};
+    away.historyDays = 30;
+    away.settled = false;
+    server.seedUser(away);
+    Client c(server.port());
+    login(c, awayPhone);
+    auto income = c.get("strido/security/income/getIncome");
+    ASSERT_EQ(income.code(), 0) << income.body.dump();
+    EXPECT_GT(server.balanceFen(awayPhone), 100000);
+    EXPECT_EQ(income.content()["balance"], standin::rules::yuan(server.balanceFen(awayPhone)));
+    EXPECT_EQ(c.get("strido/security/income/getIncome").content()["balance"], income.content()["balance"]);
+
+    // The report settles the days, the trial's end among them; the query
+    // that tells of it then has the notice to clear.
+    server.advanceClock(8 * 86400);
+    login(*client, kPhone);
+    ASSERT_EQ(client->post("strido/sport/dailyReport", {{"content", json::array({stepRecord(kPhone, 10, server.today())})}})
+                  .code(),
+              0);
+    EXPECT_EQ(client->get("strido/security/income/getIncome").content()["notification"], 1);
+    EXPECT_EQ(client->get("strido/security/income/getIncome").content()["notification"], 0);
+}
