@@ -77,14 +77,7 @@ Db::Db(const std::string& path) {
         if (fd >= 0) ::close(fd);
     }
     // The service serialises every use of its connection itself.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DbError("cannot open database " + path + ": " + msg);
-    }
-    sqlite3_busy_timeout(db_, 5000);
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     exec("PRAGMA foreign_keys = ON");
     if (path != ":memory:") {
         // Commits append to the log without waiting for the disk; the log is
@@ -99,7 +92,12 @@ Db::Db(const std::string& path, Reading) {
     // Opened read-write all the same: a reader of a WAL database takes its
     // part of the shared-memory index. Nothing is written through it (the
     // statements are checked, and query_only refuses any that slips by).
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    exec("PRAGMA query_only = 1");
+    readsOnly_ = true;
+}
+
+void Db::open(const std::string& path, int flags) {
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -107,8 +105,6 @@ Db::Db(const std::string& path, Reading) {
         throw DbError("cannot open database " + path + ": " + msg);
     }
     sqlite3_busy_timeout(db_, 5000);
-    exec("PRAGMA query_only = 1");
-    readsOnly_ = true;
 }
 
 Db::~Db() {

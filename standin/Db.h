@@ -119,6 +119,8 @@ public:
     void giveBack(const std::string& sql, sqlite3_stmt* stmt);
 
 private:
+    // Opens the connection with the flags, waiting up to 5 s for a lock.
+    void open(const std::string& path, int flags);
     static void bindAll(Stmt&, int) {}
     template <typename T, typename... R>
     static void bindAll(Stmt& st, int idx, const T& v, const R&... rest) {

@@ -65,12 +65,8 @@ TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
     // Away since the account opened ten years ago: the report writes every
     // day and the settlement credits every day.
     const std::string phone = "13812345678";
-    standin::Server::SeedUser away{phone, "abc12345", "", 100000, false, ""};
-    away.historyDays = 3650;
-    away.settled = false;
-    server.seedUser(away);
     Client reporter(server.port());
-    login(reporter, phone);
+    tenYearsAway(reporter, phone);
     const int64_t today = *standin::rules::parseDay(server.today());
     json records = json::array();
     for (int i = 0; i < 3650; ++i) records.push_back(stepRecord(phone, 3000 + i % 9000, standin::rules::dayText(today - i)));
@@ -148,12 +144,8 @@ TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenThe
         });
     others.emplace_back([&] {
         const std::string phone = "13700000001";
-        standin::Server::SeedUser away{phone, "abc12345", "", 100000, false, ""};
-        away.historyDays = 3650;
-        away.settled = false;
-        server.seedUser(away);
         Client c(server.port());
-        login(c, phone);
+        tenYearsAway(c, phone);
         json records = json::array();
         for (int i = 0; i < 3650; ++i) records.push_back(stepRecord(phone, 2000 + i, standin::rules::dayText(day - i)));
         if (c.post("strido/sport/dailyReport", {{"content", records}}).code()) ++othersFailed;

@@ -47,6 +47,14 @@ std::string StandinTest::payCipher(Client& c, const std::string& password) {
     return standin::crypto::payCipher(password, key.content().get<std::string>(), strido::AppSettings::current().desInitVector);
 }
 
+void StandinTest::tenYearsAway(Client& c, const std::string& phone) {
+    standin::Server::SeedUser away{phone, "abc12345", "", 100000, false, ""};
+    away.historyDays = 3650;
+    away.settled = false;
+    server.seedUser(away);
+    login(c, phone);
+}
+
 void StandinTest::fundedUser(Client& c, const std::string& phone, const std::string& amount) {
     registerUser(c, phone);
     auto cipher = payCipher(c, "135790");

@@ -33,6 +33,8 @@ protected:
     static json stepRecord(const std::string& phone, long steps, const std::string& date) {
         return Client::stepRecord(phone, steps, date);
     }
+    // A user away since the account opened ten years ago (nothing settled), logged in on c.
+    void tenYearsAway(Client& c, const std::string& phone);
     // Sets a pay password, binds a card and recharges, ready for money calls.
     void fundedUser(Client& c, const std::string& phone, const std::string& amount);
 
