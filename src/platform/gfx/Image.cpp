@@ -31,7 +31,7 @@ struct Image::Impl {
     // picture is known to be made.
     mutable cairo_surface_t* surface = nullptr;  // pixels, no device scale
     mutable double scale = 1;
-    mutable std::function<Image(double)> make;  // set until the picture is made
+    std::function<Image(double)> make;  // how a named picture drawn by code is made
     double makeScale = 1;
     mutable std::once_flag madeOnce;
     cairo_surface_t* pixels() const {
