@@ -130,6 +130,14 @@ const char* const kUploadCall = "strido/userInfo/uploadHeadImg";
 // How deep a JSON body may nest, the outer object counted: the calls take a
 // few levels; deeper bodies are refused before they are parsed.
 constexpr int kMaxJsonDepth = 32;
+
+// The answer to a call whose ticket or session has run out.
+Reply loginExpired() { return fail(code::kLoginInvalid, "登录已失效，请重新登录"); }
+
+// The user of a session still live at t.
+std::optional<int64_t> sessionUser(Db& db, int64_t session, int64_t t) {
+    return db.scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", session, t);
+}
 }
 
 void Service::handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
@@ -199,7 +207,7 @@ Reply Service::execute(const Route& route, const httplib::Request& req, const st
         std::string given = req.get_header_value("vnTicket");
         if (given.empty()) return fail(code::kLoginInvalid, "请先登录");
         session = useTicket(given, t);
-        if (!session) return fail(code::kLoginInvalid, "登录已失效，请重新登录");
+        if (!session) return loginExpired();
     }
     const bool sweepDue = ++calls_ % 512 == 0;
     // When the session is live the next ticket is made once the call is
@@ -254,8 +262,8 @@ Service::Turn Service::turn(const Route& route, Call& c, bool first, bool sweepD
     if (first) {
         if (sweepDue) sweep(c.now);
         if (route.needsUser) {
-            auto uid = db.scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, c.now);
-            if (!uid) return {fail(code::kLoginInvalid, "登录已失效，请重新登录")};
+            auto uid = sessionUser(db, *session, c.now);
+            if (!uid) return {loginExpired()};
             c.userId = *uid;
             c.sessionId = *session;
         }
@@ -322,8 +330,8 @@ std::optional<Reply> Service::readTurn(const Route& route, const httplib::Reques
     try {
         ReadTransaction tx(*db);
         if (route.needsUser) {
-            auto uid = db->scalar("SELECT user_id FROM sessions WHERE id = ? AND token_expires > ?", *session, t);
-            if (!uid) return fail(code::kLoginInvalid, "登录已失效，请重新登录");
+            auto uid = sessionUser(*db, *session, t);
+            if (!uid) return loginExpired();
             c.userId = *uid;
             c.sessionId = *session;
             sessionLive = true;
