@@ -1,6 +1,5 @@
 // strido-sim: starts the app on a simulated phone and plays a script of user actions,
 // writing a picture and a view-tree dump for every shot.
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -264,10 +263,6 @@ int playDemoChapters(const std::vector<std::string>& forwarded, const std::strin
 
 int main(int argc, char** argv) {
     phase("start");
-    // Screens are drawn into large pixel buffers again and again: keep such blocks in the heap
-    // for reuse instead of mapping fresh pages (and faulting them in) for every picture.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     sim::PhoneOptions phone;
     sim::RunOptions run;
     run.outDir = "out/sim";

@@ -296,6 +296,7 @@ void VNChartView::preparePictures(const ui::Rect& rect, double pixels) {
                             format("%f", screenHeight()) + "|" + std::to_string(backGeneration_);
     if (faceImage_.isNull() || key != faceKey_) {
         faceKey_ = key;
+        faceImage_ = gfx::Image();  // the old face goes before the new one is drawn
         faceImage_ = gfx::Image::draw(rect.size, pixels, [this, w, h, &rect](gfx::GraphicsContext& c) {
             c.drawImage(backImage_, ui::Rect::make(0, 0, w, h));
             c.scale(w, h);

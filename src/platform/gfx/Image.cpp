@@ -78,7 +78,7 @@ struct KeptCopies {
     std::size_t bytes = 0;
     // The budget is a few full screens' pixels at the device's size and scale: enough for
     // every picture of the screen on show and the ones next to it, bounded as the screen is.
-    static constexpr double kScreens = 3;
+    static constexpr double kScreens = 2;
     static std::size_t budget() {
         const auto& d = platform::Device::current();
         auto pixels = [](double points, double scale) {
@@ -613,7 +613,7 @@ bool Image::isOpaque() const {
 }
 
 cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
-    // At most half the copies' budget (a screen and a half).
+    // At most half the copies' budget (one screen).
     const double kMostPixels = static_cast<double>(KeptCopies::budget()) / 2 / 4;
     if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
     const double right = fx + pixelWidth() * sx, bottom = fy + pixelHeight() * sy;
