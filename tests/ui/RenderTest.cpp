@@ -4,6 +4,7 @@
 #include "Snapshot.h"
 #include "UiTestEnv.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/ImageRegistry.h"
 
 namespace {
 
@@ -181,3 +182,46 @@ TEST_F(UiTest, ViewsWhollyUnderAnOpaqueViewAreNotDrawn) {
 }
 
 }  // namespace
+
+// A screen-sized picture drawn by code that a frame of the window leaves out lets go of its
+// pixels, and is drawn again, the same, when a frame shows it once more; one the frame shows
+// is kept. Smaller pictures stay as they are.
+TEST_F(UiTest, AScreenSizedPictureNoFrameShowsIsDrawnAgainWhenShown) {
+    static int pageDrawn = 0, iconDrawn = 0;
+    gfx::ImageRegistry::addDrawn("test_frame_page", {375, 667}, [](gfx::GraphicsContext& ctx) {
+        ++pageDrawn;
+        ctx.setFillColor(Color::rgb(20, 120, 200));
+        ctx.fillRect(Rect::make(0, 0, 375, 667));
+        ctx.setFillColor(Color::rgb(250, 200, 0));
+        ctx.fillEllipseInRect(Rect::make(100, 200, 175, 175));
+    });
+    gfx::ImageRegistry::addDrawn("test_frame_icon", {20, 20}, [](gfx::GraphicsContext& ctx) {
+        ++iconDrawn;
+        ctx.setFillColor(Color::rgb(200, 0, 0));
+        ctx.fillRect(Rect::make(0, 0, 20, 20));
+    });
+    auto page = std::make_shared<ImageView>(gfx::Image::named("test_frame_page"));
+    page->setFrame(window->bounds());
+    auto icon = std::make_shared<ImageView>(gfx::Image::named("test_frame_icon"));
+    icon->setFrame(Rect::make(10, 10, 20, 20));
+    window->addSubview(page);
+    window->addSubview(icon);
+
+    const gfx::Image shown = renderToImage(*window, 2);
+    EXPECT_EQ(pageDrawn, 1);
+    EXPECT_EQ(iconDrawn, 1);
+    renderToImage(*window, 2);
+    EXPECT_EQ(pageDrawn, 1) << "a picture every frame shows is kept";
+
+    page->setHidden(true);
+    icon->setHidden(true);
+    renderToImage(*window, 2);
+    EXPECT_EQ(pageDrawn, 1);
+    page->setHidden(false);
+    icon->setHidden(false);
+    const gfx::Image again = renderToImage(*window, 2);
+    EXPECT_EQ(pageDrawn, 2) << "the frame without it let go of its pixels";
+    EXPECT_EQ(iconDrawn, 1) << "a small picture is kept";
+    EXPECT_EQ(again.pngData(), shown.pngData());
+    EXPECT_EQ(page->image().pixelAt(375, 500), gfx::Color::rgb(250, 200, 0));
+}

@@ -5,8 +5,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -33,11 +35,21 @@ struct Image::Impl {
     mutable double scale = 1;
     std::function<Image(double)> make;  // how a named picture drawn by code is made
     double makeScale = 1;
-    mutable std::once_flag madeOnce;
+    // Guards the made pixels of a picture drawn by code: a frame may let go of them (see
+    // Frame), and they are made again when next asked for.
+    mutable std::mutex madeMu;
+    mutable std::atomic<std::uint64_t> usedInFrame{0};  // the frame that last asked for the pixels
     cairo_surface_t* pixels() const {
-        if (make) std::call_once(madeOnce, [this] { makeNow(); });
+        if (make) {
+            usedInFrame.store(currentFrame(), std::memory_order_relaxed);
+            std::lock_guard<std::mutex> lock(madeMu);
+            if (!surface) makeNow();
+        }
         return surface;
     }
+    static std::uint64_t currentFrame();
+    // Lets go of the made pixels unless the frame asked for them; with madeMu held.
+    void letGoUnlessUsedIn(std::uint64_t frame) const;
     double pixelScale() const {
         pixels();
         return scale;
@@ -525,6 +537,41 @@ void Image::Impl::makeNow() const {
     surface = cairo_surface_reference(made.impl_->pixels());
     scale = made.impl_->pixelScale();
     keptWeaklyWhenLarge(this);
+}
+
+namespace {
+std::atomic<std::uint64_t> framesStarted{0};
+thread_local int framesOpen = 0;  // frames drawn within a frame count as the outer one
+}  // namespace
+
+std::uint64_t Image::Impl::currentFrame() { return framesStarted.load(std::memory_order_relaxed); }
+
+void Image::Impl::letGoUnlessUsedIn(std::uint64_t frame) const {
+    if (!surface || usedInFrame.load(std::memory_order_relaxed) == frame) return;
+    cairo_surface_destroy(surface);  // a copy made from it (resized, tinted) keeps its own reference
+    surface = nullptr;
+}
+
+Image::Frame::Frame() {
+    if (framesOpen++ == 0) framesStarted.fetch_add(1, std::memory_order_relaxed);
+}
+
+Image::Frame::~Frame() {
+    if (--framesOpen != 0) return;
+    const std::uint64_t frame = Impl::currentFrame();
+    // The screen-sized pictures still held somewhere, taken out of the catalogue's lock first:
+    // making a picture takes its own lock and then the catalogue's.
+    std::vector<std::shared_ptr<const Impl>> held;
+    {
+        auto& c = catalogue();
+        std::lock_guard<std::mutex> lock(c.mu);
+        for (const auto& [name, weak] : c.large)
+            if (auto impl = weak.lock(); impl && impl->make) held.push_back(std::move(impl));
+    }
+    for (const auto& impl : held) {
+        std::lock_guard<std::mutex> lock(impl->madeMu);
+        impl->letGoUnlessUsedIn(frame);
+    }
 }
 
 void Image::Impl::keptWeaklyWhenLarge(const Impl* made) {

@@ -50,6 +50,18 @@ public:
     // Names reported as missing so far, in order.
     static std::vector<std::string> missingNames();
 
+    // A whole frame of the screen, drawn on the main loop while one of these lives. When it
+    // ends, a screen-sized named picture drawn by code that the frame did not use lets go of
+    // its pixels, as the phone purges a decoded picture no screen shows: it is drawn again,
+    // the same, when next needed.
+    class Frame {
+    public:
+        Frame();
+        ~Frame();
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+    };
+
     bool isNull() const { return !impl_; }
     explicit operator bool() const { return !isNull(); }
     Size size() const;   // points

@@ -227,7 +227,12 @@ auto drawIntoBitmap(View& view, double scale, Use&& use) {
     layOutForDrawing(view);
     Size size = view.bounds().size;
     gfx::Bitmap bitmap({std::max(1.0, size.width), std::max(1.0, size.height)}, scale);
-    Renderer::draw(view, bitmap.context(), true);
+    {
+        // A window drawn whole is a frame of the screen: the pictures it did not use may go.
+        std::optional<gfx::Image::Frame> frame;
+        if (dynamic_cast<Window*>(&view) && !view.superview()) frame.emplace();
+        Renderer::draw(view, bitmap.context(), true);
+    }
     return use(bitmap);
 }
 
