@@ -1,5 +1,6 @@
 // strido-sim: starts the app on a simulated phone and plays a script of user actions,
 // writing a picture and a view-tree dump for every shot.
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,6 +264,10 @@ int playDemoChapters(const std::vector<std::string>& forwarded, const std::strin
 
 int main(int argc, char** argv) {
     phase("start");
+    // Pictures of a few hundred kilobytes come and go with every screen. Left to itself, malloc
+    // raises its mapping threshold past them after the first is freed, and the heap then
+    // fragments over a long play; at a fixed threshold each is mapped and given back whole.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     sim::PhoneOptions phone;
     sim::RunOptions run;
     run.outDir = "out/sim";
