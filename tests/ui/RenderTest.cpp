@@ -5,6 +5,7 @@
 #include "UiTestEnv.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageRegistry.h"
+#include "platform/gfx/KeptCopies.h"
 
 namespace {
 
@@ -224,4 +225,29 @@ TEST_F(UiTest, AScreenSizedPictureNoFrameShowsIsDrawnAgainWhenShown) {
     EXPECT_EQ(iconDrawn, 1) << "a small picture is kept";
     EXPECT_EQ(again.pngData(), shown.pngData());
     EXPECT_EQ(page->image().pixelAt(375, 500), gfx::Color::rgb(250, 200, 0));
+}
+
+// A picture drawn stretched keeps a resampled copy while frames draw it; a frame of the window
+// that leaves it out lets the copy go, and the screen shown again looks the same.
+TEST_F(UiTest, AFrameLetsGoOfTheResampledCopiesItDidNotDraw) {
+    const gfx::Image backdrop = gfx::Image::draw({100, 160}, 1, [](gfx::GraphicsContext& ctx) {
+        ctx.drawLinearGradient({Color::rgb(40, 80, 120), Color::rgb(10, 20, 30)}, {}, {0, 0}, {0, 160});
+    });
+    auto view = std::make_shared<ImageView>(backdrop);
+    view->setFrame(window->bounds());  // stretched to the screen
+    window->addSubview(view);
+
+    const gfx::Image first = renderToImage(*window, 2);
+    renderToImage(*window, 2);  // the same placement twice: a copy is kept
+    const gfx::KeptCopyStats kept = gfx::keptCopyStats();
+    ASSERT_GE(kept.copies, 1u);
+    renderToImage(*window, 2);
+    EXPECT_EQ(gfx::keptCopyStats().hits, kept.hits + 1) << "a frame that draws it uses the copy";
+
+    view->setHidden(true);
+    renderToImage(*window, 2);
+    EXPECT_EQ(gfx::keptCopyStats().copies, 0u);
+    EXPECT_EQ(gfx::keptCopyStats().bytes, 0u);
+    view->setHidden(false);
+    EXPECT_EQ(renderToImage(*window, 2).pngData(), first.pngData());
 }

@@ -72,6 +72,7 @@ struct Image::Impl {
         double sx = 0, sy = 0, fx = 0, fy = 0;
         cairo_surface_t* copy = nullptr;
         std::list<const Impl*>::iterator use;  // its place among the kept copies
+        std::uint64_t usedInFrame = 0;         // the frame that last drew it
     };
     mutable Resampled resampled;
 
@@ -126,9 +127,20 @@ struct KeptCopies {
         makeRoom(more);
         impl.resampled.copy = copy;
         impl.resampled.use = recent.insert(recent.begin(), &impl);
+        impl.resampled.usedInFrame = Image::Impl::currentFrame();
         bytes += more;
     }
-    void touch(const Image::Impl& impl) { recent.splice(recent.begin(), recent, impl.resampled.use); }
+    void touch(const Image::Impl& impl) {
+        recent.splice(recent.begin(), recent, impl.resampled.use);
+        impl.resampled.usedInFrame = Image::Impl::currentFrame();
+    }
+    // Lets go of the copies the frame did not draw: a screen shown again makes its own anew.
+    void keepOnlyUsedIn(std::uint64_t frame) {
+        std::vector<const Image::Impl*> unused;
+        for (const Image::Impl* impl : recent)
+            if (impl->resampled.usedInFrame != frame) unused.push_back(impl);
+        for (const Image::Impl* impl : unused) drop(*impl);
+    }
 };
 
 KeptCopies& keptCopies() {
@@ -572,6 +584,9 @@ Image::Frame::~Frame() {
         std::lock_guard<std::mutex> lock(impl->madeMu);
         impl->letGoUnlessUsedIn(frame);
     }
+    auto& k = keptCopies();
+    std::lock_guard<std::mutex> lock(k.mu);
+    k.keepOnlyUsedIn(frame);
 }
 
 void Image::Impl::keptWeaklyWhenLarge(const Impl* made) {

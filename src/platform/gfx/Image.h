@@ -53,7 +53,7 @@ public:
     // A whole frame of the screen, drawn on the main loop while one of these lives. When it
     // ends, a screen-sized named picture drawn by code that the frame did not use lets go of
     // its pixels, as the phone purges a decoded picture no screen shows: it is drawn again,
-    // the same, when next needed.
+    // the same, when next needed. The resampled copies the frame did not draw go too.
     class Frame {
     public:
         Frame();

@@ -6,8 +6,9 @@
 
 namespace gfx {
 
-// The most bytes the kept copies hold (three full screens at the device's size and scale);
-// when a new copy would pass it, those used longest ago go.
+// The most bytes the kept copies hold (two full screens at the device's size and scale);
+// when a new copy would pass it, those used longest ago go. A frame of the window lets go of
+// the copies it did not draw (Image::Frame).
 std::size_t keptCopyBudget();
 
 struct KeptCopyStats {
