@@ -6,7 +6,13 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/InFlight.h"
@@ -80,6 +86,31 @@ long milliseconds(double seconds, double fallback) {
 
 bool onMainThread() { return RunLoop::main().isMainThread(); }
 
+// Real seconds libcurl gives a transfer at least while the main loop's clock
+// is virtual (see HttpClient::setRealTimeAllowance).
+std::atomic<double> gRealTimeAllowance{0};
+
+// Answers to come late (HttpClient::answerNextLate): path end and seconds, main thread only.
+std::vector<std::pair<std::string, double>>& lateAnswers() {
+    static auto* late = new std::vector<std::pair<std::string, double>>;
+    return *late;
+}
+
+// The seconds the answer to this URL is to come late (0: on time); the entry is used up.
+double takeLateAnswer(const std::string& url) {
+    auto& late = lateAnswers();
+    if (late.empty()) return 0;
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    for (auto it = late.begin(); it != late.end(); ++it) {
+        if (path.size() >= it->first.size() && path.compare(path.size() - it->first.size(), it->first.size(), it->first) == 0) {
+            const double seconds = it->second;
+            late.erase(it);
+            return seconds;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 Response Response::failure(URLError error, std::string description, std::string url) {
@@ -90,13 +121,23 @@ Response Response::failure(URLError error, std::string description, std::string 
     return response;
 }
 
-// ---- the network as a source of the main loop -------------------------------
+// ---- the network's own thread ---------------------------------------------
 
 namespace {
 
-// One multi handle for every client, driven on the main thread: when a
-// request is sent, and whenever the main loop waits (it waits in
-// curl_multi_poll, which also wakes for posted tasks).
+// One multi handle for every client, driven on a thread of its own, as the
+// phone's sessions move their transfers whatever the app's main thread is
+// doing: a request is written as soon as it is sent, and an answer is read as
+// it comes, however long the main loop is busy.
+//
+// What is finished waits for the main loop: the main loop takes the finished
+// transfers in only while it waits (it is the loop's idle waiter), never
+// while it runs tasks or steps virtual time, so a completion runs at the same
+// point of a script however fast the server or the machine is.
+//
+// A handle belongs to the network thread from add() until it is finished or
+// remove() has returned; the main thread sets it up and reads its answer
+// only while the network thread does not hold it.
 class NetworkLoop final : public RunLoop::IdleWaiter {
 public:
     static NetworkLoop& shared() {
@@ -104,37 +145,50 @@ public:
         return *loop;
     }
 
-    CURLM* multi() const { return multi_; }
+    // Main thread: hands the transfer to the network thread, which starts it at once.
     void add(CURL* easy, std::shared_ptr<HttpClient::Core> core);
+    // Main thread: takes the transfer back; once this returns the network
+    // thread no longer touches it and nothing of it is taken in.
     void remove(CURL* easy);
-    // Moves every transfer on as far as it can go now (a new request goes out).
-    void kick() {
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-    }
-    // The same, and finishes the transfers that are done (true when one did).
-    // Only the main loop's waits do this, so a reply is delivered while the
-    // loop waits for work, never in the middle of a run of tasks or of a step
-    // of virtual time.
-    bool drive();
+    // Main thread: finishes the transfers that are done (true when one was).
+    bool takeFinished();
 
     void waitIdle(double seconds) override {
-        // A transfer that ended while a request was being sent has nothing
-        // left to poll for: finish it rather than wait.
-        if (drive()) return;
-        const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(ms, static_cast<double>(INT_MAX))), nullptr);
-        drive();
+        {
+            std::unique_lock<std::mutex> lock(mu_);
+            if (finished_.empty() && !woken_)
+                cv_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
+                             [this] { return !finished_.empty() || woken_; });
+            woken_ = false;
+        }
+        takeFinished();
     }
-    void wakeIdle() override { curl_multi_wakeup(multi_); }
+    void wakeIdle() override {
+        std::lock_guard<std::mutex> lock(mu_);
+        woken_ = true;
+        cv_.notify_all();
+    }
 
 private:
     NetworkLoop() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
+        thread_ = std::thread([this] { run(); });
         RunLoop::main().setIdleWaiter(this);
     }
-    CURLM* multi_ = nullptr;
+    void run();
+
+    CURLM* multi_ = nullptr;  // the network thread's, but for curl_multi_wakeup
+    std::thread thread_;
+
+    std::mutex mu_;
+    std::condition_variable cv_;          // the main thread waits on it for finished transfers
+    std::condition_variable removedCv_;   // remove() waits on it
+    std::vector<CURL*> toAdd_, toRemove_;
+    std::uint64_t removalsAsked_ = 0, removalsDone_ = 0;
+    std::deque<std::pair<CURL*, CURLcode>> finished_;  // in the order they finished
+    bool woken_ = false;
+
     std::unordered_map<CURL*, std::shared_ptr<HttpClient::Core>> transfers_;  // main thread only
 };
 
@@ -146,11 +200,15 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         Request request;
         Completion completion;
         Token inFlight;
+        double lateBy = 0;                            // answerNextLate's seconds
+        double startedAt = 0;                         // on the main loop's clock
+        std::unique_ptr<InFlight::ClockWait> waitingForClock;  // its answer is in and waits for the clock
     };
 
     CURL* easy = nullptr;
     std::deque<std::shared_ptr<Job>> queue;
     std::shared_ptr<Job> active;
+    TaskId deadline = 0;  // the active request's time-out on the main loop's clock
     bool closed = false;
     std::atomic<std::size_t> pending{0};
 
@@ -176,7 +234,6 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         }
         queue.push_back(std::move(job));
         startNext();
-        NetworkLoop::shared().kick();  // out at once, not when the loop next waits
     }
 
     void startNext() {
@@ -189,7 +246,31 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             return;
         }
         configure(active->request);
+        active->startedAt = RunLoop::main().now();
+        active->lateBy = takeLateAnswer(active->request.url);
+        armDeadline();
         NetworkLoop::shared().add(easy, shared_from_this());
+    }
+
+    // The request's time-out also runs on the main loop's clock, as the
+    // phone's does: with the virtual clock a script or test that lets the
+    // phone's time run past it sees the request time out, however quickly or
+    // slowly the machine moves real time meanwhile (libcurl's own limit is
+    // then at least the real-time allowance, see setRealTimeAllowance).
+    void armDeadline() {
+        std::weak_ptr<Core> weakCore = weak_from_this();
+        std::weak_ptr<Job> weakJob = active;
+        const double seconds = std::isfinite(active->request.timeoutSeconds) && active->request.timeoutSeconds > 0
+                                   ? active->request.timeoutSeconds
+                                   : 60;
+        deadline = RunLoop::main().postDelayed(seconds, [weakCore, weakJob] {
+            auto core = weakCore.lock();
+            auto job = weakJob.lock();
+            if (!core || !job || core->active != job) return;
+            core->release();
+            core->finishWith(Response::failure(URLError::TimedOut, "the request ran past its time-out",
+                                               job->request.url));
+        });
     }
 
     static size_t collectBody(char* data, size_t size, size_t count, void* user) {
@@ -226,7 +307,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-        const long totalMs = milliseconds(request.timeoutSeconds, 60);
+        long totalMs = milliseconds(request.timeoutSeconds, 60);
+        const double allowance = gRealTimeAllowance.load(std::memory_order_relaxed);
+        if (allowance > 0 && RunLoop::main().isVirtual()) totalMs = std::max(totalMs, milliseconds(allowance, 60));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          std::min(totalMs, milliseconds(request.connectTimeoutSeconds, 10)));
@@ -305,7 +388,26 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             response.errorDescription = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         }
         release();
+        if (active->lateBy > 0) {
+            holdUntilLate(std::move(response));
+            return;
+        }
         finishWith(std::move(response));
+    }
+
+    // The answer is in but reaches the caller only when the main loop's clock
+    // says so, unless the time-out comes first.
+    void holdUntilLate(Response response) {
+        active->waitingForClock = std::make_unique<InFlight::ClockWait>();
+        std::weak_ptr<Core> weakCore = weak_from_this();
+        std::weak_ptr<Job> weakJob = active;
+        const double due = active->startedAt + active->lateBy - RunLoop::main().now();
+        RunLoop::main().postDelayed(due, [weakCore, weakJob, response = std::move(response)]() mutable {
+            auto core = weakCore.lock();
+            auto job = weakJob.lock();
+            if (!core || !job || core->active != job) return;
+            core->finishWith(std::move(response));
+        });
     }
 
     // Takes the handle off the network and frees what pointed into the request.
@@ -324,6 +426,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     void finishWith(Response response) {
         auto job = std::move(active);
         active.reset();
+        if (deadline) RunLoop::main().cancel(deadline);
+        deadline = 0;
+        job->waitingForClock.reset();
         pending.fetch_sub(1, std::memory_order_acq_rel);
         deliver(std::move(job->completion), std::move(response), std::move(job->inFlight));
         startNext();
@@ -351,34 +456,86 @@ namespace {
 
 void NetworkLoop::add(CURL* easy, std::shared_ptr<HttpClient::Core> core) {
     transfers_[easy] = std::move(core);
-    curl_multi_add_handle(multi_, easy);
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        toAdd_.push_back(easy);
+    }
+    curl_multi_wakeup(multi_);
 }
 
 void NetworkLoop::remove(CURL* easy) {
-    if (transfers_.erase(easy)) curl_multi_remove_handle(multi_, easy);
+    if (!transfers_.erase(easy)) return;
+    std::unique_lock<std::mutex> lock(mu_);
+    toRemove_.push_back(easy);
+    const std::uint64_t ticket = ++removalsAsked_;
+    curl_multi_wakeup(multi_);
+    removedCv_.wait(lock, [&] { return removalsDone_ >= ticket; });
+    // It may have finished before the network thread saw the removal.
+    std::erase_if(finished_, [easy](const auto& done) { return done.first == easy; });
 }
 
-bool NetworkLoop::drive() {
-    // A finished transfer may start its client's next one: go round until
-    // nothing new has started.
-    bool finished = false;
-    for (bool again = true; again;) {
-        again = false;
-        int running = 0;
-        curl_multi_perform(multi_, &running);
+bool NetworkLoop::takeFinished() {
+    // A finished transfer may start its client's next one, which the network
+    // thread takes up at once; its answer comes in a later wait.
+    std::deque<std::pair<CURL*, CURLcode>> done;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        done.swap(finished_);
+    }
+    bool any = false;
+    for (const auto& [easy, code] : done) {
+        auto it = transfers_.find(easy);
+        if (it == transfers_.end()) continue;
+        auto core = std::move(it->second);
+        transfers_.erase(it);
+        core->transferDone(code);
+        any = true;
+    }
+    return any;
+}
+
+void NetworkLoop::run() {
+    std::unordered_set<CURL*> running;
+    while (true) {
+        std::vector<CURL*> adding, removing;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            adding.swap(toAdd_);
+            removing.swap(toRemove_);
+        }
+        for (CURL* easy : removing) {
+            if (running.erase(easy)) curl_multi_remove_handle(multi_, easy);
+        }
+        if (!removing.empty()) {
+            std::lock_guard<std::mutex> lock(mu_);
+            removalsDone_ += removing.size();
+            removedCv_.notify_all();
+        }
+        for (CURL* easy : adding) {
+            if (running.insert(easy).second) curl_multi_add_handle(multi_, easy);
+        }
+        int active = 0;
+        curl_multi_perform(multi_, &active);
         int left = 0;
+        bool finished = false;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
-            auto it = transfers_.find(message->easy_handle);
-            if (it == transfers_.end()) continue;
-            auto core = it->second;
+            CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
-            core->transferDone(code);
+            if (!running.erase(easy)) continue;
+            curl_multi_remove_handle(multi_, easy);
+            std::lock_guard<std::mutex> lock(mu_);
+            finished_.emplace_back(easy, code);
             finished = true;
-            again = again || core->active != nullptr;
         }
+        if (finished) {
+            std::lock_guard<std::mutex> lock(mu_);
+            cv_.notify_all();
+        }
+        // Wakes for the sockets, for curl_multi_wakeup (a handle to add or
+        // remove), and at least once a second for libcurl's own timers.
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
-    return finished;
 }
 
 }  // namespace
@@ -393,6 +550,15 @@ HttpClient::~HttpClient() {
     } else {
         RunLoop::main().post([core = core_] { core->close(); });
     }
+}
+
+void HttpClient::setRealTimeAllowance(double seconds) {
+    gRealTimeAllowance.store(std::isfinite(seconds) && seconds > 0 ? seconds : 0, std::memory_order_relaxed);
+}
+
+void HttpClient::answerNextLate(std::string pathEnd, double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0 || pathEnd.empty()) return;
+    lateAnswers().emplace_back(std::move(pathEnd), seconds);
 }
 
 std::size_t HttpClient::pending() const { return core_->pending.load(std::memory_order_acquire); }
@@ -415,9 +581,12 @@ void HttpClient::send(Request request, Completion completion) {
                 std::move(inFlight));
         return;
     }
-    NetworkLoop::shared();  // the main loop waits on the network from now on
+    NetworkLoop::shared();  // the main loop takes answers in while it waits, from now on
     core_->pending.fetch_add(1, std::memory_order_acq_rel);
-    auto job = std::make_shared<Core::Job>(Core::Job{std::move(request), std::move(completion), std::move(inFlight)});
+    auto job = std::make_shared<Core::Job>();
+    job->request = std::move(request);
+    job->completion = std::move(completion);
+    job->inFlight = std::move(inFlight);
     if (onMainThread()) {
         core_->enqueue(std::move(job));
     } else {

@@ -1,22 +1,25 @@
 #pragma once
 // The one HTTP client under the service clients and the URL and image loaders.
 //
-// Transfers run on the main loop as a source of it, the way a phone's run
-// loop serves its sockets: a request goes out as soon as it is sent, and the
-// main loop, while it waits for work, waits on the network's sockets too, so
-// an answer wakes it directly and nothing spins or hands work between
-// threads. A client sends its requests one after another over one libcurl
-// handle; connections are kept alive and reused. TLS is verified against the
-// system's trust store. Every request is counted in platform::InFlight from
-// send() until its completion has run on the main loop, and every completion
-// runs there exactly once: with the answer, or with the failure (refused
-// before sending, time-out, size cap, no network, the client destroyed with
-// the request still under way or queued).
+// Transfers move on a thread of their own, as a phone's sessions do: a
+// request goes out as soon as it is sent and its answer is read as it comes,
+// whatever the main loop is doing meanwhile. A client sends its requests one
+// after another over one libcurl handle; connections are kept alive and
+// reused. TLS is verified against the system's trust store. Every request is
+// counted in platform::InFlight from send() until its completion has run on
+// the main loop, and every completion runs there exactly once: with the
+// answer, or with the failure (refused before sending, time-out, size cap, no
+// network, the client destroyed with the request still under way or queued).
 //
-// Answers are taken in while the main loop waits (RunLoop::runUntil, run,
-// waitForPost, and so InFlight::waitUntilIdleOrPost), never while it runs
+// Finished transfers are taken in while the main loop waits (RunLoop::runUntil,
+// run, waitForPost, and so InFlight::waitUntilIdleOrPost), never while it runs
 // tasks or steps virtual time: a script or test that waits for what is in
 // flight sees every reply at the same point, however fast the server is.
+//
+// A request's time-out runs on the main loop's clock: with the virtual clock,
+// letting the phone's time run past it times the request out. libcurl keeps
+// a limit of its own in real time, at least the real-time allowance while the
+// clock is virtual.
 //
 //   platform::net::HttpClient client;
 //   platform::net::Request r;
@@ -52,7 +55,7 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;  // Post: sent as it is
     FilePart file;     // Upload: the part
-    double timeoutSeconds = 60;        // the whole request, connection included
+    double timeoutSeconds = 60;        // the whole request, connection included (main loop's clock)
     double connectTimeoutSeconds = 10; // name look-up, connection and TLS handshake
     std::size_t maxBodyBytes = 8u << 20;  // past it the transfer is aborted
     bool followRedirects = false;     // http and https only, at most 10
@@ -92,6 +95,19 @@ public:
     void send(Request request, Completion completion);
     // Requests queued or under way.
     std::size_t pending() const;
+
+    // While the main loop's clock is virtual, libcurl gives a transfer at
+    // least this many real seconds (0 at first): a phone whose clock stands
+    // still while a busy machine serves a request does not time it out in
+    // real time first. Any thread.
+    static void setRealTimeAllowance(double seconds);
+
+    // A slow answer, as the simulator plays one: the next request whose URL
+    // path ends with `pathEnd` is sent and answered as usual, but its answer
+    // reaches the caller only `seconds` after it went out, on the main loop's
+    // clock; a time-out that falls due first wins. While such an answer waits,
+    // InFlight::settle() does not wait for it. Main thread.
+    static void answerNextLate(std::string pathEnd, double seconds);
 
     // Completes without sending anything (a refusal, a cached answer) the way
     // a sent request completes: counted in flight, on the main loop, once.
