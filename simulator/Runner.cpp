@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "AppSteps.h"
-#include "core/service/VNBaseHandle.h"
+#include "platform/net/HttpClient.h"
 #include "platform/InFlight.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
@@ -111,8 +111,9 @@ std::vector<std::string> visibleTexts(ui::Window& window, size_t limit) {
 }
 
 Runner::Runner(RunOptions options, PhoneHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
-    // The app's ordinary call is given 10 s (a long one 60 s): scaled, it is given the settle time.
-    strido::VNBaseHandle::setTimeoutScale(options_.settleTimeoutSeconds / 10);
+    // A call's own time-out runs on the phone's clock, which stands still while a step
+    // settles; in real time a call is given as long as a step may settle.
+    platform::net::HttpClient::setRealTimeAllowance(options_.settleTimeoutSeconds);
 }
 
 ui::Window* Runner::window() const {
@@ -357,6 +358,9 @@ bool Runner::runStep(const Step& step, std::string* why, RunResult* result) {
                 return false;
             }
             if (!hooks_.addHandEnteredSteps(step.count, why)) return false;
+            break;
+        case StepKind::Late:
+            platform::net::HttpClient::answerNextLate("/" + step.text, step.seconds);
             break;
         case StepKind::PastSteps:
             if (!hooks_.setPastSteps) {

@@ -58,9 +58,10 @@ struct RunResult {
 
 class Runner {
 public:
-    // Once a runner is made, a service call is given as long as a step is given to settle: the
-    // phone's clock stands still while a step settles, so a call that is slow only because the
-    // machine is busy must not end in a time-out that a quiet machine would not see. Made before
+    // Once a runner is made, a service call is given as long as a step is given to settle in
+    // real time: its own time-out runs on the phone's clock, which stands still while a step
+    // settles, so a call that is slow only because the machine is busy never times out, and
+    // one that the phone's time runs past (a wait) times out as it would on a phone. Made before
     // the app launches, it covers the launch's own calls too; the setting stays after it.
     Runner(RunOptions options, PhoneHooks hooks);
     // Plays every step; stops at the first failing one.

@@ -114,7 +114,7 @@ ParseResult parseScript(const std::string& text) {
         {"share", StepKind::Share},
         {"contact", StepKind::Contact}, {"picture", StepKind::Picture},
         {"pasteboard", StepKind::Pasteboard}, {"opened", StepKind::Opened}, {"link", StepKind::Link},
-        {"end-editing", StepKind::EndEditing},
+        {"end-editing", StepKind::EndEditing}, {"late", StepKind::Late},
     };
     Script script;
     int lineNo = 0;
@@ -216,6 +216,16 @@ ParseResult parseScript(const std::string& text) {
                 std::string days = arg.substr(0, gap), steps = gap == std::string::npos ? "" : trim(arg.substr(gap));
                 if (!parseCount(days, &step.days) || step.days < 1 || step.days > 3700 || !parseCount(steps, &step.count))
                     return fail("past-steps needs a number of days (1 to 3700) and a number of steps");
+                break;
+            }
+            case StepKind::Late: {
+                size_t gap = arg.find_first_of(" \t");
+                std::string call = arg.substr(0, gap), seconds = gap == std::string::npos ? "" : trim(arg.substr(gap));
+                if (call.empty() || call.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/_-.") !=
+                                        std::string::npos ||
+                    !parseNumber(seconds, &step.seconds) || step.seconds <= 0 || step.seconds > 3600)
+                    return fail("late needs a call's path (e.g. strido/bill/list) and a number of seconds above 0, at most 3600");
+                step.text = call;
                 break;
             }
             case StepKind::Midnight:

@@ -22,6 +22,10 @@
 //   open CLASS          push the app's screen registered under CLASS (a way in for
 //                       a chapter whose own entry belongs to another part of the app)
 //   network off|on      the phone loses or regains its network
+//   late CALL SECONDS   the answer to the next call to CALL (its path after the service's
+//                       prefix, e.g. strido/bill/list) comes SECONDS late on the phone's
+//                       clock: a later wait that passes the call's own time-out plays the
+//                       app's time-out, on a quiet machine and a busy one alike
 //   hand-steps N        the user types N steps into the health store by hand today
 //   past-steps DAYS N   each of the DAYS days before today holds N steps
 //   midnight            the clock moves on to just past the next local midnight
@@ -63,7 +67,7 @@ namespace sim {
 enum class StepKind {
     Tap, Drag, Type, Delete, Wait, Background, Steps, Fingerprint, Shot, Expect,
     Gesture, TypeSmsCode, Open, Network, HandSteps, PastSteps, Midnight, Share,
-    Contact, Picture, Pasteboard, Opened, Link, EndEditing
+    Contact, Picture, Pasteboard, Opened, Link, EndEditing, Late
 };
 
 struct Step {
@@ -72,12 +76,12 @@ struct Step {
     std::string source;       // the line as written (trimmed)
     std::string text;         // tap/type/expect text, accessibility id, shot name, fingerprint or share answer,
                               // gesture circles ("12369"), SMS-code phone number, screen class,
-                              // network "on" or "off"
+                              // network "on" or "off", the late call's path
     bool byId = false;        // tap #ID, drag #ID (text: the id)
     bool byPoint = false;     // tap @X,Y
     double x = 0, y = 0;      // tap point, drag start
     double toX = 0, toY = 0;  // drag end
-    double seconds = 0;       // wait, background
+    double seconds = 0;       // wait, background, late
     long count = 0;           // steps, hand-steps, past-steps, delete, the contact's phone number
     long days = 0;            // past-steps
 };

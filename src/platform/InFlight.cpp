@@ -9,6 +9,10 @@
 namespace platform {
 namespace {
 std::atomic<std::size_t> gCount{0};
+std::atomic<std::size_t> gClockWaits{0};
+
+// Nothing in flight but what waits for the clock to move.
+bool onlyClockWaits() { return gCount.load(std::memory_order_acquire) <= gClockWaits.load(std::memory_order_acquire); }
 }  // namespace
 
 InFlight::Token& InFlight::Token::operator=(Token&& other) noexcept {
@@ -25,8 +29,21 @@ void InFlight::Token::end() {
     active_ = false;
     // A waiter on the main thread checks the count under the loop's lock; the
     // wake-up takes that lock, so it is never lost.
-    if (gCount.fetch_sub(1, std::memory_order_acq_rel) == 1) RunLoop::main().wake();
+    if (gCount.fetch_sub(1, std::memory_order_acq_rel) <= gClockWaits.load(std::memory_order_acquire) + 1)
+        RunLoop::main().wake();
 }
+
+InFlight::ClockWait::ClockWait() {
+    gClockWaits.fetch_add(1, std::memory_order_acq_rel);
+    RunLoop::main().wake();
+}
+
+InFlight::ClockWait::~ClockWait() {
+    gClockWaits.fetch_sub(1, std::memory_order_acq_rel);
+    RunLoop::main().wake();
+}
+
+std::size_t InFlight::clockWaits() { return gClockWaits.load(std::memory_order_acquire); }
 
 InFlight::Token InFlight::begin() {
     gCount.fetch_add(1, std::memory_order_acq_rel);
@@ -51,10 +68,10 @@ bool InFlight::settle(double realTimeout) {
         loop.runUntilIdle();
         // The count first: work posts its answer before its count ends, so once
         // the count reads zero every answer is already on the loop.
-        if (count() == 0 && !loop.hasDueTask()) return true;
+        if (onlyClockWaits() && !loop.hasDueTask()) return true;
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        loop.waitForPost([] { return count() == 0; }, left);
+        loop.waitForPost(onlyClockWaits, left);
     }
 }
 

@@ -40,12 +40,25 @@ public:
     [[nodiscard]] static std::shared_ptr<Token> beginShared();
     // Work in flight now (any thread).
     static std::size_t count();
+
+    // Work that waits for the clock rather than for the machine: a call that
+    // the simulated service answers only once the phone's clock has moved on.
+    // While such work is out, settle() does not wait for that many pieces of
+    // work in flight (the call's own request among them). Any thread.
+    class ClockWait {
+    public:
+        ClockWait();
+        ~ClockWait();
+        ClockWait(const ClockWait&) = delete;
+        ClockWait& operator=(const ClockWait&) = delete;
+    };
+    static std::size_t clockWaits();
     // Main thread: blocks, running nothing, until nothing is in flight or a task
     // is posted to the main loop, at most realTimeout seconds of real time. True
     // when nothing is in flight on return.
     static bool waitUntilIdleOrPost(double realTimeout);
     // Main thread: runs the main loop until it is idle (nothing due; virtual
-    // time stands still) and nothing is in flight, blocking in between until a
+    // time stands still) and nothing is in flight but what waits for the clock, blocking in between until a
     // task is posted or the count drops to zero: no spinning, no quiet period
     // of real time. A request settles with its reply or its own time-out. False
     // when realTimeout seconds of real time pass first (work still in flight).

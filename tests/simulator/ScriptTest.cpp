@@ -22,10 +22,11 @@ TEST(ScriptTest, ParsesEveryAction) {
         "shot home-1\n"
         "expect 发送短信验证码\n"
         "drag @10,300 @300,310 0.5\n"
-        "network off\n");
+        "network off\n"
+        "late strido/bill/list 12.5\n");
     ASSERT_TRUE(r.script) << r.error->message;
     const auto& s = r.script->steps;
-    ASSERT_EQ(s.size(), 14u);
+    ASSERT_EQ(s.size(), 15u);
     EXPECT_EQ(s[0].kind, StepKind::Tap);
     EXPECT_EQ(s[0].text, "登录");
     EXPECT_EQ(s[0].line, 3);
@@ -49,6 +50,9 @@ TEST(ScriptTest, ParsesEveryAction) {
     EXPECT_EQ(s[12].seconds, 0.5);
     EXPECT_EQ(s[13].kind, StepKind::Network);
     EXPECT_EQ(s[13].text, "off");
+    EXPECT_EQ(s[14].kind, StepKind::Late);
+    EXPECT_EQ(s[14].text, "strido/bill/list");
+    EXPECT_EQ(s[14].seconds, 12.5);
 }
 
 TEST(ScriptTest, ParsesTheAppsOwnSteps) {
@@ -129,6 +133,9 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"phone steps\n", 1, "needs a value"},
         {"network\n", 1, "network takes off or on"},
         {"network down\n", 1, "network takes off or on"},
+        {"late strido/bill/list\n", 1, "late needs"},
+        {"late strido/bill/list 0\n", 1, "late needs"},
+        {"late \"a b\" 3\n", 1, "late needs"},
         {"tap @nan,1\n", 1, "two finite numbers"},
         {"gesture\n", 1, "gesture takes"},
         {"gesture 1 0 2\n", 1, "gesture takes"},

@@ -68,7 +68,8 @@ protected:
     }
 
     // Plays the script with replies that take `delay` seconds; the shot's view dump.
-    std::string play(double delay, double settleTimeout = platform::InFlight::kSettleTimeout) {
+    std::string play(double delay, double settleTimeout = platform::InFlight::kSettleTimeout,
+                     const std::string& steps = "tap 查询\n") {
         server->clear();
         server->script("/stridoApp/strido/common/getAd", Reply::envelope(0, "第一", nullptr).after(delay));
         server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "第二", nullptr).after(delay));
@@ -79,7 +80,10 @@ protected:
         sim::PhoneHooks hooks;
         hooks.window = [this] { return window.get(); };
         sim::Runner runner(options, hooks);
-        auto result = runner.run(*sim::parseScript("tap 查询\nshot answer\n").script);
+        auto parsed = sim::parseScript(steps + "shot answer\n");
+        EXPECT_TRUE(parsed.script) << parsed.error->message;
+        if (!parsed.script) return {};
+        auto result = runner.run(*parsed.script);
         EXPECT_TRUE(result.ok) << result.message;
         std::ifstream in(options.outDir + "/answer.json", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -109,6 +113,27 @@ TEST_F(SlowReplyTest, AReplyLaterThanTheCallsTimeOutStillLandsWhileTheStepMaySet
     strido::VNBaseHandle::setTimeoutScale(0.02);  // an ordinary call would be given 0.2 s
     const std::string dump = play(0.6, 5);
     EXPECT_NE(dump.find("第一，第二"), std::string::npos) << dump;
+}
+
+// A call the service answers later than the call's own time-out (10 s on the phone's clock)
+// plays the app's time-out once the phone's time passes it, the same on a quiet and a busy
+// machine; one answered in time lands when its time comes.
+TEST_F(SlowReplyTest, AnAnswerLaterThanTheCallsTimeOutPlaysTheTimeOutOnAnyMachine) {
+    const std::string late = "late strido/common/getAd 12\ntap 查询\nwait 9\nexpect 等待\nwait 3\n";
+    const std::string quiet = play(0, platform::InFlight::kSettleTimeout, late);
+    EXPECT_NE(quiet.find("网络异常，请检查您的网络设置，第二"), std::string::npos) << quiet;
+    answer->setText("等待");
+    std::string busy;
+    {
+        CpuLoad load;
+        busy = play(0.3, platform::InFlight::kSettleTimeout, late);
+    }
+    EXPECT_EQ(busy, quiet);
+
+    answer->setText("等待");
+    const std::string inTime =
+        play(0, platform::InFlight::kSettleTimeout, "late strido/common/getAd 5\ntap 查询\nwait 4\nexpect 等待\nwait 1\n");
+    EXPECT_NE(inTime.find("第一，第二"), std::string::npos) << inTime;
 }
 
 }  // namespace
