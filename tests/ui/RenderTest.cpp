@@ -6,6 +6,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/ImageRegistry.h"
 #include "platform/gfx/KeptCopies.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -250,4 +251,26 @@ TEST_F(UiTest, AFrameLetsGoOfTheResampledCopiesItDidNotDraw) {
     EXPECT_EQ(gfx::keptCopyStats().bytes, 0u);
     view->setHidden(false);
     EXPECT_EQ(renderToImage(*window, 2).pngData(), first.pngData());
+}
+
+// A frame lets go of a kept copy while the frame's own buffer is out in use, so the copy's buffer
+// is the one put by for reuse. Nothing of its size is asked for again: the frames after it
+// still draw into one reused buffer, rather than each mapping and filling a new screenful.
+TEST_F(UiTest, FramesAfterACopyIsLetGoReuseTheirBuffer) {
+    const gfx::Image backdrop = gfx::Image::draw({100, 128}, 1, [](gfx::GraphicsContext& ctx) {
+        ctx.drawLinearGradient({Color::rgb(200, 60, 20), Color::rgb(20, 60, 200)}, {}, {0, 0}, {0, 128});
+    });
+    auto view = std::make_shared<ImageView>(backdrop);
+    view->setFrame(Rect::make(0, 0, 375, 480));  // its copy is large, and smaller than a frame
+    window->addSubview(view);
+    for (int i = 0; i < 3; ++i) renderToImage(*window, 2);
+    ASSERT_GE(gfx::keptCopyStats().copies, 1u);
+
+    view->setHidden(true);
+    const gfx::Image shown = renderToImage(*window, 2);
+    ASSERT_EQ(gfx::keptCopyStats().copies, 0u);
+    renderToImage(*window, 2);
+    const std::size_t mapped = gfx::detail::mappedBuffers();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(renderToImage(*window, 2).pngData(), shown.pngData());
+    EXPECT_EQ(gfx::detail::mappedBuffers(), mapped) << "each frame mapped a new buffer";
 }

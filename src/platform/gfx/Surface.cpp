@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -19,9 +21,12 @@ constexpr size_t kPoolLimit = 1;  // the next frame's buffer; more would only ho
 struct Mapping {
     void* address;
     size_t length;
+    std::uint64_t asked;  // when its surface was asked for (the order of createImageSurface calls)
 };
 
 std::mutex poolMutex;
+std::uint64_t asks = 0;       // guarded by poolMutex
+std::size_t mappedCount = 0;  // guarded by poolMutex
 std::vector<Mapping>& pool() {
     static auto* p = new std::vector<Mapping>();  // never destroyed: surfaces may outlive statics
     return *p;
@@ -29,23 +34,34 @@ std::vector<Mapping>& pool() {
 
 const cairo_user_data_key_t kMappingKey{};
 
+// A buffer let go of is kept when there is room; otherwise, of it and the pooled ones, the one
+// whose surface was asked for longest ago is unmapped. A frame's buffer is asked for anew each
+// frame, while a buffer let go of while the frame's was out (a kept copy of a picture no
+// screen shows now) may be of a size nothing asks for again: kept first, it would hold the
+// place for good, and every frame after would map and populate its buffer anew.
 void release(void* data) {
     auto* m = static_cast<Mapping*>(data);
+    Mapping out = *m;
+    delete m;
     {
         std::lock_guard<std::mutex> lock(poolMutex);
-        if (pool().size() < kPoolLimit) {
-            pool().push_back(*m);
-            delete m;
+        auto& p = pool();
+        if (p.size() < kPoolLimit) {
+            p.push_back(out);
             return;
         }
+        auto oldest = std::min_element(p.begin(), p.end(),
+                                       [](const Mapping& a, const Mapping& b) { return a.asked < b.asked; });
+        if (oldest != p.end() && oldest->asked < out.asked) std::swap(*oldest, out);
     }
-    munmap(m->address, m->length);
-    delete m;
+    munmap(out.address, out.length);
 }
 
-void* acquire(size_t length) {
+// A zeroed buffer of the length, from the pool or newly mapped, and when it was asked for.
+void* acquire(size_t length, std::uint64_t& asked) {
     {
         std::lock_guard<std::mutex> lock(poolMutex);
+        asked = ++asks;
         auto& p = pool();
         for (size_t i = 0; i < p.size(); ++i) {
             if (p[i].length != length) continue;
@@ -56,7 +72,10 @@ void* acquire(size_t length) {
         }
     }
     void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return address == MAP_FAILED ? nullptr : address;  // fresh anonymous pages are zero
+    if (address == MAP_FAILED) return nullptr;
+    std::lock_guard<std::mutex> lock(poolMutex);
+    ++mappedCount;
+    return address;  // fresh anonymous pages are zero
 }
 
 }  // namespace
@@ -66,7 +85,8 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     if (width <= 0 || height <= 0 || stride <= 0) return cairo_image_surface_create(format, width, height);
     size_t length = static_cast<size_t>(stride) * static_cast<size_t>(height);
     if (length < kMapThreshold) return cairo_image_surface_create(format, width, height);
-    void* address = acquire(length);
+    std::uint64_t asked = 0;
+    void* address = acquire(length, asked);
     if (!address) return cairo_image_surface_create(format, width, height);
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride);
@@ -74,8 +94,13 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
         munmap(address, length);
         return s;
     }
-    cairo_surface_set_user_data(s, &kMappingKey, new Mapping{address, length}, release);
+    cairo_surface_set_user_data(s, &kMappingKey, new Mapping{address, length, asked}, release);
     return s;
+}
+
+std::size_t mappedBuffers() {
+    std::lock_guard<std::mutex> lock(poolMutex);
+    return mappedCount;
 }
 
 }  // namespace gfx::detail
