@@ -39,10 +39,11 @@ struct Options {
     // threads are started as connections arrive, up to maxConnections, and
     // those beyond `threads` end after a while without work. A connection
     // over the bound waits its turn in arrival order, and an idle keep-alive
-    // connection is closed after keepAliveSeconds, so none waits for long.
+    // connection is closed after keepAliveSeconds, so none waits for long. A
+    // new connection's first request is given the read time-out (10 s).
     int threads = 16;                         // kept ready
     int maxConnections = 512;                 // served at once
-    int keepAliveSeconds = 1;                 // an idle connection is closed after this
+    int keepAliveSeconds = 1;                 // a connection idle after a request is closed after this
     // Password hashing runs on the connection's own thread, never on the
     // database thread; at most this many at once (0: half the processors),
     // so that a flood of logins leaves processors for everyone else.

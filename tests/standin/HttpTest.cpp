@@ -330,6 +330,26 @@ TEST_F(StandinConnectionsTest, StopEndsIdleConnectionsAtOnce) {
     EXPECT_LT(msSince(t0), 5000);  // not the 30 s of keep-alive
 }
 
+TEST_F(StandinTest, ANewConnectionWaitsTheReadTimeOutForItsFirstRequest) {
+    // A client that connects and is silent for a moment before its first
+    // request is answered; one silent as long after a request has been
+    // answered is closed after the keep-alive second (keepAliveSeconds).
+    ASSERT_EQ(options().keepAliveSeconds, 1);
+    const std::string request = "GET /stridoApp/strido/common/getAd HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawConnection fresh(server.port()), used(server.port());
+    ASSERT_TRUE(fresh.connected());
+    ASSERT_TRUE(used.connected());
+    ASSERT_TRUE(used.send(request));
+    ASSERT_EQ(RawConnection::status(used.reply()), 200);
+    // A real wait of 1.5 s, which cannot be avoided: the silence has to
+    // outlast the server's keep-alive second, which runs on its own clock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(fresh.send(request));
+    EXPECT_EQ(RawConnection::status(fresh.reply()), 200);
+    used.send(request);
+    EXPECT_EQ(used.reply(), "") << "the idle keep-alive connection was closed";
+}
+
 TEST(StandinStart, AConnectionRightAfterTheStartIsServedAndAStopRightAfterItEnds) {
     for (int i = 0; i < 20; ++i) {
         standin::Server server;
