@@ -308,6 +308,11 @@ std::optional<Reply> Service::readTurn(const Route& route, const httplib::Reques
         db = std::move(readers_.back());
         readers_.pop_back();
     }
+    readerTurns_.fetch_add(1, std::memory_order_relaxed);
+    auto toWriter = [this]() -> std::optional<Reply> {
+        readsToWriter_.fetch_add(1, std::memory_order_relaxed);
+        return std::nullopt;
+    };
     struct GiveBack {
         Service& s;
         std::unique_ptr<Db>& db;
@@ -337,21 +342,21 @@ std::optional<Reply> Service::readTurn(const Route& route, const httplib::Reques
             sessionLive = true;
         }
         // Settled already, or the settlement writes (and goes to the writer).
-        if (route.settlesFirst && !settle(*db, c.userId, t, opts_.settleDaysPerPiece)) return std::nullopt;
+        if (route.settlesFirst && !settle(*db, c.userId, t, opts_.settleDaysPerPiece)) return toWriter();
         Reply r = route.fn(c);
-        if (r.more) return std::nullopt;
+        if (r.more) return toWriter();
         return r;
     } catch (const NeedsWriter&) {
-        return std::nullopt;
+        return toWriter();
     } catch (const NeedsHashing&) {
-        return std::nullopt;
+        return toWriter();
     } catch (const BadInput& e) {
         return fail(code::kBadRequest, e.what());
     } catch (const DbError&) {
         // Whatever went wrong in reading goes the writer's way, which says so
         // if it fails too.
         sessionLive = false;
-        return std::nullopt;
+        return toWriter();
     }
 }
 

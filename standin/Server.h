@@ -15,6 +15,14 @@
 
 namespace standin {
 
+// The turns the calls that only read took on reading connections, and how
+// many of them went the writer's way after all (something to write, or a
+// failure in reading).
+struct ReadCounts {
+    uint64_t readerTurns = 0;
+    uint64_t toWriter = 0;
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";  // loopback unless told otherwise
     int port = 0;                             // 0: an ephemeral port
@@ -163,6 +171,7 @@ public:
     int64_t stepsOn(const std::string& phone, const std::string& day) const;
     int64_t reportsOn(const std::string& phone, const std::string& day) const;
     std::string today() const;
+    ReadCounts readCounts() const;
 
 private:
     // seedUser with its slow hashes made beforehand (empty pay hash: none set).
