@@ -142,7 +142,11 @@ std::optional<int64_t> sessionUser(Db& db, int64_t session, int64_t t) {
 
 void Service::handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
                         std::map<std::string, std::string> files, httplib::Response& res) {
-    if (requestLog_) requestLog_->write(req, path, body, files);
+    const bool upload = path == kUploadCall;
+    // Copying a value goes as deep as it nests, a level a call: a body nested
+    // too deep is refused unparsed, and the request log tells only its size.
+    const bool tooDeep = !upload && !body.empty() && jsonDeeperThan(body, kMaxJsonDepth);
+    if (requestLog_) requestLog_->write(req, path, body, files, /*bodyRefused*/ tooDeep);
     Reply r;
     std::string ticket;
     try {
@@ -150,7 +154,6 @@ void Service::handleApi(const httplib::Request& req, const std::string& path, co
         if (it == routes_.end()) {
             r = fail(code::kNotFound, "接口不存在");
         } else {
-            const bool upload = path == kUploadCall;
             if (opts_.checkSignature && !upload && !signatureOk(req, path, opts_.signaturePrefix)) {
                 r = fail(code::kBadSignature, "请求签名无效");
             } else {
@@ -164,9 +167,6 @@ void Service::handleApi(const httplib::Request& req, const std::string& path, co
                 if (!textOk) {
                     r = fail(code::kBadText, "请求中的文字不是有效的UTF-8编码");
                 } else if (!upload && !body.empty()) {
-                    // Copying a value goes as deep as it nests, a level a
-                    // call: a body nested too deep is refused unparsed.
-                    const bool tooDeep = jsonDeeperThan(body, kMaxJsonDepth);
                     json parsed = tooDeep ? json() : json::parse(body, nullptr, false);
                     if (tooDeep)
                         r = fail(code::kBadRequest, "请求内容嵌套过深");
@@ -308,6 +308,11 @@ std::optional<Reply> Service::readTurn(const Route& route, const httplib::Reques
         db = std::move(readers_.back());
         readers_.pop_back();
     }
+    readerTurns_.fetch_add(1, std::memory_order_relaxed);
+    auto toWriter = [this]() -> std::optional<Reply> {
+        readsToWriter_.fetch_add(1, std::memory_order_relaxed);
+        return std::nullopt;
+    };
     struct GiveBack {
         Service& s;
         std::unique_ptr<Db>& db;
@@ -337,21 +342,21 @@ std::optional<Reply> Service::readTurn(const Route& route, const httplib::Reques
             sessionLive = true;
         }
         // Settled already, or the settlement writes (and goes to the writer).
-        if (route.settlesFirst && !settle(*db, c.userId, t, opts_.settleDaysPerPiece)) return std::nullopt;
+        if (route.settlesFirst && !settle(*db, c.userId, t, opts_.settleDaysPerPiece)) return toWriter();
         Reply r = route.fn(c);
-        if (r.more) return std::nullopt;
+        if (r.more) return toWriter();
         return r;
     } catch (const NeedsWriter&) {
-        return std::nullopt;
+        return toWriter();
     } catch (const NeedsHashing&) {
-        return std::nullopt;
+        return toWriter();
     } catch (const BadInput& e) {
         return fail(code::kBadRequest, e.what());
     } catch (const DbError&) {
         // Whatever went wrong in reading goes the writer's way, which says so
         // if it fails too.
         sessionLive = false;
-        return std::nullopt;
+        return toWriter();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ namespace standin {
 namespace {
 
 const char* const kJson = "application/json; charset=utf-8";
+// How long a request may take to arrive, the first on a new connection
+// included.
+constexpr int kReadTimeoutSeconds = 10;
 const char* const kUploadCall = "strido/userInfo/uploadHeadImg";
 const char* const kReportCall = "strido/sport/dailyReport";
 
@@ -88,7 +92,7 @@ void HttpFront::routes() {
     // Stopping waits for idle connections to time out.
     http_.set_keep_alive_timeout(std::max(1, opts_.keepAliveSeconds));
     http_.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
-    http_.set_read_timeout(10, 0);
+    http_.set_read_timeout(kReadTimeoutSeconds, 0);
     // Bodies are read by the handlers below, each within its call's limit;
     // the server's own bound only needs to let them.
     http_.set_payload_max_length(
@@ -96,6 +100,16 @@ void HttpFront::routes() {
     http_.set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // The packaged server waits for every request of a connection, its
+        // first included, only the keep-alive time, and then closes it
+        // unread: a client that connects and takes a moment to send would be
+        // cut off. The kernel holds a new connection back from the server
+        // until its first bytes arrive, for about the read time-out (rounded
+        // up to its retries of the handshake), so the keep-alive time starts
+        // only once a request is there; it still closes an idle connection
+        // between requests.
+        int firstRequestWait = kReadTimeoutSeconds;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequestWait, sizeof firstRequestWait);
         listenSocket_ = sock;
     });
 

@@ -19,8 +19,10 @@ class RequestLog {
 public:
     // Opens (truncates) the file; throws std::runtime_error when it cannot.
     explicit RequestLog(const std::string& path);
+    // A body the service refuses unparsed (bodyRefused) is written by its
+    // size only, as is one that is not a JSON object.
     void write(const httplib::Request& req, const std::string& call, const std::string& body,
-               const std::map<std::string, std::string>& files);
+               const std::map<std::string, std::string>& files, bool bodyRefused);
 
 private:
     std::mutex mu_;

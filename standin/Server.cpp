@@ -103,6 +103,8 @@ int64_t Server::reportsOn(const std::string& phone, const std::string& day) cons
     });
 }
 
+ReadCounts Server::readCounts() const { return running(service_).readCounts(); }
+
 std::string Server::today() const { return service_ ? rules::dayText(service_->today()) : std::string(); }
 
 }  // namespace standin

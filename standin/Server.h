@@ -15,6 +15,14 @@
 
 namespace standin {
 
+// The turns the calls that only read took on reading connections, and how
+// many of them went the writer's way after all (something to write, or a
+// failure in reading).
+struct ReadCounts {
+    uint64_t readerTurns = 0;
+    uint64_t toWriter = 0;
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";  // loopback unless told otherwise
     int port = 0;                             // 0: an ephemeral port
@@ -39,10 +47,11 @@ struct Options {
     // threads are started as connections arrive, up to maxConnections, and
     // those beyond `threads` end after a while without work. A connection
     // over the bound waits its turn in arrival order, and an idle keep-alive
-    // connection is closed after keepAliveSeconds, so none waits for long.
+    // connection is closed after keepAliveSeconds, so none waits for long. A
+    // new connection's first request is given the read time-out (10 s).
     int threads = 16;                         // kept ready
     int maxConnections = 512;                 // served at once
-    int keepAliveSeconds = 1;                 // an idle connection is closed after this
+    int keepAliveSeconds = 1;                 // a connection idle after a request is closed after this
     // Password hashing runs on the connection's own thread, never on the
     // database thread; at most this many at once (0: half the processors),
     // so that a flood of logins leaves processors for everyone else.
@@ -162,6 +171,7 @@ public:
     int64_t stepsOn(const std::string& phone, const std::string& day) const;
     int64_t reportsOn(const std::string& phone, const std::string& day) const;
     std::string today() const;
+    ReadCounts readCounts() const;
 
 private:
     // seedUser with its slow hashes made beforehand (empty pay hash: none set).

@@ -98,11 +98,12 @@ void Service::serve() {
                     logFrames <= 0)
                     continue;
                 // The commits made while it copied are copied in the writer's
-                // turn, where no commit comes in between: a log copied whole
-                // is started again from its beginning by the next commit
-                // (unless a reader still reads in it), where under steady
-                // writing it would grow for ever, and every read that goes
-                // to it would look further.
+                // turn, where no commit comes in between (the calls waiting
+                // for the writer wait for this copy and its sync too): a log
+                // copied whole is started again from its beginning by the
+                // next commit (unless a reader still reads in it), where
+                // under steady writing it would grow for ever, and every read
+                // that goes to it would look further.
                 lk.unlock();
                 try {
                     dbThread_->run([this] {

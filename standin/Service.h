@@ -107,6 +107,8 @@ public:
     void handleApi(const httplib::Request& req, const std::string& path, const std::string& body,
                    std::map<std::string, std::string> files, httplib::Response& res);
     bool knownCall(const std::string& path) const { return routes_.count(path) != 0; }
+    // Tests: how the calls that only read were served.
+    ReadCounts readCounts() const { return {readerTurns_.load(), readsToWriter_.load()}; }
 
     // Slow hashing, on the calling thread, at most hashThreads at once.
     std::string hashNow(const std::string& secret);
@@ -226,6 +228,9 @@ private:
     std::condition_variable readersCv_;
     std::vector<std::unique_ptr<Db>> readers_;
     size_t readerCount_ = 0;
+    // Turns taken on a reading connection, and those of them that went the
+    // writer's way after all (readCounts()).
+    std::atomic<uint64_t> readerTurns_{0}, readsToWriter_{0};
     std::unique_ptr<HttpFront> http_;
     std::unique_ptr<RequestLog> requestLog_;  // Options::requestLog
     Routes routes_;
@@ -235,8 +240,12 @@ private:
     std::string dummyHash_;
     std::string baseURL_;
     int port_ = 0;
-    // Copies the write-ahead log into the database file once a second, on a
-    // connection of its own, so that no call waits for the disk.
+    // Keeps the write-ahead log short (commits only append to it): once a
+    // second it copies the log into the database file on a connection of its
+    // own, which no call waits for, and then, when the log held anything,
+    // takes a turn of the writer to copy what was committed meanwhile, so
+    // that the next commit starts the log again from its beginning. Calls
+    // that need the writer wait for that turn, and with it for the disk.
     std::thread checkpointer_;
     std::mutex stopMu_;
     std::condition_variable stopCv_;

@@ -22,6 +22,18 @@ const char* kWhat = "keychain";
 std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
 
 // The file holds one object per access group: {"group": {"identifier": "value"}}.
+// A file of another shape (a group that is not an object, an item that is not
+// a text or is empty) is as spoiled as one that does not decode: a lookup
+// would take the item for missing and its owner would write a new one over it.
+bool isKeychain(const nlohmann::json& groups) {
+    for (const auto& group : groups) {
+        if (!group.is_object()) return false;
+        for (const auto& item : group)
+            if (!item.is_string() || item.get_ref<const std::string&>().empty()) return false;
+    }
+    return true;
+}
+
 struct Items {
     nlohmann::json groups = nlohmann::json::object();
     bool damaged = false;   // unreadable, or spoiled and just moved aside
@@ -43,12 +55,15 @@ Items loadItems() {
             items.writable = false;
             break;
         case files::StoreRead::Kind::Bytes: {
-            if (auto parsed = files::parseStoreObject(read.bytes)) {
+            auto parsed = files::parseStoreObject(read.bytes);
+            if (parsed && isKeychain(*parsed)) {
                 items.groups = std::move(*parsed);
             } else {
                 items.damaged = true;
                 g_spoiledGeneration = Sandbox::generation();
-                items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
+                items.writable = files::setAsideSpoiled(
+                    itemsPath(), kWhat,
+                    parsed ? "an item that is not a text, or empty" : "not a JSON object (or nested too deep)");
             }
             break;
         }
@@ -72,7 +87,7 @@ nlohmann::json& groupOf(nlohmann::json& groups, const std::string& accessGroup) 
 bool Keychain::setGenericPassword(const std::string& identifier, const std::string& value,
                                   const std::string& accessGroup) {
     std::lock_guard<std::mutex> lock(g_mu);
-    if (g_writesFail) return false;
+    if (g_writesFail || value.empty()) return false;  // an empty item would read as a spoiled keychain
     auto items = loadItems();
     if (!items.writable) return false;
     groupOf(items.groups, accessGroup)[identifier] = value;

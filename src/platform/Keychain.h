@@ -5,8 +5,9 @@
 //
 // A keychain file that cannot be read is never written over (writes fail and
 // reads find nothing until it reads again); a spoiled one (not a JSON object,
-// or over kMaxFileBytes) is moved aside, time-stamped, and a fresh keychain
-// begins.
+// over kMaxFileBytes, or holding an item that is not a text or is empty) is
+// moved aside, time-stamped, and a fresh keychain begins. An item is never
+// empty: setting one to "" fails.
 
 #include <cstddef>
 #include <optional>

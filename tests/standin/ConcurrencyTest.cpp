@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 #include <tuple>
 #include <thread>
@@ -109,6 +111,13 @@ TEST_F(StandinTest, ATenYearStepReportLetsOtherCallsThrough) {
 namespace {
 
 const std::string kPhone = "13812345678";
+// Reports written one after another, and the most the write-ahead log may
+// hold while they are. Each adds some 4 KB to the log: 12 MB over the run
+// were the log never started again. Started again after the checkpointer's
+// turns it holds what a second or two of reports add (about 2 MB at the
+// sanitizers' pace).
+constexpr int kSteadyWrites = 3000;
+constexpr std::uintmax_t kWalBound = 6u << 20;
 
 // A stand-in with its data in a file: the calls that only read run on
 // reading connections of their own while the writer writes.
@@ -154,6 +163,7 @@ TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenThe
     // Each report answered is in what the next read calls tell, and every
     // read rolls the ticket the next call uses.
     registerUser(*client, kPhone);
+    const standin::ReadCounts before = server.readCounts();
     for (int i = 1; i <= 60; ++i) {
         const long steps = 1000L * i;
         ASSERT_EQ(client->post("strido/sport/dailyReport", {{"content", json::array({stepRecord(kPhone, steps, today)})}})
@@ -166,6 +176,12 @@ TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenThe
         ASSERT_EQ(share.code(), 0) << share.body.dump();
         EXPECT_EQ(share.content()["steps"], std::to_string(steps));
     }
+    // And the reads were served by the reading connections, not the writer:
+    // nothing to settle, no hash to make (a sweep of old rows, every 512th
+    // call, goes to the writer).
+    const standin::ReadCounts after = server.readCounts();
+    const uint64_t onReaders = (after.readerTurns - before.readerTurns) - (after.toWriter - before.toWriter);
+    EXPECT_GE(onReaders, 110u) << "of 120 reads; " << after.toWriter - before.toWriter << " went to the writer";
     stop = true;
     for (auto& t : others) t.join();
     EXPECT_EQ(othersFailed, 0);
@@ -196,4 +212,22 @@ TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenThe
               0);
     EXPECT_EQ(client->get("strido/security/income/getIncome").content()["notification"], 1);
     EXPECT_EQ(client->get("strido/security/income/getIncome").content()["notification"], 0);
+}
+
+TEST_F(StandinFileTest, TheWriteAheadLogStaysShortUnderSteadyWrites) {
+    // Commits only append to the log; the checkpointer copies it into the
+    // file once a second and the next commit starts it again from its
+    // beginning. Without that every report would lengthen it for good.
+    registerUser(*client, kPhone);
+    const std::string wal = dataDir + "/standin.db-wal";
+    const std::string today = server.today();
+    std::uintmax_t largest = 0;
+    for (int i = 1; i <= kSteadyWrites; ++i) {
+        ASSERT_EQ(client->post("strido/sport/dailyReport", {{"content", json::array({stepRecord(kPhone, 10L * i, today)})}})
+                      .code(),
+                  0);
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(wal, ec) * !ec);
+    }
+    EXPECT_LT(largest, kWalBound) << "the largest the log grew over " << kSteadyWrites << " reports";
 }

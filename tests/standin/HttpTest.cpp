@@ -237,6 +237,61 @@ TEST_F(StandinTest, ABodyNestedDeeperThanTheLimitIsRefusedBeforeItIsRead) {
 
 namespace {
 
+// A stand-in that writes its request log.
+class StandinRequestLogTest : public StandinTest {
+protected:
+    standin::Options options() override {
+        auto o = StandinTest::options();
+        o.requestLog = dataDir + "/requests.log";
+        return o;
+    }
+    std::string logText() {
+        std::ifstream in(dataDir + "/requests.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+}  // namespace
+
+TEST_F(StandinRequestLogTest, ABodyNestedTooDeepIsLoggedByItsSizeAndRefused) {
+    // Six thousand levels: parsed and copied for the log, it would cost a
+    // connection's thread its stack. Unsigned, as anyone may send it, and
+    // signed, as it reaches the depth check.
+    registerUser(*client, "13812345678");
+    const std::string body = nestedLogin(6000, false, "");
+    struct Case {
+        const char* what;
+        bool sign;
+        int code;
+    } cases[] = {{"unsigned", false, 1003}, {"signed", true, 1001}};
+    for (const auto& c : cases) {
+        int status = 0, replyCode = 0;
+        if (c.sign) {
+            auto a = client->postRaw("user/api/login", body);
+            status = a.status;
+            replyCode = a.code();
+        } else {
+            RawConnection raw(server.port());
+            ASSERT_TRUE(raw.connected());
+            raw.send("POST /hadrixApp/user/api/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+            const std::string reply = raw.reply();
+            status = RawConnection::status(reply);
+            replyCode = RawConnection::body(reply).value("code", 0);
+        }
+        EXPECT_EQ(status, 200) << c.what;
+        EXPECT_EQ(replyCode, c.code) << c.what;
+    }
+    EXPECT_EQ(client->get("strido/userInfo/baseInfo").code(), 0);
+    const std::string line = "POST user/api/login {\"<body>\":\"" + std::to_string(body.size()) + " bytes\"}\n";
+    const std::string log = logText();
+    const auto first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "one line for each of the two";
+}
+
+namespace {
+
 // Keep-alive connections that stay open for long.
 class StandinConnectionsTest : public StandinTest {
 protected:
@@ -273,6 +328,26 @@ TEST_F(StandinConnectionsTest, StopEndsIdleConnectionsAtOnce) {
     auto t0 = Clock::now();
     server.stop();
     EXPECT_LT(msSince(t0), 5000);  // not the 30 s of keep-alive
+}
+
+TEST_F(StandinTest, ANewConnectionWaitsTheReadTimeOutForItsFirstRequest) {
+    // A client that connects and is silent for a moment before its first
+    // request is answered; one silent as long after a request has been
+    // answered is closed after the keep-alive second (keepAliveSeconds).
+    ASSERT_EQ(options().keepAliveSeconds, 1);
+    const std::string request = "GET /stridoApp/strido/common/getAd HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawConnection fresh(server.port()), used(server.port());
+    ASSERT_TRUE(fresh.connected());
+    ASSERT_TRUE(used.connected());
+    ASSERT_TRUE(used.send(request));
+    ASSERT_EQ(RawConnection::status(used.reply()), 200);
+    // A real wait of 1.5 s, which cannot be avoided: the silence has to
+    // outlast the server's keep-alive second, which runs on its own clock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(fresh.send(request));
+    EXPECT_EQ(RawConnection::status(fresh.reply()), 200);
+    used.send(request);
+    EXPECT_EQ(used.reply(), "") << "the idle keep-alive connection was closed";
 }
 
 TEST(StandinStart, AConnectionRightAfterTheStartIsServedAndAStopRightAfterItEnds) {

@@ -214,30 +214,39 @@ TEST_F(StoreTest, UnreadableRecordFileIsNeverWrittenOver) {
     EXPECT_EQ(VNPublicStorage::newInstance().unArchiverDataWithKey()->nickName(), "新的");
 }
 
-// A spoiled (undecodable or over-size) or unreadable keychain does not replace
-// the device id: the one in the intact record is kept (and put back into a
-// keychain that was spoiled).
+// A spoiled keychain (undecodable, over-size, or holding an item that is not
+// a text) or an unreadable one does not replace the device id: the one in the
+// intact record is kept (and put back into a fresh keychain, the spoiled file
+// kept aside as it was).
 TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
     const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
     const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
-    for (const char* damage : {"spoiled", "over-size", "unreadable"}) {
-        SCOPED_TRACE(damage);
+    const std::string items = "{\"" + keychainGroup() + "\": {\"UUID\": ";
+    struct Case {
+        const char* damage;
+        std::string bytes;  // the keychain file's bytes; empty: as written, but unreadable
+    };
+    const std::vector<Case> cases = {
+        {"undecodable", items + "\"6F96"},
+        {"over-size", items + "\"" + recordId + "\"}}" + std::string(platform::Keychain::kMaxFileBytes, ' ')},
+        {"device id a number", items + "7}}"},
+        {"device id empty", items + "\"\"}}"},
+        {"unreadable", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const auto& old : asideCopies(keychain)) platform::files::removeFile(old);
         ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, keychainGroup()));
         shared().update([](Fields& f) { f = fullRecord(); });
         shared().setUUIDString(recordId);
         VNUserModel::saveLoginUserInfo();
         const std::string recordBytes = fileText(stateFile());
 
-        if (std::string(damage) == "spoiled") {
-            ASSERT_TRUE(platform::files::atomicWrite(keychain, "{\"" + keychainGroup() + "\": {\"UUID\": \"6F96"));
-        }
-        if (std::string(damage) == "over-size") {
-            const std::string items = "{\"" + keychainGroup() + "\": {\"UUID\": \"" + recordId + "\"}}";
-            ASSERT_TRUE(platform::files::atomicWrite(
-                keychain, items + std::string(platform::Keychain::kMaxFileBytes + 1 - items.size(), ' ')));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(platform::files::atomicWrite(keychain, c.bytes));
         }
         const std::string keychainBytes = fileText(keychain);
-        if (std::string(damage) == "unreadable") platform::files::testing::setReadError(keychain, EACCES);
+        if (c.bytes.empty()) platform::files::testing::setReadError(keychain, EACCES);
         shared().reset();
         ::testing::internal::CaptureStderr();
         VNUserModel::loadLoginUserInfo();
@@ -247,10 +256,17 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
 
         EXPECT_EQ(shared().UUIDString(), recordId);
         EXPECT_EQ(fileText(stateFile()), recordBytes);
-        const std::string want = std::string(damage) != "unreadable"
-                                     ? "{\"" + keychainGroup() + "\":{\"UUID\":\"" + recordId + "\"}}"
-                                     : keychainBytes;
-        EXPECT_EQ(fileText(keychain), want);
+        const auto aside = asideCopies(keychain);
+        if (c.bytes.empty()) {
+            EXPECT_EQ(fileText(keychain), keychainBytes);
+            EXPECT_TRUE(aside.empty());
+        } else {
+            EXPECT_EQ(fileText(keychain), "{\"" + keychainGroup() + "\":{\"UUID\":\"" + recordId + "\"}}");
+            EXPECT_EQ(aside.size(), 1u);
+            if (aside.size() == 1) {
+                EXPECT_EQ(fileText(aside[0]), keychainBytes);
+            }
+        }
     }
 }
 
