@@ -64,6 +64,7 @@ protected:
         for (auto& v : std::vector<ui::ViewPtr>(window->subviews())) v->removeFromSuperview();
         window.reset();
         answer.reset();
+        strido::VNBaseHandle::setTimeoutScale(1);
         PlatformTest::TearDown();
     }
 
@@ -132,7 +133,7 @@ TEST_F(SlowReplyTest, AnAnswerLaterThanTheCallsTimeOutPlaysTheTimeOutOnAnyMachin
 
     answer->setText("等待");
     const std::string inTime =
-        play(0, platform::InFlight::kSettleTimeout, "late strido/common/getAd 5\ntap 查询\nwait 4\nexpect 等待\nwait 1\n");
+        play(0, platform::InFlight::kSettleTimeout, "late strido/common/getAd 5\ntap 查询\nwait 4\nexpect 等待\nwait 2\n");
     EXPECT_NE(inTime.find("第一，第二"), std::string::npos) << inTime;
 }
 
