@@ -68,10 +68,10 @@ void VNRejisterViewController::registered(const VNResponse& response, const std:
     // The service keeps the base information itself; nothing waits for it.
     VNUserService::getUserInforCallBack([](const VNResponse&) {});
     prizeMoney_ = net::floatYuan(member(result, "prizeMoney"));
-    const nlohmann::json& type = member(result, "prizeType");
-    // No prize type means no prize (and no welcome).
-    const bool hasPrize = !type.is_null() && net::intValue(type) != -1;
-    prizeType_ = type.is_null() ? 0 : net::intValue(type);
+    // No prize type (or one that is no code) means no prize (and no welcome).
+    const auto type = net::codeValue(member(result, "prizeType"));
+    const bool hasPrize = type && *type != -1;
+    prizeType_ = type.value_or(0);
     if (hasPrize) {
         auto& defaults = platform::UserDefaults::standard();
         defaults.setBool(account::isFirstLoginKey(VNUserModel::shareInstance().mobileNo().value_or("")), true);

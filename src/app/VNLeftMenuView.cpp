@@ -1,5 +1,6 @@
 #include "app/VNLeftMenuView.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/store/VNUserModel.h"
 #include "core/util/StringUtils.h"
@@ -47,8 +48,9 @@ void VNLeftMenuView::build() {
 
 void VNLeftMenuView::initLeftMenuTitle() {
     auto& record = VNUserModel::shareInstance();
-    // Read as the rate reply reads it: a status out of range is no status.
-    entries_ = leftMenuEntries(record.isLogined(), record.recommendStatueIntValue() == 1);
+    // The status the rate reply stored as sent, read as a code: one that is
+    // no whole number in range is no status.
+    entries_ = leftMenuEntries(record.isLogined(), net::codeValue(record.recommendStatue()) == 1);
 }
 
 std::vector<std::string> VNLeftMenuView::titleArray() const {

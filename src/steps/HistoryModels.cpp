@@ -87,7 +87,7 @@ std::shared_ptr<VNHistoryCellModel> VNHistoryCellModel::initWithData(const nlohm
     m->oldDateString = date ? *date + " 00:00:00" : std::string();
     m->stepNumberString = net::countText(member(item, "steps")).value_or("0");
     m->incomeString = yuanOr(member(item, "income"), "0.00");
-    m->rateRuturn = net::figureText(member(item, "apr"), 0, net::kMaxRate).value_or("0.00");
+    m->rateRuturn = net::rateText(member(item, "apr")).value_or("0.00");
     return m;
 }
 
@@ -126,7 +126,10 @@ void VNHistoryColumnarMoudel::analysisDate(const nlohmann::json& payload) {
 
 double VNHistoryColumnarMoudel::valueAt(std::size_t i) const {
     if (i >= dataArray.size()) return 0;
-    return net::doubleValue(nlohmann::json(dataArray[i]));
+    // The texts were read as sums or counts already; read again as the same.
+    const nlohmann::json text = dataArray[i];
+    if (theTypes == kIncome) return static_cast<double>(net::yuanFen(text).value_or(0)) / 100.0;
+    return static_cast<double>(net::countValue(text).value_or(0));
 }
 
 // ---- rules ---------------------------------------------------------------------------------
@@ -224,9 +227,9 @@ std::shared_ptr<VNRankingModel> VNRankingModel::initWithData(const nlohmann::jso
     auto m = std::make_shared<VNRankingModel>();
     m->headUrlString = net::textValue(member(item, "headImg"));
     m->nameString = textOr(member(item, "nickname"), "");
-    // The value is steps or a sum in yuan, as sent; anything that is no
-    // figure in range is missing.
-    m->descriptionString = net::figureText(member(item, "value"), 0, net::kMaxCount).value_or("0.0");
+    // The value is steps or a sum in yuan, by the list's kind: kept as sent
+    // and read as its kind when shown.
+    m->value = member(item, "value");
     // A rank that is null, missing or no count reads as 0 (no crown).
     m->number = static_cast<long>(net::countValue(member(item, "rank")).value_or(0));
     return m;
@@ -236,10 +239,12 @@ std::string VNRankingModel::detailText(int kind) const {
     char buf[160];
     if (kind == 1) {
         // "%.2f" of the sum, done exactly.
-        const std::string yuan = net::fenText(net::yuanFen(descriptionString).value_or(0));
+        const std::string yuan = net::fenText(net::yuanFen(value).value_or(0));
         std::snprintf(buf, sizeof buf, historytexts::kRowIncome, yuan.c_str());
     } else {
-        std::snprintf(buf, sizeof buf, historytexts::kRowSteps, descriptionString.c_str());
+        // A whole count of steps; anything else reads as a missing value.
+        const std::string steps = net::countText(value).value_or("0.0");
+        std::snprintf(buf, sizeof buf, historytexts::kRowSteps, steps.c_str());
     }
     return buf;
 }
@@ -252,7 +257,7 @@ RankingFigures RankingFigures::fromReply(const nlohmann::json& content, int kind
     if (kind == 1)
         f.value = yuanOr(value, "0.00");
     else
-        f.value = net::figureText(value, 0, net::kMaxCount).value_or("0");
+        f.value = net::countText(value).value_or("0");
     f.rank = net::countText(member(content, "rank")).value_or("0");
     f.nickname = textOr(member(content, "nickname"), "");
     return f;

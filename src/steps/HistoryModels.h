@@ -89,17 +89,18 @@ public:
 
     std::optional<std::string> headUrlString;
     std::string nameString;
-    std::string descriptionString;  // value, "0.0" when missing
+    nlohmann::json value;            // steps or a sum in yuan, as sent
     long number = 0;                 // rank, 0 when missing or null
 
-    // "今日步数 %@ 步" (kind 0) or "今日收益 %.2f 元" (kind 1).
+    // "今日步数 %@ 步" (kind 0: the value as a count of steps, "0.0" when it is
+    // none) or "今日收益 %.2f 元" (kind 1: the value as a sum, 0 when none).
     std::string detailText(int kind) const;
     std::string rankText() const;
 };
 
 // The figures of the user's own banner, from a ranking reply.
 struct RankingFigures {
-    std::string value;  // steps as sent ("0" when null), or "%.2f" of the income ("0.00")
+    std::string value;  // the count of steps ("0" when none), or "%.2f" of the income ("0.00")
     std::string rank;   // "0" when null
     std::string nickname;
     static RankingFigures fromReply(const nlohmann::json& content, int kind);

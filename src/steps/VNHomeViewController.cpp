@@ -92,8 +92,8 @@ void VNHomeViewController::viewDidLoad() {
     background->setFrame(ui::Rect::make(0, 0, W(), H()));
     background->setImage(ui::Image::named("home_background"));
     // 2. The figures, then the seven observers.
-    minRate = 4.0f;
-    maxRate = 12.0f;
+    minRate = kDefaultGaugeRates.min;
+    maxRate = kDefaultGaugeRates.max;
     currRate = minRate;
     todayIncome = 0;
     currRank = "0";
@@ -248,9 +248,12 @@ void VNHomeViewController::refreshUserStepNotifaction() {
 void VNHomeViewController::refreshBalanceAmtNotifaction() { getUserTodayInCome(true); }
 
 void VNHomeViewController::refreshMinAndMaxRateNotifaction() {
+    // A record that holds no usable pair (a run of an older version stored
+    // 0 for a rate it could not read) leaves the gauge on the default pair.
     const auto& record = VNUserModel::shareInstance();
-    minRate = record.minRate();
-    maxRate = record.maxRate();
+    const GaugeRates rates = usableGaugeRates(record.minRate(), record.maxRate());
+    minRate = rates.min;
+    maxRate = rates.max;
     chartView->setMinYield(minRate);
     chartView->setMaxYield(maxRate);
     chartView->setPercentValue(minRate / maxRate);
@@ -259,9 +262,9 @@ void VNHomeViewController::refreshMinAndMaxRateNotifaction() {
 
 void VNHomeViewController::loginOutNotification() {
     ++loginGeneration_;  // replies to the last login's requests are no one's now
-    minRate = 4.0f;
-    maxRate = 12.0f;
-    currRate = 4.0f;
+    minRate = kDefaultGaugeRates.min;
+    maxRate = kDefaultGaugeRates.max;
+    currRate = kDefaultGaugeRates.min;
     todayIncome = 0;
     currRank = "0";
     accountAmt = "0.00";
@@ -274,9 +277,9 @@ void VNHomeViewController::loginOutNotification() {
     initFotterAccountView();
     fotterAccountView->removeExpAmtView();
     stepInfoView->changeYesterdayIncomeInfo("0");
-    chartView->setMinYield(4);
-    chartView->setMaxYield(12);
-    chartView->setPercentValue(4.0f / 12.0f);
+    chartView->setMinYield(minRate);
+    chartView->setMaxYield(maxRate);
+    chartView->setPercentValue(minRate / maxRate);
     chartView->setEveryDayMaxYield(0);
     chartView->setShouldShowUpdateBtn(false);
     chartView->setYieldUpdateTime("");
@@ -377,7 +380,7 @@ void VNHomeViewController::getUserTodayInCome(bool automatic) {
             me->loginOutRefreshViewrespDesc(response.responseCode, response.responseContent);
             return;
         }
-        if (net::intValue(net::member(response.content(), "notification")) == 1) {
+        if (net::codeValue(net::member(response.content(), "notification")) == 1) {
             auto alert = ui::AlertController::make(kTitleWarmTip, kTrialMoneyExpired);
             alert->addAction(ui::AlertAction::make(kButtonOK, ui::AlertActionStyle::Cancel));
             alert->show();

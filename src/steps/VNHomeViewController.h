@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/service/VNResponse.h"
+#include "core/store/VNUserModel.h"
 #include "core/widgets/RejisterVCDelegate.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
@@ -104,9 +105,9 @@ public:
     void rankingClickAction();
 
     // ---- what the screen holds ------------------------------------------------------------------
-    float minRate = 4.0f;
-    float maxRate = 12.0f;
-    float currRate = 4.0f;
+    float minRate = kDefaultGaugeRates.min;
+    float maxRate = kDefaultGaugeRates.max;
+    float currRate = kDefaultGaugeRates.min;
     float todayIncome = 0;
     std::string currRank = "0";
     std::string accountAmt = "0.00";

@@ -145,7 +145,7 @@ void VNShareViewController::initView() {
         const auto& content = response.content();
         me->userId = net::textValue(net::member(content, "shareUserId")).value_or("");
         me->shareMoudle.stepsStr = net::countText(net::member(content, "steps")).value_or("0");
-        me->shareMoudle.rateStr = net::figureText(net::member(content, "apr"), 0, net::kMaxRate).value_or("4");
+        me->shareMoudle.rateStr = net::rateText(net::member(content, "apr")).value_or("4");
         me->dateString = net::textValue(net::member(content, "date")).value_or("");
         me->shareView = VNShareView::initWithShareData(me->shareMoudle);
         me->shareView->delegate =

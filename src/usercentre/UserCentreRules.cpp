@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "core/service/ReplyValues.h"
 #include "core/util/StringUtils.h"
@@ -59,6 +60,22 @@ namespace {
 
 const nlohmann::json& field(const nlohmann::json& entry, const char* key) { return net::member(entry, key); }
 
+// A friend's walking award, a sum in yuan sent as "x.xx元" (or as a bare
+// figure), shown as a sum with its unit; none when it is empty or no sum.
+std::optional<std::string> runAwardText(const nlohmann::json& award) {
+    constexpr std::string_view kUnit = "元";
+    nlohmann::json sum = award;
+    if (award.is_string()) {
+        std::string_view text = award.get_ref<const std::string&>();
+        if (text.size() >= kUnit.size() && text.substr(text.size() - kUnit.size()) == kUnit)
+            text.remove_suffix(kUnit.size());
+        sum = std::string(text);
+    }
+    const auto yuan = net::yuanText(sum);
+    if (!yuan) return std::nullopt;
+    return *yuan + std::string(kUnit);
+}
+
 }  // namespace
 
 InvitedRow invitedRow(const nlohmann::json& entry) {
@@ -69,18 +86,17 @@ InvitedRow invitedRow(const nlohmann::json& entry) {
                    ? std::string(kUnknownFriendName)
                    : name.get<std::string>();
     row.mobile = net::textValue(field(entry, "mobile")).value_or("");
-    const auto& award = field(entry, "runAward");
-    if (StringUtils::isNullOrEmpty(award) || !net::textValue(award)) {
+    if (const auto award = runAwardText(field(entry, "runAward")); !award) {
         row.runImage = "run";
     } else {
-        row.runAward = *net::textValue(award);
+        row.runAward = *award;
         const auto days = net::countValue(field(entry, "runResult")).value_or(0);
         if (days < kRingDaysLimit)
             row.ringDays = static_cast<int>(days);
         else
             row.runImage = "runOver";
     }
-    if (net::intValue(field(entry, "bindResult")) == 1) {
+    if (net::countValue(field(entry, "bindResult")) == 1) {
         row.realNameImage = "realNameOver";
         row.reward = "+" + net::fenText(net::fenAmount(field(entry, "bindAmount")).value_or(0)) + "元";
     }
@@ -95,7 +111,7 @@ std::string totalRewardText(const nlohmann::json& totalIncome) {
 
 std::vector<nlohmann::json> messageWindow(const nlohmann::json& result) {
     std::vector<nlohmann::json> out;
-    const long size = net::intValue(net::member(result, "size"));
+    const long size = static_cast<long>(net::countValue(net::member(result, "size")).value_or(0));
     const auto& list = net::member(result, "pushList");
     if (size <= 0 || !list.is_array()) return out;
     const std::size_t take = std::min(static_cast<std::size_t>(size), list.size());

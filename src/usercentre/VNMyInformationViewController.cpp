@@ -98,7 +98,7 @@ void VNNomaleCustomerTableViewCell::setBankData(const nlohmann::json& row) {
         return;
     }
     const ui::Image icon =
-        ui::Image::named("bank_icon_" + std::to_string(net::intValue(net::member(row, "issueBank"))));
+        ui::Image::named("bank_icon_" + std::to_string(net::codeValue(net::member(row, "issueBank")).value_or(0)));
     if (!bankICOVC) bankICOVC = std::make_shared<ui::ImageView>();
     // The label keeps its right edge and takes its text's width; the icon stands 10 pt left of the text.
     const ui::Rect full = detailLable->frame();

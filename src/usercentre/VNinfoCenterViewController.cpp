@@ -56,7 +56,7 @@ VNPushInformationModel VNPushInformationModel::initWithDict(const nlohmann::json
     m.pushContents = textOf(dict, "contents");
     m.pushMsgType = textOf(dict, "msgType");
     m.pushCreateTime = textOf(dict, "createTime");
-    m.pushReaded = net::intValue(net::member(dict, "readed"));
+    m.pushReaded = net::codeValue(net::member(dict, "readed")).value_or(0);
     const auto& extra = net::member(dict, "extraArg");
     if (extra.is_array()) m.pushExtraArg = extra;
     m.pushID = textOf(dict, "id");
@@ -143,7 +143,7 @@ void VNinfoCenterViewController::getInforMationData() {
             return;
         }
         const auto& result = response.content();
-        const long size = net::intValue(net::member(result, "size"));
+        const long size = static_cast<long>(net::countValue(net::member(result, "size")).value_or(0));
         std::vector<nlohmann::json> received;
         if (size >= 1) {
             // The time is kept as it came.

@@ -128,8 +128,11 @@ std::string maskedIdNumber(const std::string& idNo) {
 
 std::optional<Fen> prizeOf(const nlohmann::json& content) {
     if (!content.is_object()) return std::nullopt;
+    // The prize type is a code sent as a JSON whole number; -1 is none.
     auto type = content.find("prizeType");
-    if (type == content.end() || !type->is_number_integer() || type->get<std::int64_t>() == -1) return std::nullopt;
+    if (type == content.end() || !type->is_number_integer()) return std::nullopt;
+    const auto code = net::codeValue(*type);
+    if (!code || *code == -1) return std::nullopt;
     auto money = content.find("prizeMoney");
     if (money == content.end()) return std::nullopt;
     auto fen = replyFen(*money);
@@ -139,7 +142,7 @@ std::optional<Fen> prizeOf(const nlohmann::json& content) {
 
 int prizeTypeOf(const nlohmann::json& content) {
     if (!prizeOf(content)) return -1;
-    return static_cast<int>(content["prizeType"].get<std::int64_t>());
+    return net::codeValue(net::member(content, "prizeType")).value_or(-1);
 }
 
 }  // namespace strido::money

@@ -82,17 +82,29 @@ AnswerCheck checkAnswers(const std::array<std::string, 3>& trimmedAnswers) {
     return AnswerCheck::Ready;
 }
 
+namespace {
+
+// A share of the whole in percent, sent as "22.57%" or as a figure: a figure
+// within [0, 100] once the sign is off.
+std::optional<double> shareValue(const nlohmann::json& value) {
+    if (!value.is_string()) return net::figureValue(value, 0, 100);
+    std::string text = value.get<std::string>();
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    return net::figureValue(nlohmann::json(text), 0, 100);
+}
+
+}  // namespace
+
 std::optional<std::vector<SafetyRow>> readSafetyRows(const nlohmann::json& result) {
     if (!result.is_array()) return std::nullopt;
     std::vector<SafetyRow> rows;
     for (const auto& entry : result) {
         if (!entry.is_object()) return std::nullopt;
-        const auto& value = net::member(entry, "value");
-        if (!value.is_number() && !value.is_string()) return std::nullopt;
+        const auto share = shareValue(net::member(entry, "value"));
+        if (!share) return std::nullopt;
         SafetyRow row;
         row.name = net::textValue(net::member(entry, "name")).value_or("");
-        row.value = net::doubleValue(value);
-        if (!std::isfinite(row.value)) return std::nullopt;
+        row.value = *share;
         rows.push_back(std::move(row));
     }
     return rows;

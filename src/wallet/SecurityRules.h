@@ -57,7 +57,8 @@ struct SafetyRow {
     std::string name;
     double value = 0;  // "22.57%" reads 22.57
 };
-// The rows of a safety-guarantee result: a list of objects; nothing when the
+// The rows of a safety-guarantee result: a list of objects, each value a
+// share in percent within [0, 100] ("22.57%" or 22.57); nothing when the
 // result is not that.
 std::optional<std::vector<SafetyRow>> readSafetyRows(const nlohmann::json& result);
 // The page a paged view rests on nearest to an offset.

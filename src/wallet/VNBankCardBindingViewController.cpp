@@ -1,5 +1,6 @@
 #include "wallet/VNBankCardBindingViewController.h"
 
+#include "core/service/ReplyValues.h"
 #include "core/service/VNAccountService.h"
 #include "core/store/VNPublicStorage.h"
 #include "core/store/VNUserModel.h"
@@ -26,14 +27,6 @@ std::optional<std::string> textIn(const nlohmann::json& content, const char* key
     return it->dump();
 }
 
-std::int32_t integerIn(const nlohmann::json& content, const char* key, std::int32_t fallback) {
-    if (!content.is_object()) return fallback;
-    auto it = content.find(key);
-    if (it == content.end()) return fallback;
-    if (it->is_number()) return static_cast<std::int32_t>(it->get<double>());
-    if (it->is_string()) return static_cast<std::int32_t>(std::atoi(it->get<std::string>().c_str()));
-    return fallback;
-}
 }  // namespace
 
 void VNBankCardBindingViewController::viewDidLoad() {
@@ -101,7 +94,10 @@ void VNBankCardBindingViewController::communitWithData(VNBankCardBindingModel mo
         record.setBankNo(textIn(content, "cardNo"));
         record.setIdNo(textIn(content, "idNo"));
         record.setBankName(textIn(content, "bankName"));
-        record.setIssueBank(integerIn(content, "issueBank", -1));
+        // The issuing bank's number names the card's badge; one that is no
+        // count is missing, as a card without a badge.
+        record.setIssueBank(
+            static_cast<std::int32_t>(net::countValue(net::member(content, "issueBank")).value_or(-1)));
         record.setBankVerfiy(1);
         self->prizeMoney = money::prizeTypeOf(content);
         VNUserModel::saveLoginUserInfo();

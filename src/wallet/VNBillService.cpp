@@ -17,12 +17,8 @@ std::string textOf(const nlohmann::json& row, const char* key) {
 VNBillModel VNBillModel::initWithDict(const nlohmann::json& row) {
     VNBillModel m;
     if (!row.is_object()) return m;
-    auto action = row.find("action");
-    if (action != row.end()) {
-        if (action->is_number_integer()) m.tradeType = action->get<std::int64_t>();
-        else if (action->is_number()) m.tradeType = static_cast<std::int64_t>(action->get<double>());
-        else if (action->is_string()) m.tradeType = std::atoll(action->get<std::string>().c_str());
-    }
+    // The kind of the bill, a code; one that is no code reads as none (0).
+    m.tradeType = net::codeValue(net::member(row, "action")).value_or(0);
     // Sums that are no figure (or negative: the sign is the kind's) are missing.
     m.tradeAmount = net::yuanText(net::member(row, "amt")).value_or("");
     m.tradeDate = textOf(row, "date");

@@ -100,7 +100,14 @@ TEST_F(RegistrationTest, TheReplyGoesIntoTheRecordThenTheLockThenHome) {
         const char* name;
         nlohmann::json prize;  // null: no prizeType in the reply
         bool welcome;
-    } cases[] = {{"prize", 1, true}, {"no prize", -1, false}, {"prize type missing", nullptr, false}};
+    } cases[] = {{"prize", 1, true},
+                 {"no prize", -1, false},
+                 {"prize type missing", nullptr, false},
+                 {"prize type as a text", "1", true},
+                 // A prize type that is no whole number in range is none.
+                 {"prize type not a number", "1abc", false},
+                 {"prize type out of range", 1e300, false},
+                 {"prize type a fraction", 0.5, false}};
     for (const auto& c : cases) {
         server->clear();
         posted.clear();

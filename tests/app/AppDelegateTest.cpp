@@ -146,6 +146,33 @@ TEST_F(ShellTest, GraceRuleOnComingBack) {
     }
 }
 
+// A grace time the rate reply sends that is no length of time in range is
+// missing: the lock keeps its own grace of 1800 s.
+TEST_F(ShellTest, AGraceTimeThatIsNoLengthOfTimeLeavesTheLockItsOwn) {
+    for (const char* grace : {R"("-5")", "-5", R"("12abc")", "123456789012345678901234567890", R"("NaN")", "1e300"}) {
+        SCOPED_TRACE(grace);
+        server->replaceScript("/stridoApp/strido/security/income/getRate",
+                              testsupport::Reply::raw(std::string(R"({"code":0,"desc":"","content":{"minRate":4,)") +
+                                                          R"("maxRate":12,"pwdOutTimeInterval":)" + grace + "}}",
+                                                      "application/json"));
+        notFirstStart();
+        storeRecord(true, /*gesture*/ true);
+        launch();
+        advance(4);  // past the launch overlay
+        shellHooks().uploadHistoryStepData = [] {};
+        auto& defaults = platform::UserDefaults::standard();
+        for (const auto& [away, locks] : {std::pair{100.0, false}, std::pair{1799.0, false}, std::pair{1800.0, true}}) {
+            const auto before = delegate->gestureView();
+            ui::Application::shared().enterBackground();
+            defaults.setDate("EnterBackgroundDate", platform::RunLoop::main().wallTime() - away);
+            ui::Application::shared().enterForeground();
+            EXPECT_EQ(delegate->gestureView() != before, locks) << "away " << away;
+        }
+        ui::Application::resetShared();
+        delegate.reset();
+    }
+}
+
 TEST_F(ShellTest, BackgroundTaskEndsAfterSixtyTicksAndClearsTheIgnoreFlag) {
     notFirstStart();
     storeRecord(false);

@@ -105,6 +105,14 @@ TEST_F(SlideMenuTest, EntriesForBothLoginStates) {
         // The status as the rate reply may send it: a text counts, a figure out of range is none.
         {false, "1", {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
         {true, 1e300, {"我的Strido", "活动中心", "帮助中心", "关于我们", "邀请好友", "分享"}, "Stridoer"},
+        {false, " 1", {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
+        {false, "1.0", {"活动中心", "帮助中心", "关于我们", "友情推荐"}, "未登录"},
+        // A status is a whole number: a text with more after it or a fraction is none.
+        {false, "1abc", {"活动中心", "帮助中心", "关于我们"}, "未登录"},
+        {false, 1.5, {"活动中心", "帮助中心", "关于我们"}, "未登录"},
+        {false, "99999999999", {"活动中心", "帮助中心", "关于我们"}, "未登录"},
+        {false, nullptr, {"活动中心", "帮助中心", "关于我们"}, "未登录"},
+        {false, "abc", {"活动中心", "帮助中心", "关于我们"}, "未登录"},
     };
     for (const auto& c : cases) {
         start(375, 667, c.logged);

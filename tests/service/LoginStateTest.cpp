@@ -218,7 +218,7 @@ TEST_F(ServiceTest, UserInfoWithoutAProfileObjectLeavesTheRecordAlone) {
 
 TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
     struct Case {
-        const char* name;
+        std::string name;
         Reply reply;
         float minRate, maxRate;
         int stepInterval;
@@ -239,8 +239,31 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
         {"no network", Reply::envelope(0).after(2), 4.f, 12.f, 50, 3600.f, "0",
          {"kNotificationRefreshMinRateAndMaxRate"}},
     };
+    // Rates and grace times that are no figures in range: the default pair of
+    // rates, and no grace time (0, which the lock reads as its own default).
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const std::pair<json, json> hostile[] = {
+        {"NaN", "-5"},
+        {"1e309", "12abc"},
+        {nullptr, "123456789012345678901234567890"},
+        {"12%", json::parse("1e29")},
+        {-1, "inf"},
+        {"0", nullptr},  // a maximum of 0 leaves the gauge nothing to run over
+    };
+    for (const auto& [rate, grace] : hostile) {
+        json bad = settings;
+        bad["maxRate"] = rate;
+        bad["pwdOutTimeInterval"] = grace;
+        all.push_back({"maxRate " + rate.dump() + ", grace " + grace.dump(), Reply::envelope(0, "", bad), 4.f, 12.f,
+                       80, 0.f, "A7",
+                       {"kNotificationRefreshMinRateAndMaxRate"}});
+        bad = settings;
+        bad["minRate"] = rate;
+        all.push_back({"minRate " + rate.dump(), Reply::envelope(0, "", bad), rate == "0" ? 0.f : 4.f, rate == "0" ? 9.f : 12.f,
+                       80, 600.f, "A7", {"kNotificationRefreshMinRateAndMaxRate"}});
+    }
     VNBaseHandle::setTimeoutScale(0.02);
-    for (const auto& c : cases) {
+    for (const auto& c : all) {
         server->clear();
         server->setDefault(c.reply);
         VNUserModel::shareInstance().reset();

@@ -212,7 +212,50 @@ TEST(ReplyFigures, RatesAreFiniteAndInRange) {
         {nullptr, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(figureText(c.value, 0, kMaxRate), c.text) << c.value.dump();
+    EXPECT_EQ(rateText("7.20"), "7.20");
+    EXPECT_EQ(rateValue("4.5"), 4.5);
     EXPECT_EQ(figureValue("4.5", 0, kMaxRate), 4.5);
     EXPECT_EQ(figureValue("-0", 0, kMaxRate), 0.0);
     EXPECT_EQ(figureValue("-2", -5, 5), -2.0);
+}
+
+// A rate is shown to at most four decimals, rounded exactly from the digits
+// sent, however long its text: it never runs across the screen.
+TEST(ReplyFigures, RatesAreShownToFourDecimals) {
+    const std::string tiny = "0." + std::string(60, '0') + "1";
+    const std::pair<json, std::optional<std::string>> cases[] = {
+        {tiny, "0"},
+        {"5.12345", "5.1235"},
+        {"5.12344999", "5.1234"},
+        {"0.00005", "0.0001"},
+        {"9.99995", "10"},
+        {"999.99995", "1000"},
+        {"7.2000000", "7.2"},
+        {"1.23456e1", "12.3456"},
+        {"-0.000001", std::nullopt},  // below 0, however little
+        {parsed("0.1234567"), "0.1235"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(rateText(value), text) << value.dump();
+    EXPECT_EQ(rateText("0." + std::string(63, '0') + "1"), std::nullopt);  // longer than any figure
+}
+
+TEST(ReplyFigures, SecondsAreFiniteAndNotNegative) {
+    const std::pair<json, std::optional<double>> cases[] = {
+        {600, 600.0},
+        {"600", 600.0},
+        {"1.5", 1.5},
+        {"0", 0.0},
+        {kMaxSeconds, kMaxSeconds},
+        {kMaxSeconds + 1, std::nullopt},
+        {"-5", std::nullopt},
+        {-5, std::nullopt},
+        {"12abc", std::nullopt},
+        {"123456789012345678901234567890", std::nullopt},
+        {parsed("1e29"), std::nullopt},
+        {"NaN", std::nullopt},
+        {"inf", std::nullopt},
+        {nullptr, std::nullopt},
+        {true, std::nullopt},
+    };
+    for (const auto& [value, seconds] : cases) EXPECT_EQ(secondsValue(value), seconds) << value.dump();
 }

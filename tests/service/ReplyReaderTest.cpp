@@ -37,6 +37,10 @@ TEST(ReplyReader, EnvelopeRules) {
          "与服务器通讯失败，请稍候重试", nullptr},
         {R"({"code":-1009,"desc":"断网","content":{}})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {R"({"code":-1.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        // A code is a whole number: a fraction is none, never a success.
+        {R"({"code":0.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":-0.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
+        {R"({"code":9902.5,"desc":"x"})", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
         {"\xff\xfe", false, -1017, "与服务器通讯失败，请稍候重试", nullptr},
     };
     for (const auto& c : cases) {

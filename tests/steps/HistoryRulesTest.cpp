@@ -3,6 +3,8 @@
 // bottom panel's cut of the income, a row's texts for present and missing
 // values, and the share link.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "steps/HistoryModels.h"
@@ -115,7 +117,22 @@ TEST(HistoryRules, RankingTextsForPresentAndNullValues) {
     auto present = VNRankingModel::initWithData({{"nickname", "走路王"}, {"value", "3.5"}, {"rank", 2}, {"headImg", "h"}});
     EXPECT_EQ(present->nameString, "走路王");
     EXPECT_EQ(present->detailText(1), "今日收益 3.50 元");
-    EXPECT_EQ(present->detailText(0), "今日步数 3.5 步");
+    EXPECT_EQ(present->detailText(0), "今日步数 0.0 步");  // steps are whole: 3.5 is none
+    // Steps are a count, income a sum in yuan, read from the same value.
+    const std::tuple<nlohmann::json, std::string, std::string> values[] = {
+        {"3500", "今日步数 3500 步", "今日收益 3500.00 元"},
+        {3500, "今日步数 3500 步", "今日收益 3500.00 元"},
+        {"0.005", "今日步数 0.0 步", "今日收益 0.01 元"},
+        {"0." + std::string(60, '0') + "1", "今日步数 0.0 步", "今日收益 0.00 元"},
+        {"12abc", "今日步数 0.0 步", "今日收益 0.00 元"},
+    };
+    for (const auto& [value, steps, income] : values) {
+        const auto row = VNRankingModel::initWithData({{"value", value}});
+        EXPECT_EQ(row->detailText(0), steps) << value.dump();
+        EXPECT_EQ(row->detailText(1), income) << value.dump();
+    }
+    EXPECT_EQ(RankingFigures::fromReply({{"value", "0.005"}}, 0).value, "0");
+    EXPECT_EQ(RankingFigures::fromReply({{"value", "8000"}}, 0).value, "8000");
     EXPECT_EQ(present->rankText(), "2");
     auto nulls = VNRankingModel::initWithData({{"nickname", nullptr}, {"value", nullptr}, {"rank", nullptr}});
     EXPECT_EQ(nulls->nameString, "");

@@ -2,6 +2,7 @@
 // screens show, what goes on the wire, and where the user lands.
 
 #include <cmath>
+#include <tuple>
 
 #include "HistoryTestSupport.h"
 
@@ -188,17 +189,18 @@ TEST_F(HistoryTest, AnExpiredLoginLogsOutAndGoesHome) {
 
 // ---- ranking -------------------------------------------------------------------------------------
 
-nlohmann::json rows(int n) {
+// Rows of a ranking, the i-th worth i times step (steps or a sum in yuan).
+nlohmann::json rows(int n, double step) {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 1; i <= n; ++i)
-        list.push_back({{"headImg", nullptr}, {"nickname", "用户" + std::to_string(i)}, {"value", 3.5 * i}, {"rank", i}});
+        list.push_back({{"headImg", nullptr}, {"nickname", "用户" + std::to_string(i)}, {"value", step * i}, {"rank", i}});
     return list;
 }
 
 TEST_F(HistoryTest, TheRankingShowsStepsThenIncome) {
-    server->script(kRank, Reply::envelope(0, "", {{"rankList", rows(12)}, {"value", nullptr}, {"rank", nullptr},
+    server->script(kRank, Reply::envelope(0, "", {{"rankList", rows(12, 3500)}, {"value", nullptr}, {"rank", nullptr},
                                                   {"nickname", "走路王"}}));
-    server->script(kRank, Reply::envelope(0, "", {{"rankList", rows(2)}, {"value", 3.5}, {"rank", "5"}}));
+    server->script(kRank, Reply::envelope(0, "", {{"rankList", rows(2, 3.5)}, {"value", 3.5}, {"rank", "5"}}));
     auto r = open<VNRankingViewController>("VNRankingViewController");
     ASSERT_TRUE(r);
     auto requests = server->requestsTo(kRank);
@@ -206,7 +208,7 @@ TEST_F(HistoryTest, TheRankingShowsStepsThenIncome) {
     EXPECT_EQ(requests[0].jsonBody(), (nlohmann::json{{"type", "0"}}));
     EXPECT_EQ(requests[1].jsonBody(), (nlohmann::json{{"type", "1"}}));
     EXPECT_TRUE(onScreen("走路王"));
-    EXPECT_TRUE(onScreen("今日步数 3.5 步"));
+    EXPECT_TRUE(onScreen("今日步数 3500 步"));
     EXPECT_TRUE(onScreen("用户1"));
     // The banner reads null figures as 0.
     auto figures = r->stepBanner->findAllViews([](const ui::View& v) { return v.displayedText() == "0"; });
@@ -343,6 +345,64 @@ TEST_F(HostileFiguresTest, TheRankingShowsTheDefaults) {
         EXPECT_EQ(r->totleRate, "0.00");
         EXPECT_EQ(r->rateRank, "0");
         expectClean(figure);
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+    }
+}
+
+// Steps are whole counts and rates are shown to four decimals: a count sent
+// with decimals is no count, and a long decimal never runs across a screen.
+TEST_F(HostileFiguresTest, FractionalStepsAndLongDecimalsShowNothingMadeUp) {
+    const std::string tiny = "0." + std::string(60, '0') + "1";
+    // The figure, then the rate the share card and the history list show for
+    // it (a JSON number that small reads as 1e-61: no figure, the default).
+    const std::tuple<std::string, std::string, std::string> figures[] = {
+        {R"("0.005")", "0.005%", "0.005"},
+        {"0.005", "0.005%", "0.005"},
+        {R"(")" + tiny + R"(")", "0%", "0"},
+        {tiny, "4%", "0.00"},
+    };
+    for (const auto& [figure, shareRate, listRate] : figures) {
+        SCOPED_TRACE(figure);
+        auto clean = [&] {
+            for (const auto& text : screenTexts()) {
+                EXPECT_EQ(text.find("0.005"), std::string::npos) << text;
+                EXPECT_EQ(text.find("0.0000"), std::string::npos) << text;
+                EXPECT_EQ(text.find("…"), std::string::npos) << text;
+            }
+        };
+        const std::string row = R"({"nickname":"甲","headImg":null,"value":)" + figure + R"(,"rank":1})";
+        server->replaceScript(kRank, raw(R"({"rankList":[)" + row + R"(],"value":)" + figure + R"(,"rank":2})"));
+        auto r = show<VNRankingViewController>("VNRankingViewController");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(onScreen("今日步数 0.0 步"));
+        EXPECT_EQ(r->totleStep, "0");
+        clean();
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+
+        server->replaceScript(kPreShare, raw(R"({"shareUserId":"S1","steps":)" + figure + R"(,"apr":)" + figure +
+                                             R"(,"date":"2016-03-02"})"));
+        auto s = show<VNShareViewController>("VNShareViewController");
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->shareMoudle.stepsStr, "0");
+        EXPECT_TRUE(onScreen(shareRate));
+        for (const auto& text : screenTexts()) {
+            EXPECT_EQ(text.find("0.0000"), std::string::npos) << text;
+            EXPECT_EQ(text.find("…"), std::string::npos) << text;
+        }
+        delegate->navigationVC()->popToRootViewControllerAnimated(false);
+        pass(0.5);
+
+        const std::string item = R"({"principal":"1.00","date":"2016-03-02","steps":)" + figure +
+                                 R"(,"income":"0.01","apr":)" + figure + "}";
+        server->replaceScript(kList, raw(R"({"datetime":"2016-03-02","list":[)" + item + "]}"));
+        auto h = show<VNHistoryViewController>("VNHistoryViewController");
+        ASSERT_TRUE(h);
+        ASSERT_EQ(h->dataArray.size(), 1u);
+        EXPECT_EQ(h->dataArray[0]->stepNumberString, "0");
+        EXPECT_EQ(h->dataArray[0]->rateRuturn, listRate);
+        for (const auto& text : screenTexts()) EXPECT_EQ(text.find("0.0000"), std::string::npos) << text;
         delegate->navigationVC()->popToRootViewControllerAnimated(false);
         pass(0.5);
     }

@@ -2,7 +2,10 @@
 // it shows, the refresh button, a lost login, the add menu's routes, the
 // advertisement, the guide, the first-login coins and the step panel.
 
+#include <cmath>
+
 #include "HomeTestSupport.h"
+#include "core/service/VNAccountService.h"
 #include "core/store/VNUserModel.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
@@ -388,6 +391,46 @@ TEST_F(HomeScreenTest, IncomeFiguresThatAreNoNumbersInRangeAreNeverShown) {
     EXPECT_TRUE(onScreen("7 位"));
     EXPECT_TRUE(onScreen("999 999 999 999.99元"));
     EXPECT_TRUE(onScreen(" 体验金: 10000 元"));
+}
+
+}  // namespace
+
+namespace {
+
+// Rates the gauge cannot run between - a rate that is no figure in range, a
+// maximum of 0, a pair a run of an older version stored as 0 and 0 - leave it
+// on the default pair, with its needle where that pair puts it.
+TEST_F(HomeScreenTest, RatesTheGaugeCannotRunBetweenLeaveTheDefaultPair) {
+    launchLoggedIn();
+    auto expectDefaultPair = [&](const std::string& what) {
+        EXPECT_EQ(home()->chartView->minYield(), 4.0f) << what;
+        EXPECT_EQ(home()->chartView->maxYield(), 12.0f) << what;
+        EXPECT_TRUE(std::isfinite(home()->chartView->angleValue())) << what;
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"4", R"("NaN")"}, {"4", R"("1e309")"}, {R"("NaN")", "12"}, {"4", "0"},
+        {"0", "0"},        {"4", "null"},       {"4", R"("12abc")"}, {"4", "123456789012345678901234567890"},
+    };
+    for (const auto& [min, max] : pairs) {
+        const std::string content = std::string(R"({"activityNo":"1","minRate":)") + min + R"(,"maxRate":)" + max +
+                                    R"(,"stepInterval":0,"pwdOutTimeInterval":3600})";
+        server->replaceScript(kRate, Reply::raw(R"({"code":0,"desc":"","content":)" + content + "}", "application/json"));
+        VNAccountService::getMinRateAndMaxRate();
+        settleAll();
+        expectDefaultPair(content);
+    }
+    // A usable pair is taken as sent.
+    server->replaceScript(kRate, Reply::envelope(0, "", {{"activityNo", "1"}, {"minRate", "3.5"}, {"maxRate", 9}}));
+    VNAccountService::getMinRateAndMaxRate();
+    settleAll();
+    EXPECT_EQ(home()->chartView->minYield(), 3.5f);
+    EXPECT_EQ(home()->chartView->maxYield(), 9.0f);
+    // A record stored by an older run with no pair.
+    VNUserModel::shareInstance().setMinRate(0);
+    VNUserModel::shareInstance().setMaxRate(0);
+    platform::NotificationCenter::defaultCenter().post(VNAccountService::kNotificationRefreshMinRateAndMaxRate);
+    settleAll();
+    expectDefaultPair("a stored pair of 0 and 0");
 }
 
 }  // namespace

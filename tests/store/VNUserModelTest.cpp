@@ -354,17 +354,6 @@ TEST_F(StoreTest, RecordCopiesIntoADictionaryByPropertyName) {
     EXPECT_FALSE(empty.contains("mobileNo"));
 }
 
-TEST_F(StoreTest, RecommendStatusReadsAsAnInteger) {
-    const std::vector<std::pair<json, int>> cases = {
-        {1, 1}, {"1", 1}, {" 1", 1}, {"1abc", 1}, {0, 0}, {"0", 0}, {2.7, 2},
-        {nullptr, 0}, {"", 0}, {"abc", 0}, {"99999999999", 0},
-    };
-    for (const auto& [value, want] : cases) {
-        shared().setRecommendStatue(value);
-        EXPECT_EQ(shared().recommendStatueIntValue(), want) << value.dump();
-    }
-}
-
 // Writers change two fields together; readers and saves running at the same
 // time never see one without the other, and the file holds the last state.
 TEST_F(StoreTest, SharedRecordIsWholeUnderConcurrentUse) {

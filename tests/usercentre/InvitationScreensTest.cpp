@@ -218,6 +218,42 @@ TEST_F(InvitedListTest, RewardsAndTheTotalThatAreNoSumsInRangeAreNeverShown) {
     EXPECT_EQ(list->bottomView()->balanceLabel->text(), "99999999999.99元");
 }
 
+// A friend's walking award is a sum in yuan: one that is no sum in range
+// shows no award (the plain runner, no ring), and one in range is shown to
+// the fen with its unit.
+TEST_F(InvitedListTest, AWalkingAwardThatIsNoSumInRangeIsNeverShown) {
+    start();
+    const std::pair<std::string, std::string> awards[] = {
+        {R"("NaN元")", ""},
+        {"123456789012345678901234567890", ""},
+        {"1.2345678901234568e+29", ""},
+        {"-5", ""},
+        {R"("-5元")", ""},
+        {R"("12abc元")", ""},
+        {R"("inf")", ""},
+        {R"("1.2元")", "1.2元"},
+        {R"("1.234元")", "1.23元"},
+        {"0.5", "0.50元"},
+    };
+    for (const auto& [award, shown] : awards) {
+        SCOPED_TRACE(award);
+        const std::string user = R"({"name":"好友","mobile":"139****1000","bindResult":0,"runAward":)" + award +
+                                 R"(,"runResult":3})";
+        server->replaceScript("/stridoApp/strido/invite/acquireInvitedUsers",
+                              testsupport::Reply::raw(R"({"code":0,"desc":"","content":{"invitedUsers":[)" + user +
+                                                          R"(],"refNo":"88"}})",
+                                                      "application/json"));
+        list = std::make_shared<VNinviteViewController>();
+        nav()->pushViewController(list, false);
+        settleAndWait(0.5);
+        ASSERT_TRUE(cell(0));
+        EXPECT_EQ(cell(0)->timeLabel->text(), shown);
+        EXPECT_EQ(cell(0)->clcyeView->inviteDays(), shown.empty() ? 0 : 3);
+        nav()->popToRootViewControllerAnimated(false);
+        settleAndWait(0.5);
+    }
+}
+
 // A refresh and a load-more both on their way: each reply is applied as the
 // page it asked for, and a reply to a request made before the newest refresh
 // changes nothing.

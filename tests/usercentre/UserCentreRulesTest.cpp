@@ -105,6 +105,13 @@ TEST(UserCentreRules, InvitedRowsAndTotals) {
         {{{"name", "王五"}, {"runAward", "0.10元"}, {"runResult", "3"}, {"bindResult", 0}, {"bindAmount", 500}},
          "王五", "run", "0.10元", 3, "realName", ""},
         {{{"runResult", 9}}, "未知", "run", "", 0, "realName", ""},
+        // A walking award is a sum: one that is no sum in range is none.
+        {{{"runAward", "NaN元"}, {"runResult", 3}}, "未知", "run", "", 0, "realName", ""},
+        {{{"runAward", -5}, {"runResult", 3}}, "未知", "run", "", 0, "realName", ""},
+        {{{"runAward", json::parse("123456789012345678901234567890")}, {"runResult", 3}}, "未知", "run", "", 0,
+         "realName", ""},
+        {{{"runAward", 0.5}, {"runResult", 3}}, "未知", "run", "0.50元", 3, "realName", ""},
+        {{{"runAward", "2元"}, {"bindResult", "1abc"}, {"bindAmount", 500}}, "未知", "run", "2元", 0, "realName", ""},
         {json::array(), "未知", "run", "", 0, "realName", ""},  // not an entry at all
     };
     for (const auto& c : cases) {

@@ -212,6 +212,37 @@ TEST_F(CardScreensTest, ABindingKeepsTheCardAnnouncesItAndMovesOnToRecharge) {
     EXPECT_EQ(top(), root);
 }
 
+// The issuing bank's number names the card's badge: one that is no count in
+// range is kept as missing (-1), as when the reply has none.
+TEST_F(CardScreensTest, ABindingKeepsOnlyABankNumberThatIsACount) {
+    const std::pair<const char*, int> values[] = {
+        {"7", 7},    {R"("3")", 3},        {R"("12abc")", -1}, {"1e300", -1},
+        {"-5", -1},  {"2.5", -1},          {R"("NaN")", -1},   {"123456789012345678901234567890", -1},
+        {"null", -1}, {R"("")", -1},
+    };
+    for (const auto& [value, kept] : values) {
+        cardState(-1);
+        server->replaceScript(kBind, Reply::raw(std::string(R"({"code":0,"desc":"银行卡绑定成功","content":{)") +
+                                                    R"("cardNo":"***0123","bankName":"工商银行","prizeType":-1,)" +
+                                                    R"("issueBank":)" + value + "}}",
+                                                "application/json"));
+        auto binding = std::make_shared<VNBankCardBindingViewController>();
+        binding->userName = "王小明";
+        binding->idNo = "11010519491231002X";
+        push(binding);
+        bindForm(*binding->bankView, "6222021234567890123", "13700005555", "123456", binding->bankView->commitButton);
+        ASSERT_TRUE(appAlert()) << value;
+        EXPECT_EQ(reloaded().issueBank(), kept) << value;
+        press(viewShowing("确定"));
+        advance(0.5);
+        auto recharge = std::dynamic_pointer_cast<VNRechargeViewController>(top());
+        ASSERT_TRUE(recharge) << value;
+        recharge->doBack();
+        advance(0.5);
+        ASSERT_EQ(top(), root) << value;
+    }
+}
+
 TEST_F(CardScreensTest, UnbindingNeedsASmallBalanceThenThePayPassword) {
     auto info = std::make_shared<VNViewController>();
     push(info);

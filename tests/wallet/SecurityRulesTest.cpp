@@ -142,6 +142,15 @@ TEST(SecurityRules, SafetyRowsAreReadOrRefused) {
     EXPECT_TRUE(readSafetyRows(nlohmann::json::array())->empty());
     for (const char* bad : {R"({"name":"x"})", "null", R"(["x"])", R"([{"name":"x"}])", R"([{"name":"x","value":null}])"})
         EXPECT_FALSE(readSafetyRows(nlohmann::json::parse(bad))) << bad;
+    // A share that is no figure within [0, 100] percent refuses the result.
+    for (const char* bad : {R"("12abc")", R"("12abc%")", R"("NaN%")", R"("-5%")", "-5", R"("101%")", "1e308",
+                            R"("1e309")", R"("%")", R"("")", R"("12%%")", R"("0x10")", "true"})
+        EXPECT_FALSE(readSafetyRows(nlohmann::json::parse(std::string(R"([{"name":"x","value":)") + bad + "}]")))
+            << bad;
+    const auto edges = readSafetyRows(nlohmann::json::parse(R"([{"name":"a","value":"0%"},{"name":"b","value":"100"}])"));
+    ASSERT_TRUE(edges);
+    EXPECT_EQ((*edges)[0].value, 0.0);
+    EXPECT_EQ((*edges)[1].value, 100.0);
 }
 
 TEST(SecurityRules, PageNearestToAnOffset) {

@@ -1,5 +1,6 @@
 #include "core/service/ReplyValues.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,50 +13,6 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
     if (!object.is_object()) return null;
     auto it = object.find(key);
     return it == object.end() ? null : *it;
-}
-
-double doubleValue(const nlohmann::json& value) {
-    if (value.is_number()) {
-        const double v = value.get<double>();
-        return std::isfinite(v) ? v : 0;
-    }
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (!value.is_string()) return 0;
-    const auto& text = value.get_ref<const std::string&>();
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return 0;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + text.size();
-    if (*begin == '+') ++begin;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || !std::isfinite(v)) return 0;
-    return v;
-}
-
-float floatValue(const nlohmann::json& value) {
-    double v = doubleValue(value);
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(v > kMax ? kMax : v < -kMax ? -kMax : v);
-}
-
-std::int32_t intValue(const nlohmann::json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            auto u = value.get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                       ? std::numeric_limits<std::int32_t>::max()
-                       : static_cast<std::int32_t>(u);
-        }
-        auto v = value.get<std::int64_t>();
-        if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-        if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-        return static_cast<std::int32_t>(v);
-    }
-    double v = std::trunc(doubleValue(value));
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
 }
 
 std::optional<std::string> textValue(const nlohmann::json& value) {
@@ -238,6 +195,12 @@ std::optional<std::string> countText(const nlohmann::json& value, std::int64_t m
     return std::to_string(*v);
 }
 
+std::optional<std::int32_t> codeValue(const nlohmann::json& value) {
+    const auto v = countValue(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
 std::optional<double> figureValue(const nlohmann::json& value, double min, double max) {
     const auto f = readFigure(value, 0);
     if (!f) return std::nullopt;
@@ -254,13 +217,31 @@ std::optional<double> figureValue(const nlohmann::json& value, double min, doubl
 std::optional<std::string> figureText(const nlohmann::json& value, double min, double max) {
     if (!figureValue(value, min, max)) return std::nullopt;
     const auto f = readFigure(value, 0);
-    if (isPlain(f->text, kMaxFigureText)) return f->text;
-    // Written out exactly from its digits: "1.25e1" -> "12.5".
-    std::string fraction = f->fraction;
+    if (isPlain(f->text, kShownDecimals)) return f->text;
+    // Written out exactly from its digits ("1.25e1" -> "12.5"), rounded at
+    // the last decimal shown: the carry runs up through the fraction's digits
+    // into the whole part.
+    std::string fraction = f->fraction.substr(0, std::min(f->fraction.size(), kShownDecimals));
+    std::uint64_t whole = f->whole;
+    if (f->fraction.size() > kShownDecimals && f->fraction[kShownDecimals] >= '5') {
+        std::size_t i = fraction.size();
+        while (i > 0 && fraction[i - 1] == '9') fraction[--i] = '0';
+        if (i > 0)
+            ++fraction[i - 1];
+        else
+            ++whole;  // below 10^18 + 1: readFigure keeps at most 18 whole digits
+    }
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    std::string out = (f->negative ? "-" : "") + std::to_string(f->whole);
+    const bool negative = f->negative && (whole != 0 || !fraction.empty());
+    std::string out = (negative ? "-" : "") + std::to_string(whole);
     if (!fraction.empty()) out += "." + fraction;
     return out;
 }
+
+std::optional<double> rateValue(const nlohmann::json& value) { return figureValue(value, 0, kMaxRate); }
+
+std::optional<std::string> rateText(const nlohmann::json& value) { return figureText(value, 0, kMaxRate); }
+
+std::optional<double> secondsValue(const nlohmann::json& value) { return figureValue(value, 0, kMaxSeconds); }
 
 }  // namespace strido::net

@@ -2,8 +2,8 @@
 // Reading reply values the way the screens expect: numbers that may come as
 // texts, texts that may come as numbers, and anything missing as empty.
 //
-// Amounts and counts of the service go through the readers below and nowhere
-// else. A figure is a JSON number or a text holding a plain decimal number:
+// Every number of the service - sums of money, counts, codes, rates, shares,
+// seconds - goes through the readers below, by its kind, and nowhere else. A figure is a JSON number or a text holding a plain decimal number:
 // blanks around it, an optional sign, digits with at most one point (a digit
 // on at least one side), and an optional decimal exponent ("1.5e3"). It is
 // read exactly, never through a double. Anything else - "NaN", "inf", hex,
@@ -12,6 +12,7 @@
 // figure: the reader answers absent, and the screen does what it does for a
 // missing value.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,12 +23,6 @@ namespace strido::net {
 
 // A member of an object, or null when the value is not an object or lacks it.
 const nlohmann::json& member(const nlohmann::json& object, const char* key);
-// A number, or the leading number of a text ("12.5%" -> 12.5); 0 otherwise
-// (also for a number that is not finite). Not for amounts or counts.
-double doubleValue(const nlohmann::json& value);
-float floatValue(const nlohmann::json& value);
-// The whole part of doubleValue, clamped to the int range.
-std::int32_t intValue(const nlohmann::json& value);
 // A text as sent, a number written in decimal; absent for anything else.
 std::optional<std::string> textValue(const nlohmann::json& value);
 // Adds key = text to the parameters when the text is present.
@@ -78,14 +73,31 @@ std::optional<std::int64_t> countValue(const nlohmann::json& value, std::int64_t
 std::optional<std::string> countText(const nlohmann::json& value, std::int64_t min = 0,
                                      std::int64_t max = kMaxCount);
 
-// Figures with any decimals: rates in percent a year (an expected yield, an
-// annual rate) within [0, kMaxRate], a ranking's figure.
+// Codes, flags, states and numbers naming something (a bank, a question):
+// whole numbers within the int range, negative ones too ("-1" for none).
+std::optional<std::int32_t> codeValue(const nlohmann::json& value);
+
+// Figures with decimals: rates in percent a year (an expected yield, an
+// annual rate) within [0, kMaxRate], shares of a whole in percent, seconds.
 inline constexpr double kMaxRate = 1000;
+// A screen shows a figure to at most this many decimals.
+inline constexpr std::size_t kShownDecimals = 4;
 // A figure within [min, max] as a number.
 std::optional<double> figureValue(const nlohmann::json& value, double min, double max);
 // A figure as a screen shows it: the text as sent (trimmed) when it is a
-// plain decimal ("7.20", "3.5"), else its exact decimal ("1.25e1" -> "12.5");
-// absent when figureValue is.
+// plain decimal with at most kShownDecimals decimals ("7.20", "3.5"), else
+// its exact decimal rounded half away from zero to kShownDecimals decimals,
+// without trailing zeros ("1.25e1" -> "12.5", "0.00005" -> "0.0001",
+// "0.000001" -> "0"); absent when figureValue is.
 std::optional<std::string> figureText(const nlohmann::json& value, double min, double max);
+// A rate within [0, kMaxRate]: figureValue and figureText of it.
+std::optional<double> rateValue(const nlohmann::json& value);
+std::optional<std::string> rateText(const nlohmann::json& value);
+
+// A length of time in seconds, fractions allowed, within [0, kMaxSeconds]
+// (about 194 days, within which a float holds every whole second); a
+// negative or longer one is absent.
+inline constexpr double kMaxSeconds = 16'777'216;
+std::optional<double> secondsValue(const nlohmann::json& value);
 
 }  // namespace strido::net

@@ -12,8 +12,6 @@
 
 namespace strido {
 
-using net::floatValue;
-using net::intValue;
 using net::member;
 using net::putText;
 using net::textValue;
@@ -95,7 +93,7 @@ void VNAccountService::getIncomeWithCallback(ResponseBlock block) {
                 f.lastComputingIncomeTime = now;
                 // A figure that cannot be read is stored as missing (0 or
                 // absent), so the home screen keeps its own.
-                f.currRate = static_cast<float>(net::figureValue(member(result, "rate"), 0, net::kMaxRate).value_or(0));
+                f.currRate = static_cast<float>(net::rateValue(member(result, "rate")).value_or(0));
                 f.currIncome = net::floatYuan(member(result, "income"));
                 f.currRank = net::countText(member(result, "rank"));
                 f.balanceAmt = net::yuanText(member(result, "balance"));
@@ -114,18 +112,27 @@ void VNAccountService::applyRateResponse(const VNResponse& response) {
     if (response.isSuccess && result.is_object()) {
         record.update([&](VNUserModel::Fields& f) {
             f.activityNo = textValue(member(result, "activityNo"));
-            f.minRate = static_cast<float>(net::figureValue(member(result, "minRate"), 0, net::kMaxRate).value_or(0));
-            f.maxRate = static_cast<float>(net::figureValue(member(result, "maxRate"), 0, net::kMaxRate).value_or(0));
+            // A pair the gauge cannot run between (either rate missing or no
+            // rate) leaves the default pair, as a failed query does.
+            const auto minRate = net::rateValue(member(result, "minRate"));
+            const auto maxRate = net::rateValue(member(result, "maxRate"));
+            const GaugeRates rates = minRate && maxRate ? usableGaugeRates(static_cast<float>(*minRate),
+                                                                           static_cast<float>(*maxRate))
+                                                        : kDefaultGaugeRates;
+            f.minRate = rates.min;
+            f.maxRate = rates.max;
             f.stepInterval = static_cast<std::int32_t>(net::countValue(member(result, "stepInterval")).value_or(0));
-            f.timeInterval = floatValue(member(result, "pwdOutTimeInterval"));
+            // A grace time that is no length of time is stored as missing (0),
+            // which the lock reads as its own default.
+            f.timeInterval = static_cast<float>(net::secondsValue(member(result, "pwdOutTimeInterval")).value_or(0));
             f.recommendStatue = member(result, "recommendStatus");
         });
-        if (record.recommendStatueIntValue() == 1) center.post(kNotificationRefreshLeftMenu);
+        if (net::codeValue(record.recommendStatue()) == 1) center.post(kNotificationRefreshLeftMenu);
     } else {
         record.update([](VNUserModel::Fields& f) {
             f.activityNo.emplace("0");
-            f.minRate = 4.0f;
-            f.maxRate = 12.0f;
+            f.minRate = kDefaultGaugeRates.min;
+            f.maxRate = kDefaultGaugeRates.max;
             f.stepInterval = 50;
             f.timeInterval = 3600.0f;
         });
@@ -160,7 +167,7 @@ void VNAccountService::getInfoListsWithLastTimeCallback(const std::optional<std:
 void VNAccountService::getReadStatusCallback(ResponseBlock block) {
     callApp(G, "strido/common/hasReadMessage", {{"appId", appId()}}, [block = std::move(block)](const VNResponse& response) {
         if (response.isSuccess) {
-            bool unread = intValue(member(response.content(), "hasReadMessage")) == 1;
+            bool unread = net::codeValue(member(response.content(), "hasReadMessage")) == 1;
             platform::UserDefaults::standard().setBool(kInformationSetState, unread);
         }
         if (block) block(response);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "core/service/ReplyValues.h"
 
 namespace strido {
 
@@ -21,35 +21,14 @@ using platform::net::URLError;
 
 namespace {
 
-// The reply's code as an integer: a JSON integer, a finite number (whole
-// part), or a text holding only a decimal integer. Anything else: none.
+// The reply's code: a whole number the reader reads as a count (a JSON
+// number or a decimal text, "8116.0" too). A fraction, a negative code (the
+// client's own failures are negative: a service cannot speak for them) or
+// anything else is none.
 std::optional<int> readCode(const nlohmann::json& value) {
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    if (value.is_number_integer()) {
-        auto v = value.is_number_unsigned() ? static_cast<double>(value.get<std::uint64_t>())
-                                            : static_cast<double>(value.get<std::int64_t>());
-        if (v < lo || v > hi) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (value.is_number_float()) {
-        double v = std::trunc(value.get<double>());
-        if (!std::isfinite(v) || v < lo || v > hi) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        auto first = text.find_first_not_of(" \t\r\n");
-        auto last = text.find_last_not_of(" \t\r\n");
-        if (first == std::string::npos) return std::nullopt;
-        const char* begin = text.data() + first;
-        const char* end = text.data() + last + 1;
-        if (*begin == '+') ++begin;
-        int v = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, v);
-        if (ec != std::errc() || ptr != end) return std::nullopt;
-        return v;
-    }
-    return std::nullopt;
+    const auto code = countValue(value, 0, std::numeric_limits<int>::max());
+    if (!code) return std::nullopt;
+    return static_cast<int>(*code);
 }
 
 bool isJSONContentType(const std::string& contentType) {
@@ -87,8 +66,7 @@ VNResponse readReplyBody(const std::string& body) {
     if (reply.is_discarded() || !reply.is_object()) return responseForTransportError(URLError::CannotParseResponse);
     auto codeIt = reply.find("code");
     std::optional<int> code = codeIt == reply.end() ? std::nullopt : readCode(*codeIt);
-    // The client's own failures are negative: a service cannot speak for them.
-    if (!code || *code < 0) return responseForTransportError(URLError::CannotParseResponse);
+    if (!code) return responseForTransportError(URLError::CannotParseResponse);
 
     VNResponse response;
     response.responseCode = *code;

@@ -156,8 +156,8 @@ void VNUserService::applyUserInfo(const nlohmann::json& result) {
         f.bankNo = textValue(member(result, "bankNo"));
         f.bankName = textValue(member(result, "bankName"));
         f.idNo = textValue(member(result, "idNo"));
-        f.issueBank = net::intValue(member(result, "issueBank"));
-        f.bankVerfiy = net::intValue(member(result, "bankVerfiy"));
+        f.issueBank = static_cast<std::int32_t>(net::countValue(member(result, "issueBank")).value_or(0));
+        f.bankVerfiy = net::codeValue(member(result, "bankVerfiy")).value_or(0);
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -151,28 +150,6 @@ void VNUserModel::update(const std::function<void(Fields&)>& change) {
 void VNUserModel::reset() {
     std::lock_guard<std::recursive_mutex> lock(mu_);
     f_ = Fields{};
-}
-
-std::int32_t VNUserModel::recommendStatueIntValue() const {
-    json v = recommendStatue();
-    if (v.is_number_integer()) {
-        std::int32_t out = 0;
-        decodeValue(v, out);
-        return out;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max())
-            return static_cast<std::int32_t>(d);
-        return 0;
-    }
-    if (v.is_string()) {
-        // Leading blanks, an optional sign and digits; anything else ends it.
-        long long n = std::strtoll(v.get_ref<const std::string&>().c_str(), nullptr, 10);
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return 0;
-        return static_cast<std::int32_t>(n);
-    }
-    return 0;
 }
 
 // ---- keyed coding ----------------------------------------------------------

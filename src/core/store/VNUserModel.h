@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -138,10 +139,6 @@ public:
     // The record's properties by name, in declaration order (ModelJSON).
     std::vector<ModelProperty> modelProperties() const override;
 
-    // The integer value of recommendStatue, read as a text's intValue reads
-    // ("1" and 1 give 1; absent or unreadable gives 0).
-    std::int32_t recommendStatueIntValue() const;
-
     // ---- accessors ---------------------------------------------------------
     bool isLogined() const { return get(&Fields::isLogined); }
     void setIsLogined(bool v) { set(&Fields::isLogined, v); }
@@ -229,6 +226,21 @@ private:
     mutable std::recursive_mutex mu_;
     Fields f_;
 };
+
+// The lowest and highest rate (percent a year) the home screen's gauge runs
+// between.
+struct GaugeRates {
+    float min = 0;
+    float max = 0;
+};
+// The pair used while the service has named no usable one.
+inline constexpr GaugeRates kDefaultGaugeRates{4.0f, 12.0f};
+// The pair itself when the gauge can run between it (finite, 0 <= min <= max,
+// max above 0), else kDefaultGaugeRates.
+inline GaugeRates usableGaugeRates(float min, float max) {
+    const bool usable = min >= 0 && min <= max && max > 0 && max <= std::numeric_limits<float>::max();
+    return usable ? GaugeRates{min, max} : kDefaultGaugeRates;
+}
 
 // The user-defaults key of the collected past-day step records, removed on logout.
 inline constexpr const char* kHistoryStepDataKey = "kHistoryStepData";
