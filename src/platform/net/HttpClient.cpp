@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/InFlight.h"
@@ -79,6 +80,14 @@ long milliseconds(double seconds, double fallback) {
 }
 
 bool onMainThread() { return RunLoop::main().isMainThread(); }
+
+std::mutex failureWatcherLock;
+HttpClient::FailureWatcher failureWatcher;  // under failureWatcherLock
+
+void tellFailure(Method method, const Response& response) {
+    std::lock_guard<std::mutex> lock(failureWatcherLock);
+    if (failureWatcher) failureWatcher(method, response);
+}
 
 }  // namespace
 
@@ -304,6 +313,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             response.error = errorFor(code);
             response.errorDescription = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         }
+        if (response.failed()) tellFailure(request.method, response);
         release();
         finishWith(std::move(response));
     }
@@ -399,6 +409,11 @@ std::size_t HttpClient::pending() const { return core_->pending.load(std::memory
 
 void HttpClient::complete(Response response, Completion completion) {
     deliver(std::move(completion), std::move(response), InFlight::beginShared());
+}
+
+void HttpClient::setFailureWatcher(FailureWatcher watcher) {
+    std::lock_guard<std::mutex> lock(failureWatcherLock);
+    failureWatcher = std::move(watcher);
 }
 
 void HttpClient::send(Request request, Completion completion) {

@@ -97,6 +97,15 @@ public:
     // a sent request completes: counted in flight, on the main loop, once.
     static void complete(Response response, Completion completion);
 
+    // Told of every transfer that went to the network and failed (time-out,
+    // connection refused or lost, size cap, network gone), with its method,
+    // where the transfer ended and before its completion runs; not of a
+    // request refused before sending nor of one cancelled because its client
+    // went away. For a tool that says a call was lost (strido-sim writes one
+    // line on standard error); may be called on any thread. Empty: no one.
+    using FailureWatcher = std::function<void(Method, const Response&)>;
+    static void setFailureWatcher(FailureWatcher watcher);
+
     struct Core;  // the client's state, shared with the transfers under way (HttpClient.cpp)
 
 private:
