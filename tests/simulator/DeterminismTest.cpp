@@ -35,6 +35,9 @@ const char* const kChapters[] = {
 constexpr int kPlays = 3;
 // When every play's phone and stand-in start: a morning, far from midnight.
 const char* const kStartTime = "2026-03-02T10:00";
+// Fifteen plays share the machine with its busy loops: a play is given this long before it is
+// taken for hung (one took over 240 s on a machine busy twice over).
+constexpr int kPlaySeconds = 600;
 // What strido-sim writes on standard error for a transfer that failed.
 const char* const kFailedTransfer = "strido-sim: a transfer failed: ";
 
@@ -82,7 +85,8 @@ Play play(const std::string& script, const std::string& out) {
     Play p;
     const std::string log = out + "-requests.log";
     auto run = simtest::runSim(
-        {"--script", script, "--out", out, "--quiet", "--request-log", log, "--start-time", kStartTime});
+        {"--script", script, "--out", out, "--quiet", "--request-log", log, "--start-time", kStartTime}, {},
+        kPlaySeconds);
     p.exitCode = run.exitCode;
     p.err = run.err;
     for (const auto& line : linesOf(run.err))
