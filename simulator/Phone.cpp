@@ -49,6 +49,18 @@ bool parseScreenSize(const std::string& text, double* width, double* height) {
     return true;
 }
 
+bool parseStartTime(const std::string& text, std::tm* out) {
+    std::tm t{};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M", &t);
+    if (!end || *end || text.size() != 16) return false;
+    if (t.tm_year < 100 || t.tm_year > 199) return false;
+    // strptime takes 31 February: the day must survive a round trip through the calendar.
+    std::tm check = t;
+    if (timegm(&check) == -1 || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon) return false;
+    *out = t;
+    return true;
+}
+
 namespace {
 
 // Where the phone's current day started, in its own time zone (TZ is the phone's).
@@ -109,7 +121,17 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
 
     auto& loop = platform::RunLoop::main();
     loop.bindToCurrentThread();
-    loop.useVirtualClock(std::floor(platform::RunLoop::main().wallTime()));
+    double start = std::floor(platform::RunLoop::main().wallTime());
+    if (!o.startTime.empty()) {
+        std::tm local{};
+        if (!parseStartTime(o.startTime, &local)) {
+            *why = "the start time " + o.startTime + " is not YYYY-MM-DDTHH:MM";
+            return false;
+        }
+        local.tm_isdst = -1;
+        start = static_cast<double>(mktime(&local));  // in the phone's time zone (TZ above)
+    }
+    loop.useVirtualClock(start);
 
     auto& settings = strido::AppSettings::current();
     std::string app = o.appServiceURL, account = o.accountServiceURL;
@@ -133,6 +155,9 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
             d->server.reset();
             return false;
         }
+        // The service's clock starts with the phone's (it then runs in real time), so that
+        // its days and the demo data's dates are the phone's, before any data goes in.
+        if (!o.startTime.empty()) d->server->advanceClock(static_cast<int64_t>(start) - std::time(nullptr));
         d->readying = std::thread([this] {
             standin::Server& server = *d->server;
             try {

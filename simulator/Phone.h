@@ -2,6 +2,7 @@
 // stand-in service when none are given), health-store steps and fingerprint answers.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +24,16 @@ struct PhoneOptions {
     std::string accountServiceURL;       // empty: the stand-in's
     bool standin = true;                 // start the stand-in when an address is missing
     std::string standinRequestLog;       // the stand-in writes its request log here (empty: none)
+    // When the phone's clock and the stand-in's start, "YYYY-MM-DDTHH:MM" in timeZone
+    // (empty: now). Plays that start at the same time see the same dates.
+    std::string startTime;
 };
 
 // "375x667" -> width and height; false when malformed or out of reason.
 bool parseScreenSize(const std::string& text, double* width, double* height);
+// "2026-03-02T10:00" -> the calendar fields (no time zone yet); false unless it is a real
+// date and time of the years 2000 to 2099 written so.
+bool parseStartTime(const std::string& text, std::tm* out);
 
 class Phone {
 public:

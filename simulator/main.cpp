@@ -32,6 +32,7 @@
 #include "Runner.h"
 #include "Script.h"
 #include "platform/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -80,6 +81,9 @@ const char* kUsage =
     "  --system VERSION       system version (default 9.3)\n"
     "  --tz ZONE              time zone (default Asia/Shanghai)\n"
     "  --steps N              today's steps in the health store (0 to 1000000000)\n"
+    "  --start-time T         the phone's clock and the stand-in's start at T, the phone's\n"
+    "                         local time YYYY-MM-DDTHH:MM (default: now), so that plays see\n"
+    "                         the same dates\n"
     "  --fingerprint KIND     enrolled | not-enrolled | no-passcode | none (default enrolled)\n"
     "  --fingerprint-answer A answer to the next fingerprint prompt (repeatable)\n"
     "  --app-url URL          application service base URL (default: the built-in stand-in)\n"
@@ -152,6 +156,16 @@ std::string timeZoneProblem(const std::string& name) {
     return {};
 }
 
+// A transfer that failed on the network is said on standard error, even with --quiet: a call
+// the app lost may leave no trace on the screen (an unread-messages dot not shown), and a test
+// or a person comparing plays is told why one differs. Not the query: it may carry ids.
+void sayFailedTransfer(platform::net::Method method, const platform::net::Response& response) {
+    const char* verb = method == platform::net::Method::Get ? "GET" : "POST";
+    const std::string url = response.url.substr(0, response.url.find('?'));
+    std::fprintf(stderr, "strido-sim: a transfer failed: %s %s (error %d: %s)\n", verb, url.c_str(),
+                 platform::net::code(response.error), response.errorDescription.c_str());
+}
+
 int usage(const std::string& problem) {
     std::fprintf(stderr, "strido-sim: %s\n%s", problem.c_str(), kUsage);
     return 64;
@@ -186,6 +200,12 @@ bool applyOption(const std::string& key, const std::string& v, sim::PhoneOptions
         if (n < 0 || n > sim::kMaxCount)
             return *problem = "--steps takes a whole number from 0 to 1000000000, not \"" + v + "\"", false;
         phone.steps = static_cast<long>(n);
+    } else if (key == "--start-time") {
+        std::tm t{};
+        if (!sim::parseStartTime(v, &t))
+            return *problem = "--start-time takes a date and time YYYY-MM-DDTHH:MM of 2000 to 2099, not \"" + v +
+                              "\"", false;
+        phone.startTime = v;
     } else if (key == "--fingerprint") {
         if (v != "enrolled" && v != "not-enrolled" && v != "no-passcode" && v != "none")
             return *problem = "--fingerprint takes enrolled, not-enrolled, no-passcode or none", false;
@@ -397,6 +417,7 @@ int main(int argc, char** argv) {
     phase("phone started");
     // The runner is made before the launch: the launch's own service calls
     // get its time-outs.
+    platform::net::HttpClient::setFailureWatcher(sayFailedTransfer);
     sim::PhoneHooks hooks = simPhone.hooks();
     sim::Runner runner(run, hooks);
     std::shared_ptr<ui::Window> galleryWindow;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,46 @@ TEST_F(LoadTest, EveryCompletionRunsOnceOnTheMainLoop) {
         EXPECT_TRUE(answers[i].onMain) << i;
     }
     EXPECT_EQ(server.requestCount(), 1u);  // neither the forged nor the offline request went out
+}
+
+// The failure watcher hears of a transfer that failed on the network, with its method, and of
+// nothing else: not of an answer, a request refused before sending, or one cancelled.
+TEST_F(LoadTest, TheFailureWatcherHearsOnlyOfTransfersThatFailedOnTheNetwork) {
+    using platform::net::Method;
+    std::mutex mu;  // the watcher may be told on any thread
+    std::vector<std::string> told;
+    HttpClient::setFailureWatcher([&](Method method, const platform::net::Response& r) {
+        std::lock_guard<std::mutex> lock(mu);
+        told.push_back(std::string(method == Method::Post ? "POST " : "GET ") + r.url + " " +
+                       std::to_string(code(r.error)));
+    });
+    server.script("/answered", Reply::raw("ok", "text/plain"));
+    server.script("/dropped", Reply::drop());
+    server.script("/slow", Reply::trickle(0.05, "text/plain"));
+    int answers = 0;
+    {
+        HttpClient client;
+        auto send = [&](Method method, const std::string& path) {
+            platform::net::Request r;
+            r.method = method;
+            r.url = server.baseURL(path);
+            client.send(r, [&](const platform::net::Response&) { ++answers; });
+        };
+        send(Method::Get, "/answered");
+        send(Method::Post, "/dropped");
+        send(static_cast<Method>(9), "/answered");
+        platform::Reachability::setReachable(false);
+        send(Method::Get, "/answered");
+        platform::Reachability::setReachable(true);
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answers == 4; }, 10));
+        send(Method::Get, "/slow");  // under way when the client goes
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server.requestCount() == 3; }, 10));
+    }
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answers == 5; }, 10));
+    HttpClient::setFailureWatcher({});
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(told, std::vector<std::string>{"POST " + server.baseURL("/dropped") + " " +
+                                             std::to_string(code(URLError::NetworkConnectionLost))});
 }
 
 TEST_F(LoadTest, LoadsAreBoundedInSizeAndTime) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "ScriptedServer.h"
 #include "SimProcess.h"
 #include "TestEnv.h"
 
@@ -51,6 +54,10 @@ TEST_F(CommandLineTest, RefusesOptionsOutOfReasonWithTheReason) {
         {{"--steps", "12abc"}, "--steps takes a whole number"},
         {{"--settle-timeout", "0"}, "--settle-timeout takes a number of seconds"},
         {{"--random", "many"}, "--random takes a whole number"},
+        {{"--start-time", "2026-02-30T10:00"}, "--start-time takes a date and time YYYY-MM-DDTHH:MM of 2000 to 2099"},
+        {{"--start-time", "2026-03-02 10:00"}, "--start-time takes a date and time"},
+        {{"--start-time", "2026-03-02T24:00"}, "--start-time takes a date and time"},
+        {{"--start-time", "1999-12-31T23:00"}, "--start-time takes a date and time"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--script", shot, "--out", dir + "/out", "--no-standin"};
@@ -112,6 +119,30 @@ TEST_F(CommandLineTest, RefusesPointsNoFingerCanTouchNamingTheLine) {
                                 "--out", dir + "/out", "--quiet", "--no-standin", "--app-url", kNowhere, "--account-url",
                                 kNowhere});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A call the app lost may leave nothing on the screen: the run says each transfer that failed
+// on standard error, even with --quiet (its address without the query), and nothing of calls
+// that were answered.
+TEST_F(CommandLineTest, SaysEachTransferThatFailedOnStandardError) {
+    testsupport::ScriptedServer server;
+    server.setDefault(testsupport::Reply::envelope(0, "", nlohmann::json::object()));
+    const std::string start = script("start.script", "wait 2\nshot start\n");
+    auto play = [&](const std::string& out) {
+        return simtest::runSim({"--script", start, "--out", dir + "/" + out, "--quiet", "--no-standin", "--app-url",
+                                server.baseURL("/stridoApp"), "--account-url", server.baseURL("/hadrixApp")});
+    };
+    auto answered = play("answered");
+    EXPECT_EQ(answered.exitCode, 0) << answered.err;
+    EXPECT_EQ(answered.err.find("a transfer failed"), std::string::npos) << answered.err;
+
+    const std::string lostCall = "/stridoApp/strido/common/getAd";  // asked at every start
+    server.script(lostCall, testsupport::Reply::drop());
+    auto lost = play("lost");
+    EXPECT_EQ(lost.exitCode, 0) << lost.err;
+    EXPECT_NE(lost.err.find("strido-sim: a transfer failed: GET " + server.baseURL(lostCall) + " (error -1005: "),
+              std::string::npos)
+        << lost.err;
 }
 
 // The largest values still taken; the run ends normally, so the stand-in closes its database

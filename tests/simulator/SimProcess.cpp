@@ -30,7 +30,7 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment, int timeoutSeconds) {
     SimRun run;
     const std::string dir = testenv::makeTempDir("strido-sim-run");
     const std::string outPath = dir + "/out", errPath = dir + "/err";
@@ -64,7 +64,7 @@ SimRun runSim(const std::vector<std::string>& args, const std::vector<std::strin
         // A run that hangs is ended, and reported as ended by its signal.
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         pollfd ended{pidfd, POLLIN, 0};
-        if (pidfd >= 0 && ::poll(&ended, 1, kTimeoutSeconds * 1000) == 0) ::kill(pid, SIGKILL);
+        if (pidfd >= 0 && ::poll(&ended, 1, timeoutSeconds * 1000) == 0) ::kill(pid, SIGKILL);
         if (pidfd >= 0) ::close(pidfd);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

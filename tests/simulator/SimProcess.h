@@ -16,8 +16,9 @@ struct SimRun {
 inline constexpr int kTimeoutSeconds = 240;
 
 // Starts strido-sim with the arguments (and NAME=VALUE environment entries that replace the
-// inherited ones) and waits.
-SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+// inherited ones) and waits, at most timeoutSeconds.
+SimRun runSim(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+              int timeoutSeconds = kTimeoutSeconds);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);

@@ -111,6 +111,14 @@ double takeLateAnswer(const std::string& url) {
     return 0;
 }
 
+std::mutex failureWatcherLock;
+HttpClient::FailureWatcher failureWatcher;  // under failureWatcherLock
+
+void tellFailure(Method method, const Response& response) {
+    std::lock_guard<std::mutex> lock(failureWatcherLock);
+    if (failureWatcher) failureWatcher(method, response);
+}
+
 }  // namespace
 
 Response Response::failure(URLError error, std::string description, std::string url) {
@@ -387,6 +395,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             response.error = errorFor(code);
             response.errorDescription = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         }
+        if (response.failed()) tellFailure(request.method, response);
         release();
         if (active->lateBy > 0) {
             holdUntilLate(std::move(response));
@@ -565,6 +574,11 @@ std::size_t HttpClient::pending() const { return core_->pending.load(std::memory
 
 void HttpClient::complete(Response response, Completion completion) {
     deliver(std::move(completion), std::move(response), InFlight::beginShared());
+}
+
+void HttpClient::setFailureWatcher(FailureWatcher watcher) {
+    std::lock_guard<std::mutex> lock(failureWatcherLock);
+    failureWatcher = std::move(watcher);
 }
 
 void HttpClient::send(Request request, Completion completion) {

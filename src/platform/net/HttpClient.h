@@ -113,6 +113,17 @@ public:
     // a sent request completes: counted in flight, on the main loop, once.
     static void complete(Response response, Completion completion);
 
+    // Told of every transfer that went to the network and failed there
+    // (libcurl's time-out, connection refused or lost, size cap, network
+    // gone), with its method, on the main loop before its completion runs;
+    // not of a request refused before sending, of one cancelled because its
+    // client went away, nor of one whose time-out fell due on the main loop's
+    // clock (a script that let the phone's time run past it). For a tool that
+    // says a call was lost (strido-sim writes one line on standard error).
+    // Any thread may set it. Empty: no one.
+    using FailureWatcher = std::function<void(Method, const Response&)>;
+    static void setFailureWatcher(FailureWatcher watcher);
+
     struct Core;  // the client's state, shared with the transfers under way (HttpClient.cpp)
 
 private:
