@@ -45,10 +45,11 @@ section "ThreadSanitizer: step, home, past-day and road tests on worker threads"
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSTRIDO_SANITIZE_THREAD=ON \
   -DSTRIDO_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang "${LAUNCHER[@]}" >/dev/null
 TSAN_TARGETS=(steps_tests steps_home_tests steps_e2e_tests steps_thread_tests account_road_test wallet_road_tests usercentre_e2e_test
-  e2e_tests)
+  e2e_tests gfx_tests strido-sim simulator_program_tests)
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${TSAN_TARGETS[@]}"
 TSAN_TESTS='^(ReadAccessTest|StepReadingTest|PastDaysTest|StepThreadsTest|LaunchThreadsTest|HomeServiceTest|HomeScreenTest|AdvertisementTest'
-TSAN_TESTS+='|StepRoadEndToEnd|AccountRoad|SecurityRoad|MoneyRoad|UserCentreAgainstStandin|AppAgainstStandin)\.'
+TSAN_TESTS+='|StepRoadEndToEnd|AccountRoad|SecurityRoad|MoneyRoad|UserCentreAgainstStandin|AppAgainstStandin'
+TSAN_TESTS+='|StretchedPictureTest|RandomPlayThreadsTest)\.'
 (
   export STRIDO_TEST_WORKER_THREADS=1
   export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt"
