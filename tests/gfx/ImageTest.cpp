@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageRegistry.h"
 #include "platform/gfx/ImageCompare.h"
+#include "platform/RunLoop.h"
 
 using namespace gfx;
 
@@ -204,4 +206,21 @@ TEST(ImageTest, ComparisonToleratesNoiseAndMarksDifferences) {
     EXPECT_FALSE(sized.match);
     EXPECT_FALSE(sized.sameSize);
     EXPECT_NE(sized.summary.find("20x20"), std::string::npos);
+}
+
+// Pictures belong to the main loop's thread: in a debug build reading one's pixels, drawing
+// one from its kept copy or framing the window from another thread stops the program,
+// saying where.
+TEST(ImageTest, PicturesReadOffTheMainThreadStopADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the main-thread check is compiled out with NDEBUG";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    platform::RunLoop::main().bindToCurrentThread();
+    const Image picture = cornered();
+    EXPECT_EQ(picture.pixelAt(1, 1), Color::red());  // the main thread: fine
+    EXPECT_DEATH(std::thread([&] { picture.pixelAt(1, 1); }).join(), "runs on the main loop only");
+    EXPECT_DEATH(std::thread([&] { picture.resampledCopy(2, 2, 0, 0); }).join(), "runs on the main loop only");
+    EXPECT_DEATH(std::thread([] { Image::Frame frame; }).join(), "runs on the main loop only");
+#endif
 }

@@ -10,6 +10,7 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCompare.h"
+#include "platform/gfx/ImageRegistry.h"
 #include "platform/gfx/KeptCopies.h"
 
 using namespace gfx;
@@ -190,6 +191,41 @@ TEST(StretchedPictureTest, KeptCopiesStayWithinTheirBudget) {
     cairo_surface_destroy(remade);
     const Image first = frame(pictures.front(), kPlacements[0]);
     expectSame(frame(pictures.front(), kPlacements[0]), first, "after eviction");
+}
+
+// A screen-sized named picture drawn by code, drawn stretched frame after frame: made when a
+// frame first draws it, put down from its kept copy while the placement stays, let go with its
+// copy by a frame that leaves it out, and made again when drawn again; every frame looks the
+// same. (Making its pixels and making its copy are one thread's work, in either order: the
+// thread-sanitized run sees no locks taken in turn.)
+TEST(StretchedPictureTest, ANamedPictureDrawnByCodeLooksTheSameAcrossFrames) {
+    static int drawn = 0;
+    ImageRegistry::addDrawn("test_stretched_named_backdrop", {188, 334}, [](GraphicsContext& g) {
+        ++drawn;
+        g.drawLinearGradient({Color::rgb(60, 80, 40), Color::rgb(20, 30, 10)}, {}, {0, 0}, {0, 334});
+        g.setStrokeColor(Color::white(1, 0.3));
+        g.setLineWidth(6);
+        g.strokeEllipseInRect(Rect::make(20, 40, 148, 148));
+    });
+    const Placement at{"named backdrop", nullptr, Rect::make(1.5, 2.25, 117, 155), 1, false};
+    const Image picture = Image::named("test_stretched_named_backdrop");
+    ASSERT_FALSE(picture.isPlaceholder());
+    auto inFrame = [&] {
+        Image::Frame frameOfTheWindow;
+        return frame(picture, at);
+    };
+    const Image first = inFrame();
+    EXPECT_EQ(drawn, 1);
+    const KeptCopyStats before = keptCopyStats();
+    expectSame(inFrame(), first, "second frame: the copy is made");
+    expectSame(inFrame(), first, "third frame: from the copy");
+    EXPECT_EQ(keptCopyStats().hits, before.hits + 1);
+    { Image::Frame leftOut; }
+    EXPECT_EQ(keptCopyStats().copies, 0u) << "a frame that leaves the picture out lets its copy go";
+    expectSame(inFrame(), first, "drawn again");
+    EXPECT_EQ(drawn, 2) << "the frame that left it out let go of its pixels";
+    expectSame(inFrame(), first, "its copy made again");
+    expectSame(inFrame(), first, "from its new copy");
 }
 
 TEST(StretchedPictureTest, ABitmapHandedOverIsEmpty) {

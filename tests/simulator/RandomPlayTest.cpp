@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ TEST(RandomPlayTest, SeededActionsRunCleanAndPlayAgainTheSame) {
     for (const auto& name : shots)
         EXPECT_EQ(simtest::readFile(dir + "/replay/" + name), simtest::readFile(dir + "/random/" + name)) << name;
     testenv::removeTree(dir);
+}
+
+// Short random plays from several seeds, side by side, each on a fresh phone with the app's
+// worker queues on real threads (as always in strido-sim): no crash and no sanitizer report.
+// Built with ThreadSanitizer (the CI's third stage) a data race or a lock-order inversion in
+// any of them fails the test.
+TEST(RandomPlayThreadsTest, ShortPlaysFromSeveralSeedsRunClean) {
+    const std::string dir = testenv::makeTempDir("strido-sim-seeds");
+    const char* const kSeeds[] = {"1", "2", "3", "4", "5", "6"};
+    std::vector<std::future<simtest::SimRun>> plays;
+    for (const char* seed : kSeeds)
+        plays.push_back(std::async(std::launch::async, [dir, seed] {
+            return simtest::runSim({"--random", "150", "--seed", seed, "--out", dir + "/seed" + seed, "--quiet",
+                                    "--settle-timeout", "60"});
+        }));
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        const simtest::SimRun run = plays[i].get();
+        const std::string record = dir + "/seed" + kSeeds[i] + "/random.script";
+        EXPECT_EQ(run.exitCode, 0) << "seed " << kSeeds[i] << "\n" << run.err << "\nthe actions played are in " << record;
+        EXPECT_EQ(simtest::sanitizerReport(run.err), "") << "seed " << kSeeds[i] << ": the actions played are in " << record;
+    }
+    if (!::testing::Test::HasFailure()) testenv::removeTree(dir);
 }
 
 }  // namespace

@@ -1,3 +1,14 @@
+// Pictures belong to the main thread. Nothing draws or reads a picture anywhere else: the
+// worker queues read steps, scan a long web page's text and answer the kits; a downloaded
+// picture is decoded in its load's completion, which runs on the main loop; the share sheet is
+// handed a file's path, not a picture; the simulator and the tests draw on the thread they
+// bound as the main one. So what pictures share - the pixels a named picture drawn by code
+// makes and a frame lets go of, the kept resampled copies, the frames themselves - is the main
+// thread's, unlocked: each read of a picture's pixels, each kept copy and each frame checks
+// the thread (STRIDO_ASSERT_MAIN_THREAD: a debug build stops at a call from another). A
+// surface handed out stays while the picture lives, until a frame's end that did not use it.
+// The catalogue of named pictures is the main thread's too (the app registers its pictures
+// there, at start). Decoding bytes into a new picture touches nothing shared.
 #include "platform/gfx/Image.h"
 #include "platform/gfx/KeptCopies.h"
 
@@ -5,7 +16,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -14,11 +24,11 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/MainThread.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/ImageRegistry.h"
@@ -30,25 +40,24 @@ struct Image::Impl {
     // A named picture drawn by code is made when its pixels are first needed, as the phone
     // decodes a named image when it is first drawn: until then only its size in points is
     // known. pixels() and pixelScale() make it; the fields are read directly only where the
-    // picture is known to be made.
+    // picture is known to be made. A frame may let go of the made pixels (see Frame): they
+    // are made again when next asked for.
     mutable cairo_surface_t* surface = nullptr;  // pixels, no device scale
     mutable double scale = 1;
     std::function<Image(double)> make;  // how a named picture drawn by code is made
     double makeScale = 1;
-    // Guards the made pixels of a picture drawn by code: a frame may let go of them (see
-    // Frame), and they are made again when next asked for.
-    mutable std::mutex madeMu;
-    mutable std::atomic<std::uint64_t> usedInFrame{0};  // the frame that last asked for the pixels
+    mutable std::uint64_t usedInFrame = 0;  // the frame that last asked for the pixels
+    // On the main thread only, as every use of the pixels (see the top of this file).
     cairo_surface_t* pixels() const {
+        STRIDO_ASSERT_MAIN_THREAD();
         if (make) {
-            usedInFrame.store(currentFrame(), std::memory_order_relaxed);
-            std::lock_guard<std::mutex> lock(madeMu);
+            usedInFrame = currentFrame();
             if (!surface) makeNow();
         }
         return surface;
     }
     static std::uint64_t currentFrame();
-    // Lets go of the made pixels unless the frame asked for them; with madeMu held.
+    // Lets go of the made pixels unless the frame asked for them.
     void letGoUnlessUsedIn(std::uint64_t frame) const;
     double pixelScale() const {
         pixels();
@@ -63,11 +72,10 @@ struct Image::Impl {
     std::optional<Size> points;  // the size asked for when pixels were rounded up
 
     // Whether the pixels are all opaque, learnt on first ask (the pixels never change).
-    mutable std::once_flag opaqueOnce;
-    mutable bool opaque = false;
+    mutable std::optional<bool> opaque;
 
-    // The last placement a resampled copy was asked for, and the copy once made (guarded
-    // by the copies' shared mutex; see resampledCopy).
+    // The last placement a resampled copy was asked for, and the copy once made (among the
+    // kept copies of all pictures; see resampledCopy).
     struct Resampled {
         double sx = 0, sy = 0, fx = 0, fy = 0;
         cairo_surface_t* copy = nullptr;
@@ -76,7 +84,7 @@ struct Image::Impl {
     };
     mutable Resampled resampled;
 
-    void learnOpacity() const;
+    bool learnOpacity() const;
 
     ~Impl();
 };
@@ -86,7 +94,6 @@ namespace {
 // The resampled copies kept by all pictures, most recently used first, within a budget:
 // when a new copy would pass it, the copies used longest ago go.
 struct KeptCopies {
-    std::mutex mu;
     std::list<const Image::Impl*> recent;
     std::size_t bytes = 0;
     // The budget is a few full screens' pixels at the device's size and scale: enough for
@@ -107,7 +114,6 @@ struct KeptCopies {
         return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
                static_cast<std::size_t>(cairo_image_surface_get_height(s));
     }
-    // With mu held.
     void drop(const Image::Impl& impl) {
         auto& kept = impl.resampled;
         if (!kept.copy) return;
@@ -143,7 +149,9 @@ struct KeptCopies {
     }
 };
 
+// The main thread's, as the pictures that keep them (see the top of this file).
 KeptCopies& keptCopies() {
+    STRIDO_ASSERT_MAIN_THREAD();
     static auto* k = new KeptCopies();  // never destroyed: pictures may outlive statics
     return *k;
 }
@@ -151,33 +159,25 @@ KeptCopies& keptCopies() {
 }  // namespace
 
 Image::Impl::~Impl() {
-    {
-        // Under the lock: another picture's new copy may be pushing this one's out right now.
-        auto& k = keptCopies();
-        std::lock_guard<std::mutex> lock(k.mu);
-        k.drop(*this);
-    }
+    if (resampled.copy) keptCopies().drop(*this);
     if (surface) cairo_surface_destroy(surface);
 }
 
-void Image::Impl::learnOpacity() const {
+bool Image::Impl::learnOpacity() const {
     cairo_surface_t* surface = pixels();
     cairo_surface_flush(surface);
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    if (format == CAIRO_FORMAT_RGB24) {
-        opaque = true;
-        return;
-    }
-    if (format != CAIRO_FORMAT_ARGB32 || !data || w <= 0 || h <= 0) return;
+    if (format == CAIRO_FORMAT_RGB24) return true;
+    if (format != CAIRO_FORMAT_ARGB32 || !data || w <= 0 || h <= 0) return false;
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x)
-            if ((row[x] >> 24) != 0xff) return;
+            if ((row[x] >> 24) != 0xff) return false;
     }
-    opaque = true;
+    return true;
 }
 
 namespace {
@@ -324,7 +324,6 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 struct Catalogue {
-    std::mutex mu;
     std::map<std::string, Image> cache;
     // Screen-sized pictures (backdrops, launch and introduction pictures) are kept only while
     // something holds them: one no screen shows is made again when a screen needs it.
@@ -336,7 +335,9 @@ struct Catalogue {
     double scale = 2;
 };
 
+// The main thread's, as the pictures in it (see the top of this file).
 Catalogue& catalogue() {
+    STRIDO_ASSERT_MAIN_THREAD();
     static Catalogue c;
     return c;
 }
@@ -433,7 +434,6 @@ Image Image::placeholder(const std::string& name, Size size) {
 
 void Image::setCatalogueScale(double scale) {
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     if (scale > 0 && scale != c.scale) {
         c.scale = scale;
         c.cache.clear();
@@ -443,13 +443,11 @@ void Image::setCatalogueScale(double scale) {
 
 double Image::catalogueScale() {
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     return c.scale;
 }
 
 void Image::setAssetFolder(const std::string& dir) {
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     c.extraFolder = dir;
     c.cache.clear();
     c.large.clear();
@@ -457,25 +455,18 @@ void Image::setAssetFolder(const std::string& dir) {
 
 std::vector<std::string> Image::missingNames() {
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     return c.missing;
 }
 
 bool Image::hasNamed(const std::string& name) {
-    std::string folder;
-    {
-        auto& c = catalogue();
-        std::lock_guard<std::mutex> lock(c.mu);
-        if (c.cache.count(name)) return !c.cache[name].isPlaceholder();
-        folder = c.extraFolder;
-    }
-    if (!loadFromFolder(folder, name).isNull()) return true;
+    auto& c = catalogue();
+    if (auto it = c.cache.find(name); it != c.cache.end()) return !it->second.isPlaceholder();
+    if (!loadFromFolder(c.extraFolder, name).isNull()) return true;
     return ImageRegistry::has(name);
 }
 
 void forgetNamedImages(const std::string* name) {
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     for (auto it = c.cache.begin(); it != c.cache.end();) {
         bool stale = it->second.isPlaceholder() || (name && (it->first == *name || it->first == *name + ".png"));
         it = stale ? c.cache.erase(it) : std::next(it);
@@ -488,32 +479,24 @@ void forgetNamedImages(const std::string* name) {
 
 Image Image::named(const std::string& name) {
     auto& c = catalogue();
-    std::string folder;
-    double scale;
-    {
-        std::lock_guard<std::mutex> lock(c.mu);
-        auto it = c.cache.find(name);
-        if (it != c.cache.end()) return it->second;
-        auto held = c.large.find(name);
-        if (held != c.large.end()) {
-            if (auto impl = held->second.lock()) return Image(impl);
-        }
-        folder = c.extraFolder;
-        scale = c.scale;
+    auto it = c.cache.find(name);
+    if (it != c.cache.end()) return it->second;
+    auto held = c.large.find(name);
+    if (held != c.large.end()) {
+        if (auto impl = held->second.lock()) return Image(impl);
     }
     // Strip a ".png" the caller may have added.
     std::string key = name;
     if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) key.resize(key.size() - 4);
-    Image img = loadFromFolder(folder, key);
+    Image img = loadFromFolder(c.extraFolder, key);
     if (img.isNull()) {
         if (auto source = ImageRegistry::find(key); source && source->make) {
             // Drawn when its pixels are first needed; the catalogue keeps it meanwhile.
             auto impl = std::make_shared<Impl>();
             impl->make = source->make;
-            impl->makeScale = scale;
+            impl->makeScale = c.scale;
             impl->points = source->size;
             impl->name = key;
-            std::lock_guard<std::mutex> lock(c.mu);
             return c.cache[name] = Image(impl);
         }
     }
@@ -529,7 +512,6 @@ Image Image::named(const std::string& name) {
         impl->name = key;
         img = Image(impl);
     }
-    std::lock_guard<std::mutex> lock(c.mu);
     if (report && c.reported.insert(key).second) {
         c.missing.push_back(key);
         std::fprintf(stderr, "strido: no image named \"%s\"; drawing a %gx%g placeholder\n", key.c_str(),
@@ -552,41 +534,31 @@ void Image::Impl::makeNow() const {
 }
 
 namespace {
-std::atomic<std::uint64_t> framesStarted{0};
-thread_local int framesOpen = 0;  // frames drawn within a frame count as the outer one
+std::uint64_t framesStarted = 0;
+int framesOpen = 0;  // frames drawn within a frame count as the outer one
 }  // namespace
 
-std::uint64_t Image::Impl::currentFrame() { return framesStarted.load(std::memory_order_relaxed); }
+std::uint64_t Image::Impl::currentFrame() { return framesStarted; }
 
 void Image::Impl::letGoUnlessUsedIn(std::uint64_t frame) const {
-    if (!surface || usedInFrame.load(std::memory_order_relaxed) == frame) return;
+    if (!surface || usedInFrame == frame) return;
     cairo_surface_destroy(surface);  // a copy made from it (resized, tinted) keeps its own reference
     surface = nullptr;
 }
 
 Image::Frame::Frame() {
-    if (framesOpen++ == 0) framesStarted.fetch_add(1, std::memory_order_relaxed);
+    STRIDO_ASSERT_MAIN_THREAD();
+    if (framesOpen++ == 0) ++framesStarted;
 }
 
 Image::Frame::~Frame() {
+    STRIDO_ASSERT_MAIN_THREAD();
     if (--framesOpen != 0) return;
     const std::uint64_t frame = Impl::currentFrame();
-    // The screen-sized pictures still held somewhere, taken out of the catalogue's lock first:
-    // making a picture takes its own lock and then the catalogue's.
-    std::vector<std::shared_ptr<const Impl>> held;
-    {
-        auto& c = catalogue();
-        std::lock_guard<std::mutex> lock(c.mu);
-        for (const auto& [name, weak] : c.large)
-            if (auto impl = weak.lock(); impl && impl->make) held.push_back(std::move(impl));
-    }
-    for (const auto& impl : held) {
-        std::lock_guard<std::mutex> lock(impl->madeMu);
-        impl->letGoUnlessUsedIn(frame);
-    }
-    auto& k = keptCopies();
-    std::lock_guard<std::mutex> lock(k.mu);
-    k.keepOnlyUsedIn(frame);
+    // The screen-sized pictures still held somewhere.
+    for (const auto& [name, weak] : catalogue().large)
+        if (auto impl = weak.lock(); impl && impl->make) impl->letGoUnlessUsedIn(frame);
+    keptCopies().keepOnlyUsedIn(frame);
 }
 
 void Image::Impl::keptWeaklyWhenLarge(const Impl* made) {
@@ -594,7 +566,6 @@ void Image::Impl::keptWeaklyWhenLarge(const Impl* made) {
                               static_cast<std::size_t>(cairo_image_surface_get_height(made->surface)) * 4;
     if (bytes < Catalogue::kLargeBytes) return;
     auto& c = catalogue();
-    std::lock_guard<std::mutex> lock(c.mu);
     // The caller holds the picture, so letting go of the catalogue's hold destroys nothing here.
     for (auto it = c.cache.begin(); it != c.cache.end(); ++it) {
         if (it->second.impl_.get() != made) continue;
@@ -670,11 +641,12 @@ std::string Image::jpegData(double quality) const {
 
 bool Image::isOpaque() const {
     if (!impl_) return false;
-    std::call_once(impl_->opaqueOnce, [this] { impl_->learnOpacity(); });
-    return impl_->opaque;
+    if (!impl_->opaque) impl_->opaque = impl_->learnOpacity();
+    return *impl_->opaque;
 }
 
 cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy) const {
+    STRIDO_ASSERT_MAIN_THREAD();
     // At most half the copies' budget (one screen).
     const double kMostPixels = static_cast<double>(KeptCopies::budget()) / 2 / 4;
     if (!impl_ || !(sx > 0) || !(sy > 0) || !(fx >= 0 && fx < 1) || !(fy >= 0 && fy < 1)) return nullptr;
@@ -685,7 +657,6 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
     const int w = static_cast<int>(std::ceil(right - kHair)), h = static_cast<int>(std::ceil(bottom - kHair));
     if (w <= 0 || h <= 0) return nullptr;
     auto& copies = keptCopies();
-    std::lock_guard<std::mutex> lock(copies.mu);
     Impl::Resampled& kept = impl_->resampled;
     if (kept.sx != sx || kept.sy != sy || kept.fx != fx || kept.fy != fy) {
         copies.drop(*impl_);
@@ -729,8 +700,7 @@ cairo_surface_t* Image::resampledCopy(double sx, double sy, double fx, double fy
 std::size_t keptCopyBudget() { return KeptCopies::budget(); }
 
 KeptCopyStats keptCopyStats() {
-    auto& k = keptCopies();
-    std::lock_guard<std::mutex> lock(k.mu);
+    const auto& k = keptCopies();
     return {k.bytes, k.recent.size(), k.hits};
 }
 

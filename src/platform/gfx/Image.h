@@ -1,4 +1,13 @@
 // Images: a Cairo image surface with a size in points and a scale, optional cap insets for stretching.
+//
+// Pictures are drawn and read on the main thread only, as views are: nothing in the app draws
+// or reads one anywhere else (the worker queues read steps, scan web pages' text and answer
+// the kits; downloaded pictures are decoded in their load's completion, on the main loop). So
+// what pictures share - named pictures' pixels, which a frame may let go of, the kept
+// resampled copies, the catalogue - takes no lock, and a debug build stops at a read of a
+// picture's pixels, a named lookup, a kept copy or a frame from another thread. Decoding bytes
+// into a new picture (fromData, fromFile) shares nothing and may run anywhere; the
+// picture then goes to the main thread to be used. Why, at more length: Image.cpp.
 #pragma once
 
 #include <functional>
@@ -104,6 +113,8 @@ public:
     // to give (yet): draw the picture itself.
     cairo_surface_t* resampledCopy(double sx, double sy, double fx, double fy) const;
 
+    // The pixels (no device scale), owned by the picture: they stay while the picture lives,
+    // until the end of a frame that did not draw it. Main thread only.
     cairo_surface_t* surface() const;
 
     struct Impl;
