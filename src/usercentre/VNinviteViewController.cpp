@@ -303,25 +303,24 @@ void VNinviteViewController::rightBarButtonItemClick() { openHtml5ViewviewTitle(
 void VNinviteViewController::doBack() { popToRootViewControllerAnimated(true); }
 
 void VNinviteViewController::getInviteFriendsListWithPageNoRefNo(int pageNo, const std::optional<std::string>& refNo) {
+    // One indicator while any page is on its way.
+    if (!listRequests_.waiting()) showProgress();
     // A first page starts the list afresh: replies to every request made
-    // before it belong to the list it replaces.
-    if (pageNo <= 1) ++listGeneration_;
-    showProgress();
+    // before it belong to the list it replaces and are dropped. A later page
+    // goes with the list it continues.
+    const NewestRequest::Ticket ticket = pageNo <= 1 ? listRequests_.replace() : listRequests_.join();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNInviteFriendService::checkAlreadyInviteFriendListWithPageNumpageSizerefNoblock(
         std::to_string(pageNo), std::string(kPageSize), pageNo > 1 ? refNo : std::nullopt,
-        [weak, asked = pageNo, generation = listGeneration_](const VNResponse& response) {
+        [weak, asked = pageNo, ticket](const VNResponse& response) {
             auto self = std::static_pointer_cast<VNinviteViewController>(weak.lock());
-            if (!self) return;
+            if (!self || !self->listRequests_.take(ticket)) return;  // a request made before a newer list
             auto table = self->myTableView();
-            if (generation != self->listGeneration_) {
-                // A list refreshed since: the reply is no one's. Only its own
-                // footer stops; the progress and the header are the newer request's.
-                if (asked > 1)
-                    if (auto f = table->footer()) f->endRefreshing();
-                return;
+            if (!self->listRequests_.waiting()) {
+                self->hideAllProgress();
+                // A load-more this list replaced ends with it.
+                if (auto f = table->footer()) f->endRefreshing();
             }
-            self->hideAllProgress();
             if (asked == 1) {
                 if (auto h = table->header()) h->endRefreshing();
             } else if (auto f = table->footer()) {
