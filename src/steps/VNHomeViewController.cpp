@@ -154,7 +154,9 @@ void VNHomeViewController::initStepInfoView() {
 }
 
 void VNHomeViewController::initChartView() {
-    const double gap = H() <= 568 ? 10 : H() == 667 ? 25 : 40;
+    using HeightClass = platform::Device::HeightClass;
+    const HeightClass heights = platform::Device::current().heightClass();
+    const double gap = heights == HeightClass::Small ? 10 : heights == HeightClass::Medium ? 25 : 40;
     ui::Rect frame = ui::Rect::make(0, stepInfoView->frame().maxY() + gap, W(), W());
     // A screen shorter than 568 points has no room for a gauge as wide as the screen: a
     // smaller one, centred, ends above the footer (its help and safety buttons on screen).

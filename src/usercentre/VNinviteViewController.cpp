@@ -26,7 +26,7 @@ namespace strido {
 namespace {
 
 constexpr ui::Color kGreen = ui::Color::rgba01(0.6, 0.8, 0);
-bool shortScreen() { return platform::Device::current().screenHeight == 568; }
+bool shortScreen() { return platform::Device::current().isSmallScreen(); }
 double screenWidth() { return platform::Device::current().screenWidth; }
 
 }  // namespace
@@ -188,7 +188,7 @@ std::shared_ptr<ui::View> VNInviteAlertView::alertView() {
     const double W = screenWidth();
     // A screen shorter than 568 points is as narrow as the 568-point one and takes its panel:
     // the wider margins would leave the texts too narrow for their two lines.
-    const bool small = platform::Device::current().screenHeight <= 568;
+    const bool small = shortScreen();
     alertView_ = std::make_shared<ui::View>(small ? ui::Rect::make(40, 170, W - 80, 125) : ui::Rect::make(57, 170, W - 114, 125));
     alertView_->setBackgroundColor(ui::Color::white());
     alertView_->layer().setCornerRadius(6);

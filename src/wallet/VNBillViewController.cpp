@@ -246,7 +246,7 @@ void VNBillViewController::changeFotterAmtInfo() {
     gfx::AttributedString text(balanceAmt, ui::Font::systemFont(10), kAmountColor);
     const std::size_t length = textunits::utf16Length(balanceAmt);
     if (length > 3) {
-        const double size = screenH() == 568 ? 17 : 22;
+        const double size = platform::Device::current().isSmallScreen() ? 17 : 22;
         text.addFont(ui::Font::named("Eurostile", size), gfx::Range::make(0, length - 3));
         text.addColor(kAmountBigColor, gfx::Range::make(0, length - 3));
     }

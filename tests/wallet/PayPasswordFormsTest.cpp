@@ -304,13 +304,16 @@ TEST_F(PayPasswordFormsTest, ChangeFormChecksThenTheScreensRuleThenBothCiphersUn
 }
 
 TEST_F(PayPasswordFormsTest, ChangeButtonRidesUpByScreenHeightAndWaitsForTheEndOfEditing) {
-    for (double height : {568.0, 667.0}) {
-        makeWindow(height == 568 ? 320 : 375, height);
+    // The 3.5-inch phone is in the small height class and rides up as the 4-inch one.
+    for (double height : {480.0, 568.0, 667.0}) {
+        SCOPED_TRACE(height);
+        const bool small = height <= 568;
+        makeWindow(small ? 320 : 375, height);
         auto screen = push(std::make_shared<VNModificationPayForPWDViewController>());
         auto form = screen->modificationNextView();
         const double confirmBottom = 85 + 3 * 45 + 2 * 20;
         type(form->oldPayforPWDtextField, "1");
-        EXPECT_DOUBLE_EQ(form->communitButton->frame().minY(), confirmBottom + (height == 568 ? 30 : 100));
+        EXPECT_DOUBLE_EQ(form->communitButton->frame().minY(), confirmBottom + (small ? 30 : 100));
         type(form->payfoPWDTextfield, "2");
         type(form->ACKPayfoPWDTextfield, "3");
         EXPECT_TRUE(form->communitButton->isEnabled());
