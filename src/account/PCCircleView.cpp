@@ -21,6 +21,9 @@ constexpr ui::Point kNoPoint{0, 0};
 }  // namespace
 
 double PCCircleView::sideForScreen(double screenWidth, double screenHeight) {
+    // The 4-inch phone's grid is the wider one. A 3.5-inch phone, in the same
+    // small height class, keeps the narrower grid: centred three fifths down
+    // its 480 points, the wider one would reach well into the button below it.
     return screenHeight == 568 ? screenWidth - 40 : screenWidth - 80;
 }
 

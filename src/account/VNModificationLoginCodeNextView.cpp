@@ -36,7 +36,7 @@ std::shared_ptr<ui::TextField> VNModificationLoginCodeNextView::getInputTextFiel
 }
 
 void VNModificationLoginCodeNextView::build() {
-    const double H = platform::Device::current().screenHeight;
+    const bool small = platform::Device::current().isSmallScreen();
     setBackgroundColor(kFormBackground);
     std::weak_ptr<View> weak = weak_from_this();
 
@@ -66,7 +66,7 @@ void VNModificationLoginCodeNextView::build() {
     addSubview(doneButton_);
     restingFrame_ = bf;
     raisedFrame_ = bf;
-    raisedFrame_.origin.y = confirmRow->frame().maxY() + (H == 568 ? 30 : 100);
+    raisedFrame_.origin.y = confirmRow->frame().maxY() + (small ? 30 : 100);
 }
 
 void VNModificationLoginCodeNextView::setDoneButton(const std::string& oldText, const std::string& newText,

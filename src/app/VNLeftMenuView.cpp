@@ -13,7 +13,7 @@ namespace strido {
 
 namespace {
 constexpr const char* kCellId = "flag";
-bool shortScreen() { return platform::Device::current().screenHeight == 568; }
+bool shortScreen() { return platform::Device::current().isSmallScreen(); }
 }  // namespace
 
 std::shared_ptr<VNLeftMenuView> VNLeftMenuView::make(const ui::Rect& frame, std::weak_ptr<VNLeftMenuDelegate> d) {

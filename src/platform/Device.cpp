@@ -16,4 +16,10 @@ double Device::systemVersionNumber() const {
     return std::strtod(systemVersion.c_str(), nullptr);
 }
 
+Device::HeightClass Device::heightClassOf(double screenHeight) {
+    if (screenHeight <= 568) return HeightClass::Small;
+    if (screenHeight <= 667) return HeightClass::Medium;
+    return HeightClass::Large;
+}
+
 }  // namespace platform

@@ -20,6 +20,13 @@ struct Device {
 
     // The system version read as a decimal number ("8.4" -> 8.4, "10.3.1" -> 10.3).
     double systemVersionNumber() const;
+
+    // The screen's height class, which the layouts choose by: Small up to 568
+    // points (the 3.5- and 4-inch phones), Medium up to 667, Large above.
+    enum class HeightClass { Small, Medium, Large };
+    static HeightClass heightClassOf(double screenHeight);
+    HeightClass heightClass() const { return heightClassOf(screenHeight); }
+    bool isSmallScreen() const { return heightClass() == HeightClass::Small; }
 };
 
 }  // namespace platform

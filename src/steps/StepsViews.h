@@ -17,7 +17,7 @@ inline constexpr ui::Color kGold = ui::Color::rgb(243, 189, 0);
 inline double screenHeight() { return platform::Device::current().screenHeight; }
 inline double screenWidth() { return platform::Device::current().screenWidth; }
 // The 568-point layout; it also serves a shorter screen, as narrow as that one.
-inline bool isSmallScreen() { return screenHeight() <= 568; }
+inline bool isSmallScreen() { return platform::Device::current().isSmallScreen(); }
 
 // A tap recogniser calling a method of a view held weakly.
 template <class T>

@@ -43,10 +43,11 @@ gfx::AttributedString plain(const std::string& text, const ui::Font& font, ui::C
     return s;
 }
 
-// The gauge's layouts go by screen height. A screen shorter than 568 points takes the
-// 568-point layout, its fixed places scaled to the gauge's own width (the home screen makes
-// the gauge narrower there, to fit above the footer).
-double layoutHeight() { return std::max(568.0, screenHeight()); }
+// The gauge's layouts go by the screen's height class. A screen shorter than 568 points takes
+// the small class's (568-point) layout, its fixed places scaled to the gauge's own width (the
+// home screen makes the gauge narrower there, to fit above the footer).
+using HeightClass = platform::Device::HeightClass;
+HeightClass layoutClass() { return platform::Device::current().heightClass(); }
 double layoutScale(double gaugeWidth) { return screenHeight() < 568 ? gaugeWidth / 320 : 1; }
 
 }  // namespace
@@ -85,9 +86,10 @@ void VNChartView::initialize() {
 
 void VNChartView::build() {
     const double W = bounds().size.width, H = bounds().size.height;
-    const double S = layoutHeight(), k = layoutScale(W);
+    const HeightClass S = layoutClass();
+    const double k = layoutScale(W);
     // The middle of the gauge: a tap there asks for the history.
-    const double c = (S == 568 ? 37 : 77) * k;
+    const double c = (S == HeightClass::Small ? 37 : 77) * k;
     chartBackView_ = std::make_shared<ui::View>(ui::Rect::make(100, 100, W - 200, W - 200 - c));
     chartBackView_->setBackgroundColor(ui::Color::clear());
     chartBackView_->setAccessibilityIdentifier("chartMiddle");
@@ -95,7 +97,9 @@ void VNChartView::build() {
     addSubview(chartBackView_);
 
     const ui::Image refresh = ui::Image::named("refresh");
-    const ui::Point at = S == 568 ? ui::Point{216, 196} : S == 667 ? ui::Point{254, 222} : ui::Point{274, 247};
+    const ui::Point at = S == HeightClass::Small    ? ui::Point{216, 196}
+                         : S == HeightClass::Medium ? ui::Point{254, 222}
+                                                    : ui::Point{274, 247};
     updateBtn_ = std::make_shared<ui::Button>(
         ui::ButtonType::Custom, ui::Rect::make(at.x * k, at.y * k, refresh.size().width, refresh.size().height));
     updateBtn_->setBackgroundImage(refresh);
@@ -108,7 +112,7 @@ void VNChartView::build() {
     auto bar = std::make_shared<ui::View>(ui::Rect::make(0, H - 38, W, 30));
     bar->setBackgroundColor(ui::Color::clear());
     const ui::Image help = ui::Image::named("hepl"), safe = ui::Image::named("safe");
-    const double x = (S == 568 ? 84 : 104) * k;
+    const double x = (S == HeightClass::Small ? 84 : 104) * k;
     helpButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
                                                ui::Rect::make(x, 0, help.size().width, help.size().height));
     helpButton_->setBackgroundImage(help);
@@ -306,15 +310,16 @@ void VNChartView::preparePictures(const ui::Rect& rect, double pixels) {
 }
 
 void VNChartView::drawLocationImagelenth(ui::GraphicsContext& ctx, const ui::Rect& rect, std::size_t length) {
-    const double S = layoutHeight(), k = layoutScale(rect.size.width);
+    const HeightClass S = layoutClass();
+    const double k = layoutScale(rect.size.width);
     struct Row {
         double ay;
         ui::Point one, two, more;
     };
     Row row{0, {0, 0}, {0, 0}, {0, 0}};
-    if (S == 568) row = {70, {-20, -70}, {15, -55}, {15, -45}};
-    else if (S == 667) row = {83, {-25, -85}, {15, -75}, {17, -50}};
-    else if (S == 736) row = {92, {-25, -85}, {15, -85}, {15, -75}};
+    if (S == HeightClass::Small) row = {70, {-20, -70}, {15, -55}, {15, -45}};
+    else if (S == HeightClass::Medium) row = {83, {-25, -85}, {15, -75}, {17, -50}};
+    else if (S == HeightClass::Large) row = {92, {-25, -85}, {15, -85}, {15, -75}};
     ui::Point d = length <= 1 ? row.one : length == 2 ? row.two : row.more;
     d = {d.x * k, d.y * k};
     row.ay *= k;
@@ -427,7 +432,7 @@ void VNChartView::drawUnitText(ui::GraphicsContext& ctx, const gfx::AttributedSt
 
 void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     (void)rect;
-    const double S = layoutHeight();
+    const HeightClass S = layoutClass();
     ctx.saveGState();
     const std::size_t dot = midString_.find('.');
     const std::string I = dot == std::string::npos ? midString_ : midString_.substr(0, dot);
@@ -437,7 +442,7 @@ void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     ui::Point atDot, atI, atF;
     if (I.size() == 1) {
         sizeI = 0.33, sizeDot = 0.2, sizeF = 0.2;
-        d = S == 568 ? 0.04 : S == 667 ? 0.06 : 0.05;
+        d = S == HeightClass::Small ? 0.04 : S == HeightClass::Medium ? 0.06 : 0.05;
         const double w = I == "1" ? 0.1 : 0.05;
         const double e = !F.empty() && F[0] == '1' ? 0.02 : 0;
         atDot = {cx - w + e, cy - 0.045 - d};
@@ -445,13 +450,13 @@ void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
         atF = {cx + 0.05 - w, cy - 0.042 - d};
     } else if (I.size() == 2) {
         sizeI = 0.28, sizeDot = 0.2, sizeF = 0.13;
-        d = S == 568 ? 0 : 0.03;
+        d = S == HeightClass::Small ? 0 : 0.03;
         atDot = {cx + 0.05, cy - 0.08 - d};
         atI = {cx - 0.28, cy - 0.14 - d};
         atF = {cx + 0.09, cy - 0.03 - d};
     } else {
         sizeI = 0.2, sizeDot = 0.2, sizeF = 0.13;
-        d = (S == 568 || S == 667) ? 0 : 0.03;
+        d = (S == HeightClass::Small || S == HeightClass::Medium) ? 0 : 0.03;
         atDot = {cx + 0.05, cy - 0.1 - d};
         atI = {cx - 0.32, cy - 0.1 - d};
         atF = {cx + 0.1, cy - 0.05 - d};
@@ -477,7 +482,7 @@ void VNChartView::drawNumrect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
 void VNChartView::drawText4(ui::GraphicsContext& ctx) {
     if (yieldUpdateTime_.empty()) return;
     textShadow(ctx);
-    const bool small = layoutHeight() == 568;
+    const bool small = layoutClass() == HeightClass::Small;
     const ui::Font font = ui::Font::named("Helvetica", (small ? 0.026 : 0.024) * unit_);
     const std::string text = kLastIncomeTime + yieldUpdateTime_;
     const double width = gfx::measureText(text, font).width / unit_;

@@ -7,11 +7,16 @@ namespace strido {
 
 namespace {
 
-// The guide's places by screen height: the 568-point layout also serves a shorter screen
-// (the larger layouts would put the buttons below its bottom edge).
+// The guide's places by the screen's height class: the 568-point layout also serves a
+// shorter screen (the larger layouts would put the buttons below its bottom edge).
 double byScreen(double small, double medium, double other) {
-    const double S = stepsviews::screenHeight();
-    return S <= 568 ? small : S == 667 ? medium : other;
+    using HeightClass = platform::Device::HeightClass;
+    switch (platform::Device::current().heightClass()) {
+        case HeightClass::Small: return small;
+        case HeightClass::Medium: return medium;
+        case HeightClass::Large: return other;
+    }
+    return other;
 }
 
 ui::Color shade() { return ui::Color::black().withAlpha(0.75); }

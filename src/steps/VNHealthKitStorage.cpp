@@ -151,7 +151,7 @@ void VNHealthKitStorage::getUserStepsWithBlock(StepsBlock block) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!sampleType_) sampleType_ = kStepCountType;
-        generation = ++observerGeneration_;
+        generation = observers_.replace();
         if (midnightTask_) platform::RunLoop::main().cancel(midnightTask_);
         midnightTask_ = 0;
         store = healthStore_;
@@ -173,14 +173,14 @@ void VNHealthKitStorage::getUserStepsWithBlock(StepsBlock block) {
         auto& self = shareInstance();
         {
             std::lock_guard<std::mutex> lock(self.mutex_);
-            if (generation != self.observerGeneration_) return;
+            if (!self.observers_.isNewest(generation)) return;
             self.midnightTask_ = 0;
         }
         self.getUserStepsWithBlock(block);
     });
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (generation == observerGeneration_) midnightTask_ = midnight;
+        if (observers_.isNewest(generation)) midnightTask_ = midnight;
     }
     platform::WorkerQueue::global().async([generation, store, w, facts, block = std::move(block)] {
         shareInstance().startObserver(generation, store, w, facts, block);
@@ -192,7 +192,7 @@ void VNHealthKitStorage::startObserver(std::uint64_t generation, HealthStore* st
     std::optional<HealthStore::QueryId> previous;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (generation != observerGeneration_) return;  // a later call has replaced this one
+        if (!observers_.isNewest(generation)) return;  // a later call has replaced this one
         previous = std::exchange(observerQuery_, std::nullopt);
     }
     // Stopped outside the lock: a stop waits for a handler still running.
@@ -203,7 +203,7 @@ void VNHealthKitStorage::startObserver(std::uint64_t generation, HealthStore* st
         });
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (generation == observerGeneration_) {
+        if (observers_.isNewest(generation)) {
             observerQuery_ = id;
             return;
         }
@@ -217,7 +217,7 @@ void VNHealthKitStorage::observerChanged(std::uint64_t generation, HealthStore* 
     std::uint64_t sequence;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (generation != observerGeneration_) return;  // replaced: nothing more reaches its block
+        if (!observers_.isNewest(generation)) return;  // replaced: nothing more reaches its block
         if (!quantityType_) quantityType_ = kStepCountType;
         // The reading's number is taken with its count, under the lock, so the
         // numbers follow the order in which the counts were taken.
@@ -241,7 +241,7 @@ void VNHealthKitStorage::deliverReading(std::uint64_t generation, std::uint64_t 
         {
             std::lock_guard<std::mutex> lock(self.mutex_);
             // Only the latest observer's readings, and never an older count after a newer one.
-            if (generation != self.observerGeneration_ || sequence <= self.deliveredReading_) return;
+            if (!self.observers_.isNewest(generation) || sequence <= self.deliveredReading_) return;
             self.deliveredReading_ = sequence;
         }
         block(steps, kcal, w.startText, w.yesterdayText, error);
@@ -524,7 +524,7 @@ void VNHealthKitStorage::reset() {
         std::lock_guard<std::mutex> lock(mutex_);
         store = healthStore_;
         running = observerQuery_;
-        ++observerGeneration_;  // nothing of the running observer reaches its block from now on
+        observers_.dropAll();  // nothing of the running observer reaches its block from now on
     }
     // Stopped outside the lock: a stop waits for a handler still running.
     if (store && running) store->stopQuery(*running);

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/NewestRequest.h"
 #include "platform/RunLoop.h"
 #include "platform/kits/HealthStore.h"
 #include "platform/ui/controls/AlertController.h"
@@ -150,8 +151,9 @@ private:
     platform::HealthStore* healthStore_ = nullptr;
     std::optional<std::string> sampleType_, quantityType_;
     std::optional<platform::HealthStore::QueryId> observerQuery_, statisticsQuery_, sampleQuery_;
-    // Counts getUserStepsWithBlock calls, in call order: only the latest observer's readings count.
-    std::uint64_t observerGeneration_ = 0;
+    // The getUserStepsWithBlock calls, in call order: each replaces the one
+    // before, and only the newest observer's readings count.
+    NewestRequest observers_;
     // Numbers the readings in the order their counts were taken; the last one handed to a block.
     std::uint64_t readingSequence_ = 0;
     std::uint64_t deliveredReading_ = 0;

@@ -154,7 +154,9 @@ void VNHomeViewController::initStepInfoView() {
 }
 
 void VNHomeViewController::initChartView() {
-    const double gap = H() <= 568 ? 10 : H() == 667 ? 25 : 40;
+    using HeightClass = platform::Device::HeightClass;
+    const HeightClass heights = platform::Device::current().heightClass();
+    const double gap = heights == HeightClass::Small ? 10 : heights == HeightClass::Medium ? 25 : 40;
     ui::Rect frame = ui::Rect::make(0, stepInfoView->frame().maxY() + gap, W(), W());
     // A screen shorter than 568 points has no room for a gauge as wide as the screen: a
     // smaller one, centred, ends above the footer (its help and safety buttons on screen).
@@ -232,8 +234,14 @@ void VNHomeViewController::touchesEnded(const ui::TouchSet& touches, const ui::E
 
 // ---- notifications -----------------------------------------------------------------------------------------
 
+void VNHomeViewController::dropLastLoginsRequests() {
+    // No reply of theirs is to take their indicator down: it goes with them.
+    if (loginRequests_.waiting()) hideStatusProgress();
+    loginRequests_.dropAll();
+}
+
 void VNHomeViewController::loginNotification() {
-    ++loginGeneration_;
+    dropLastLoginsRequests();
     initFotterAccountView();
     getUserSteps(true);
 }
@@ -261,7 +269,7 @@ void VNHomeViewController::refreshMinAndMaxRateNotifaction() {
 }
 
 void VNHomeViewController::loginOutNotification() {
-    ++loginGeneration_;  // replies to the last login's requests are no one's now
+    dropLastLoginsRequests();  // replies to the last login's requests are no one's now
     minRate = kDefaultGaugeRates.min;
     maxRate = kDefaultGaugeRates.max;
     currRate = kDefaultGaugeRates.min;
@@ -346,15 +354,15 @@ void VNHomeViewController::uploadSteps(bool automatic) {
         startDate = days.dateText(now);
         yesterdayDate = days.dateText(days.addDays(now, -1));
     }
-    showStatusProgress();
+    if (!loginRequests_.waiting()) showStatusProgress();
     std::weak_ptr<VNHomeViewController> weak = self();
-    const std::uint64_t login = loginGeneration_;
+    const NewestRequest::Ticket login = loginRequests_.join();
     VNHomeService::uploadUserStepsWithStepskcalcurrDateyesterdayDateisAutoUploadblock(
         curreSteps, curreKcal, startDate, yesterdayDate, automatic, [weak, automatic, login](const VNResponse& response) {
             auto me = weak.lock();
-            if (!me) return;
-            me->hideStatusProgress();
-            if (login != me->loginGeneration_) return;  // the user has logged out or in since
+            // The user has logged out or in since: the reply changes nothing.
+            if (!me || !me->loginRequests_.take(login)) return;
+            if (!me->loginRequests_.waiting()) me->hideStatusProgress();
             if (response.isSuccess) {
                 platform::RunLoop::main().postDelayed(
                     kIncomeDelaySeconds, platform::weakBind(weak, &VNHomeViewController::getUserTodayInCome, automatic));
@@ -368,14 +376,14 @@ void VNHomeViewController::uploadSteps(bool automatic) {
 
 void VNHomeViewController::getUserTodayInCome(bool automatic) {
     if (!VNUserModel::shareInstance().isLogined()) return;
-    showStatusProgress();
+    if (!loginRequests_.waiting()) showStatusProgress();
     std::weak_ptr<VNHomeViewController> weak = self();
-    const std::uint64_t login = loginGeneration_;
+    const NewestRequest::Ticket login = loginRequests_.join();
     VNAccountService::getIncomeWithCallback([weak, automatic, login](const VNResponse& response) {
         auto me = weak.lock();
-        if (!me) return;
-        me->hideStatusProgress();
-        if (login != me->loginGeneration_) return;  // the user has logged out or in since
+        // The user has logged out or in since: the reply changes nothing.
+        if (!me || !me->loginRequests_.take(login)) return;
+        if (!me->loginRequests_.waiting()) me->hideStatusProgress();
         if (!response.isSuccess) {
             me->loginOutRefreshViewrespDesc(response.responseCode, response.responseContent);
             return;

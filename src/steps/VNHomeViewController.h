@@ -14,6 +14,7 @@
 
 #include "core/service/VNResponse.h"
 #include "core/store/VNUserModel.h"
+#include "core/util/NewestRequest.h"
 #include "core/widgets/RejisterVCDelegate.h"
 #include "core/widgets/VNCustomAlertView.h"
 #include "core/widgets/VNViewController.h"
@@ -135,8 +136,10 @@ private:
 
     std::shared_ptr<GoldCoinAnimationView> goldCoinView_;
     platform::TaskId getIncomeTask_ = 0;
-    // Counts logins and logouts: a reply to an earlier login's request is dropped.
-    std::uint64_t loginGeneration_ = 0;
+    // The current login's step and income requests: a login or a logout drops
+    // them all, and a reply to an earlier login's request changes nothing.
+    NewestRequest loginRequests_;
+    void dropLastLoginsRequests();
     platform::TaskId showUpdateBtnTask_ = 0;
 };
 

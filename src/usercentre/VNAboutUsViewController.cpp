@@ -19,7 +19,7 @@ namespace strido {
 namespace {
 
 constexpr ui::Color kGreyText = ui::Color::rgb(102, 102, 102);
-bool shortScreen() { return platform::Device::current().screenHeight == 568; }
+bool shortScreen() { return platform::Device::current().isSmallScreen(); }
 
 // The page's own plain view, so the base screen's background picture is not shown.
 void replaceWithPlainView(ui::ViewController& screen) {
@@ -41,8 +41,9 @@ void VNAboutUsViewController::viewDidLoad() {
 
 double VNAboutUsViewController::initHeadView() {
     auto& d = platform::Device::current();
-    const double W = d.screenWidth, H = d.screenHeight;
-    auto pic = std::make_shared<ui::ImageView>(ui::Rect::make(16, 85, W - 32, H == 736 ? 222 : 148));
+    const double W = d.screenWidth;
+    const bool large = d.heightClass() == platform::Device::HeightClass::Large;
+    auto pic = std::make_shared<ui::ImageView>(ui::Rect::make(16, 85, W - 32, large ? 222 : 148));
     pic->setImage(ui::Image::named("pic"));
     pic->setContentMode(ui::ContentMode::ScaleAspectFit);
     view()->addSubview(pic);

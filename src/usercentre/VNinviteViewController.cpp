@@ -26,7 +26,7 @@ namespace strido {
 namespace {
 
 constexpr ui::Color kGreen = ui::Color::rgba01(0.6, 0.8, 0);
-bool shortScreen() { return platform::Device::current().screenHeight == 568; }
+bool shortScreen() { return platform::Device::current().isSmallScreen(); }
 double screenWidth() { return platform::Device::current().screenWidth; }
 
 }  // namespace
@@ -188,7 +188,7 @@ std::shared_ptr<ui::View> VNInviteAlertView::alertView() {
     const double W = screenWidth();
     // A screen shorter than 568 points is as narrow as the 568-point one and takes its panel:
     // the wider margins would leave the texts too narrow for their two lines.
-    const bool small = platform::Device::current().screenHeight <= 568;
+    const bool small = shortScreen();
     alertView_ = std::make_shared<ui::View>(small ? ui::Rect::make(40, 170, W - 80, 125) : ui::Rect::make(57, 170, W - 114, 125));
     alertView_->setBackgroundColor(ui::Color::white());
     alertView_->layer().setCornerRadius(6);
@@ -303,25 +303,24 @@ void VNinviteViewController::rightBarButtonItemClick() { openHtml5ViewviewTitle(
 void VNinviteViewController::doBack() { popToRootViewControllerAnimated(true); }
 
 void VNinviteViewController::getInviteFriendsListWithPageNoRefNo(int pageNo, const std::optional<std::string>& refNo) {
+    // One indicator while any page is on its way.
+    if (!listRequests_.waiting()) showProgress();
     // A first page starts the list afresh: replies to every request made
-    // before it belong to the list it replaces.
-    if (pageNo <= 1) ++listGeneration_;
-    showProgress();
+    // before it belong to the list it replaces and are dropped. A later page
+    // goes with the list it continues.
+    const NewestRequest::Ticket ticket = pageNo <= 1 ? listRequests_.replace() : listRequests_.join();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNInviteFriendService::checkAlreadyInviteFriendListWithPageNumpageSizerefNoblock(
         std::to_string(pageNo), std::string(kPageSize), pageNo > 1 ? refNo : std::nullopt,
-        [weak, asked = pageNo, generation = listGeneration_](const VNResponse& response) {
+        [weak, asked = pageNo, ticket](const VNResponse& response) {
             auto self = std::static_pointer_cast<VNinviteViewController>(weak.lock());
-            if (!self) return;
+            if (!self || !self->listRequests_.take(ticket)) return;  // a request made before a newer list
             auto table = self->myTableView();
-            if (generation != self->listGeneration_) {
-                // A list refreshed since: the reply is no one's. Only its own
-                // footer stops; the progress and the header are the newer request's.
-                if (asked > 1)
-                    if (auto f = table->footer()) f->endRefreshing();
-                return;
+            if (!self->listRequests_.waiting()) {
+                self->hideAllProgress();
+                // A load-more this list replaced ends with it.
+                if (auto f = table->footer()) f->endRefreshing();
             }
-            self->hideAllProgress();
             if (asked == 1) {
                 if (auto h = table->header()) h->endRefreshing();
             } else if (auto f = table->footer()) {

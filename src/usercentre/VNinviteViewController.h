@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/NewestRequest.h"
 #include "core/widgets/VNBaseView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/Button.h"
@@ -136,8 +137,8 @@ public:
 private:
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<VNInviteBottomView> bottomView_;
-    // Counts the first-page requests: a reply carries the count of its request.
-    std::uint64_t listGeneration_ = 0;
+    // The page requests: a first page replaces those before it, a later page joins its list.
+    NewestRequest listRequests_;
 };
 
 // The address of the invitation rules (the application service's page).

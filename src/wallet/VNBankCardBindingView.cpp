@@ -76,7 +76,7 @@ void VNBankCardBindingView::initNotBindCardView() {
     });
     const double smsX = captionRight(*row3) + 15;
     inputVirficiationTextfield = VNControls::getInputTextFieldWithWidthandPlaceholder(
-        smsX, platform::Device::current().screenHeight == 568 ? money::kPlaceholderSmsShort : money::kPlaceholderSms);
+        smsX, platform::Device::current().isSmallScreen() ? money::kPlaceholderSmsShort : money::kPlaceholderSms);
     ui::Rect sf = inputVirficiationTextfield->frame();
     sf.size.width = buttonSendInfor->frame().minX() - smsX;
     inputVirficiationTextfield->setFrame(sf);

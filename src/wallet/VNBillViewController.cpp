@@ -117,33 +117,32 @@ void VNBillViewController::initFotterView() {
 // ---- loading --------------------------------------------------------------------------
 
 void VNBillViewController::initBillListWithType(const std::string& type) {
-    showProgress();
+    // One indicator while any page is on its way.
+    if (!listRequests_.waiting()) showProgress();
     const auto& kind = money::billKind(type);
     moneyImage_->setImage(ui::Image::named(kind.footerIcon));
     fotterTitleLabel_->setText(kind.footerCaption);
     const int page = currPage;
     // A first page (a refresh, another kind) starts the list afresh: replies
-    // to the requests made before it are no longer wanted.
-    if (page <= 1) ++listGeneration_;
+    // to the requests made before it are dropped. A later page goes with the
+    // list it continues.
+    const NewestRequest::Ticket ticket = page <= 1 ? listRequests_.replace() : listRequests_.join();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNBillService::getBillListWithTypecurrPagecallback(
-        type, page, [weak, type, page, generation = listGeneration_](const VNResponse& reply,
-                                                                   const std::vector<VNBillModel>& rows) {
+        type, page, [weak, type, page, ticket](const VNResponse& reply, const std::vector<VNBillModel>& rows) {
             auto self = std::static_pointer_cast<VNBillViewController>(weak.lock());
-            if (!self) return;
-            if (generation != self->listGeneration_) {
-                // Only its own progress and footer end; the header is the newer request's.
-                self->hideProgress();
-                if (auto footer = self->tableView_->footer(); footer && page > 1) footer->endRefreshing();
-                return;
-            }
+            if (!self || !self->listRequests_.take(ticket)) return;  // a request made before a newer list
             self->listReplied(type, page, reply, rows);
         });
 }
 
 void VNBillViewController::listReplied(const std::string& type, int page, const VNResponse& reply,
                                        const std::vector<VNBillModel>& rows) {
-    hideProgress();
+    if (!listRequests_.waiting()) {
+        hideProgress();
+        // A load-more this list replaced ends with it.
+        if (auto footer = tableView_->footer()) footer->endRefreshing();
+    }
     if (auto header = tableView_->header()) header->endRefreshing();
     // The user has chosen another kind meanwhile: this page is no longer wanted.
     if (type != billType) return;
@@ -230,7 +229,6 @@ void VNBillViewController::getAccountTotalAmtWithType(const std::string& type) {
     VNBillService::getAccountTotalAmtWithCallback([weak, type](const VNResponse& reply) {
         auto self = std::static_pointer_cast<VNBillViewController>(weak.lock());
         if (!self) return;
-        self->hideProgress();
         if (type != self->billType) return;
         const auto total = reply.isSuccess ? totalText(reply.content(), money::billKind(type).totalKey) : std::nullopt;
         if (total) {
@@ -248,7 +246,7 @@ void VNBillViewController::changeFotterAmtInfo() {
     gfx::AttributedString text(balanceAmt, ui::Font::systemFont(10), kAmountColor);
     const std::size_t length = textunits::utf16Length(balanceAmt);
     if (length > 3) {
-        const double size = screenH() == 568 ? 17 : 22;
+        const double size = platform::Device::current().isSmallScreen() ? 17 : 22;
         text.addFont(ui::Font::named("Eurostile", size), gfx::Range::make(0, length - 3));
         text.addColor(kAmountBigColor, gfx::Range::make(0, length - 3));
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/NewestRequest.h"
 #include "core/widgets/VNPublicErrorView.h"
 #include "core/widgets/VNViewController.h"
 #include "platform/ui/ImageView.h"
@@ -94,8 +95,8 @@ private:
     std::shared_ptr<VNPublicErrorView> errorView_;
     bool menuHiding_ = false;
     std::string shownType_;  // the kind of the rows on screen
-    // Counts the first-page requests: a page reply carries the count of its request.
-    std::uint64_t listGeneration_ = 0;
+    // The page requests: a first page replaces those before it, a later page joins its list.
+    NewestRequest listRequests_;
 };
 
 }  // namespace strido

@@ -70,7 +70,7 @@ void VNModificationPayforNextView::build() {
     addSubview(communitButton);
     frameOrigin = bf;
     frameUpview = bf;
-    frameUpview.origin.y = confirmRow->frame().maxY() + (H == 568 ? 30 : 100);
+    frameUpview.origin.y = confirmRow->frame().maxY() + (platform::Device::current().isSmallScreen() ? 30 : 100);
 }
 
 bool VNModificationPayforNextView::allFilled() const {

@@ -15,7 +15,7 @@ constexpr ui::Color kPage = ui::Color::rgb(34, 34, 34);
 constexpr double kTabBarY = 64, kTabBarHeight = 70, kPagesY = 149;
 constexpr int kChartPage = 3;
 
-bool smallScreen() { return platform::Device::current().screenHeight == 568; }
+bool smallScreen() { return platform::Device::current().isSmallScreen(); }
 }  // namespace
 
 const std::vector<ui::Color>& VNSafetyViewController::sectorColors() {

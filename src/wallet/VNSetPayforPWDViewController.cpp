@@ -48,18 +48,15 @@ void VNSetPayforPWDViewController::setPayForPWDViewWithPWDandConfirPwdSting(cons
         showToastAlertWithMessage(std::optional<std::string>(*problem));
         return;
     }
-    showProgress();
+    // One indicator while a key is on its way.
+    if (!keyRequests_.waiting()) showProgress();
     // Each send fetches its own key; only the newest send's key is used, and
     // for the password of that send.
-    const std::uint64_t send = ++keyRequest_;
+    const NewestRequest::Ticket send = keyRequests_.replace();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     VNUserService::getAESKeYCallBack([weak, send, password](const VNResponse& response) {
         auto self = std::static_pointer_cast<VNSetPayforPWDViewController>(weak.lock());
-        if (!self) return;
-        if (send != self->keyRequest_) {
-            self->hideProgress();
-            return;
-        }
+        if (!self || !self->keyRequests_.take(send)) return;  // an older send's key
         self->keyArrived(password, response);
     });
 }

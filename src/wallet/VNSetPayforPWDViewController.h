@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/util/NewestRequest.h"
 #include "core/widgets/VNPopIndex.h"
 #include "core/widgets/VNViewController.h"
 #include "wallet/VNModificationLoginCodeView.h"
@@ -47,7 +48,7 @@ private:
     VNSetPayForPWDViewPtr setPayforNextView_;
     VNPayForModel payforModelData_;
     VNModificationLoginCodeViewPtr setPayforView_;
-    std::uint64_t keyRequest_ = 0;  // counts the key requests
+    NewestRequest keyRequests_;  // each send's key request replaces the one before
 };
 
 }  // namespace strido

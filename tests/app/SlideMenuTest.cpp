@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "steps/VNHistoryViewController.h"
 #include "AppTestSupport.h"
 #include "core/service/VNResponse.h"
@@ -132,6 +134,41 @@ TEST_F(SlideMenuTest, EntriesForBothLoginStates) {
             EXPECT_EQ(hasBadge, cell->textLabel().text() == "邀请好友") << cell->textLabel().text();
         }
         EXPECT_EQ(badges, c.logged ? 1 : 0);
+        ui::Application::resetShared();
+    }
+}
+
+// The menu's rows as the user sees them on each screen: the small height
+// class (the 3.5-inch phone too) takes the short rows under the taller head.
+TEST_F(SlideMenuTest, RowsFollowTheScreensHeightClass) {
+    struct Case {
+        double width, height;
+        double firstRowTop, rowHeight, badgeTop;  // in the menu; the badge in its row
+    } cases[] = {
+        {320, 480, 20 + 480 / 2.5, 40, 12},
+        {320, 568, 20 + 568 / 2.5, 40, 12},
+        {375, 667, 20 + 667 / 3.0, 50, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        start(c.width, c.height, true);
+        auto view = menu->leftMenuView();
+        auto table = view->leftMenuTableView();
+        table->layoutIfNeeded();
+        std::vector<ui::Rect> rows;
+        std::vector<double> badgeTops;
+        for (auto& cell : table->visibleCells()) {
+            rows.push_back(cell->convertRectToView(cell->bounds(), view.get()));
+            if (auto badge = cell->viewWithTag(strido::VNLeftMenuView::kBadgeTag))
+                badgeTops.push_back(badge->convertRectToView(badge->bounds(), cell.get()).y());
+        }
+        std::sort(rows.begin(), rows.end(), [](const ui::Rect& a, const ui::Rect& b) { return a.y() < b.y(); });
+        ASSERT_GE(rows.size(), 3u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(rows[i].y(), c.firstRowTop + static_cast<double>(i) * c.rowHeight, 1e-6) << "row " << i;
+            EXPECT_DOUBLE_EQ(rows[i].height(), c.rowHeight) << "row " << i;
+        }
+        EXPECT_EQ(badgeTops, std::vector<double>{c.badgeTop});
         ui::Application::resetShared();
     }
 }

@@ -239,6 +239,20 @@ TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {
     }
 }
 
+TEST(Device, HeightClassBySmallestScreenItFits) {
+    using HeightClass = platform::Device::HeightClass;
+    const std::pair<double, HeightClass> cases[] = {
+        {480, HeightClass::Small}, {568, HeightClass::Small}, {569, HeightClass::Medium},
+        {667, HeightClass::Medium}, {736, HeightClass::Large}, {812, HeightClass::Large}};
+    auto& dev = platform::Device::current();
+    for (const auto& [height, expected] : cases) {
+        dev.screenHeight = height;
+        EXPECT_EQ(dev.heightClass(), expected) << height;
+        EXPECT_EQ(dev.isSmallScreen(), expected == HeightClass::Small) << height;
+    }
+    platform::Device::resetToDefaults();
+}
+
 TEST(BundleInfo, ShortVersionAndIdentifierFromTheDevice) {
     platform::Device::resetToDefaults();
     auto& dev = platform::Device::current();

@@ -8,6 +8,7 @@
 #include "usercentre/VNAboutUsViewController.h"
 #include "usercentre/VNFeedBackViewController.h"
 #include "usercentre/VNHelpViewController.h"
+#include "usercentre/VNinviteViewController.h"
 
 using namespace uctest;
 using nlohmann::json;
@@ -87,6 +88,27 @@ TEST_F(HelpTest, AFailedLoadShowsTheErrorText) {
     ASSERT_TRUE(error);
     EXPECT_TRUE(shows("网络或者服务器异常，请检查您的网络设置，或者稍后再试~"));
     EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+}
+
+// The about-us rows and the invitation list's total on each screen: the
+// 3.5-inch phone is in the small height class and looks as the 4-inch one.
+TEST_F(UserCentreTest, AboutUsRowsAndTheInvitationTotalFollowTheScreensHeightClass) {
+    struct Case {
+        double width, height;
+        double rowHeight, totalFontSize;
+    } cases[] = {{320, 480, 40, 10}, {320, 568, 40, 10}, {375, 667, 50, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        start(c.width, c.height);
+        auto about = open<VNAboutUsViewController>();
+        about->menuTableView->layoutIfNeeded();
+        auto cells = about->menuTableView->visibleCells();
+        ASSERT_FALSE(cells.empty());
+        for (const auto& cell : cells) EXPECT_DOUBLE_EQ(cell->frame().height(), c.rowHeight);
+        auto bottom = VNInviteBottomView::initWithFrame(ui::Rect::make(0, c.height - 57, c.width, 57));
+        EXPECT_DOUBLE_EQ(bottom->balanceLabel->font().pointSize(), c.totalFontSize);
+        ui::Application::resetShared();
+    }
 }
 
 TEST_F(UserCentreTest, AboutUsCopiesTheAccountAndLeadsToItsPages) {

@@ -1,8 +1,10 @@
 // The bill screen: pages and the load-more footer, the kind menu, the totals
 // in the footer, and what a failed page leaves on screen.
 #include "MoneyTestSupport.h"
+#include "core/widgets/VNProgress.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/controls/Refresh.h"
 #include "wallet/VNBillViewController.h"
 
@@ -182,6 +184,43 @@ TEST_F(BillsScreenTest, ANextPageThatLandsAfterARefreshIsDropped) {
     EXPECT_EQ(shownAmounts(*screen), std::vector<std::string>({"+5.", "+5."}));
     EXPECT_EQ(screen->tableView()->header()->state(), ui::RefreshState::Idle);
     EXPECT_NE(footerState(*screen), ui::RefreshState::Refreshing);
+}
+
+// The list asked for on opening and again by a pull to refresh: the older
+// reply changes nothing and leaves the indicator up; the newer one shows its
+// rows and takes the indicator down.
+TEST_F(BillsScreenTest, AnOlderFirstPageChangesNothingAndLeavesTheIndicatorToTheNewer) {
+    server->script(kList, Reply::envelope(0, "", rows(10)).heldAs("older"));
+    server->script(kList, Reply::envelope(0, "", rows(2, 4, "5.00")).heldAs("newer"));
+    server->setDefault(Reply::envelope(0, "", totals()));
+    makeWindow();
+    auto screen = std::make_shared<VNBillViewController>();
+    nav->pushViewController(screen, false);
+    auto& loop = platform::RunLoop::main();
+    auto indicatorShown = [&] {
+        return ui::Application::shared().isNetworkActivityIndicatorVisible() && progress::count(screen->view()) > 0;
+    };
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("older") == 1; }, 10));
+    const std::string totalBefore = screen->balanceLabel()->text();
+    screen->tableView()->header()->beginRefreshing();
+    loop.runUntilIdle();
+    server->release("older");
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("newer") == 1; }, 10));
+    loop.runUntilIdle();
+    EXPECT_TRUE(indicatorShown());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->tableView()->header()->state(), ui::RefreshState::Refreshing);
+    EXPECT_EQ(screen->balanceLabel()->text(), totalBefore);
+    EXPECT_TRUE(server->requestsTo(kTotals).empty());
+
+    server->release("newer");
+    settle();
+    advance(0.5);
+    EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(progress::count(screen->view()), 0);
+    EXPECT_EQ(shownAmounts(*screen), std::vector<std::string>({"+5.", "+5."}));
+    EXPECT_EQ(screen->tableView()->header()->state(), ui::RefreshState::Idle);
+    EXPECT_EQ(screen->balanceLabel()->text(), "12345.67元");
 }
 
 TEST_F(BillsScreenTest, AFailedPageKeepsTheRowsSaysSoAndIsAskedForAgain) {

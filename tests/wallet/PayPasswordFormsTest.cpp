@@ -2,7 +2,9 @@
 // order with their texts, the button's state, the key fetched for every send
 // and the cipher on the wire, and where each screen goes next.
 #include "SecurityTestSupport.h"
+#include "core/widgets/VNProgress.h"
 #include "platform/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "wallet/VNForgetPayForPWDViewController.h"
 #include "wallet/VNModificationPayForPWDViewController.h"
 #include "wallet/VNReSetViewController.h"
@@ -153,6 +155,38 @@ TEST_F(PayPasswordFormsTest, SetUsesOnlyTheNewestSendsKeyAndForItsOwnPassword) {
     EXPECT_TRUE(std::dynamic_pointer_cast<VNSetSafetyQuestionViewController>(top()));
 }
 
+// Two sends, both keys on their way: the older send's key changes nothing and
+// leaves the indicator up; the newer one's key sends its password, and the
+// indicator goes once that is answered.
+TEST_F(PayPasswordFormsTest, SetKeepsTheIndicatorUpUntilTheNewestSendsKeyLands) {
+    server->replaceScript(kKeyPath, Reply::envelope(0, "", "Zq3wE5rT7yU9iO1p").heldAs("older key"));
+    server->script(kKeyPath, Reply::envelope(0, "", kKey).heldAs("newer key"));
+    server->script(kApp + "setPassword", Reply::envelope(0, "支付密码设置成功"));
+    auto screen = push(std::make_shared<VNSetPayforPWDViewController>());
+    auto& loop = platform::RunLoop::main();
+    auto indicatorShown = [&] {
+        return ui::Application::shared().isNetworkActivityIndicatorVisible() && progress::count(screen->view()) > 0;
+    };
+    screen->setPayForPWDViewWithPWDandConfirPwdSting("135790", "135790");
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("older key") == 1; }, 10));
+    screen->setPayForPWDViewWithPWDandConfirPwdSting("246802", "246802");
+    server->release("older key");
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("newer key") == 1; }, 10));
+    loop.runUntilIdle();
+    EXPECT_TRUE(indicatorShown());
+    EXPECT_TRUE(server->requestsTo(kApp + "setPassword").empty());
+    EXPECT_EQ(top(), screen);
+
+    server->release("newer key");
+    settle();
+    advance(0.5);
+    EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(progress::count(screen->view()), 0);
+    auto bodies = server->requestsTo(kApp + "setPassword");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(plain(bodies[0].jsonBody()["password"]), "246802");
+}
+
 TEST_F(PayPasswordFormsTest, SetKeyOrNetworkFailureIsToldAndTheFieldsStay) {
     struct Case {
         Reply key;
@@ -270,13 +304,16 @@ TEST_F(PayPasswordFormsTest, ChangeFormChecksThenTheScreensRuleThenBothCiphersUn
 }
 
 TEST_F(PayPasswordFormsTest, ChangeButtonRidesUpByScreenHeightAndWaitsForTheEndOfEditing) {
-    for (double height : {568.0, 667.0}) {
-        makeWindow(height == 568 ? 320 : 375, height);
+    // The 3.5-inch phone is in the small height class and rides up as the 4-inch one.
+    for (double height : {480.0, 568.0, 667.0}) {
+        SCOPED_TRACE(height);
+        const bool small = height <= 568;
+        makeWindow(small ? 320 : 375, height);
         auto screen = push(std::make_shared<VNModificationPayForPWDViewController>());
         auto form = screen->modificationNextView();
         const double confirmBottom = 85 + 3 * 45 + 2 * 20;
         type(form->oldPayforPWDtextField, "1");
-        EXPECT_DOUBLE_EQ(form->communitButton->frame().minY(), confirmBottom + (height == 568 ? 30 : 100));
+        EXPECT_DOUBLE_EQ(form->communitButton->frame().minY(), confirmBottom + (small ? 30 : 100));
         type(form->payfoPWDTextfield, "2");
         type(form->ACKPayfoPWDTextfield, "3");
         EXPECT_TRUE(form->communitButton->isEnabled());

@@ -6,6 +6,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/NSStringWrapper.h"
 #include "core/util/NSDateUtils.h"
+#include "core/util/NewestRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -144,10 +145,10 @@ void VNAccountService::getMinRateAndMaxRate() {
     // Built and numbered on the main loop, in the order the queries were
     // asked for; only the newest query's reply is applied.
     auto send = [] {
-        static std::uint64_t newest = 0;  // main loop only
-        const std::uint64_t query = ++newest;
+        static NewestRequest queries;  // main loop only
+        const NewestRequest::Ticket query = queries.replace();
         callApp(G, "strido/security/income/getRate", nullptr, [query](const VNResponse& r) {
-            if (query == newest) applyRateResponse(r);
+            if (queries.take(query)) applyRateResponse(r);
         });
     };
     auto& loop = platform::RunLoop::main();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/store/VNPublicStorage.h"
+#include "core/util/NewestRequest.h"
 #include "core/util/StringUtils.h"
 #include "core/store/VNUserModel.h"
 #include "platform/Files.h"
@@ -28,9 +29,8 @@ std::string resendAfterTitle(int seconds) { return std::to_string(seconds) + "ç§
 
 bool isEmpty(const std::optional<std::string>& url) { return !url || url->empty(); }
 
-// The newest head-image call of each view waiting for its picture (main loop only).
-std::map<const ui::ImageView*, std::uint64_t> headTickets;
-std::uint64_t nextHeadTicket = 0;
+// The head-image calls of each view waiting for its picture (main loop only).
+std::map<const ui::ImageView*, NewestRequest> headRequests;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url
     if (!view) return;
     const ui::Image placeholder = ui::Image::named(kDefaultHeadImageName);
     view->setImage(placeholder);
-    headTickets.erase(view.get());  // an answer still on its way is no longer wanted
+    headRequests.erase(view.get());  // an answer still on its way is no longer wanted
     if (isEmpty(url)) return;
 
     // What arrives later goes onto the view only for the view's newest call
@@ -47,12 +47,11 @@ void VNPublicStorage::setIMGByURLtoImageVC(const std::optional<std::string>& url
     // the view directly since (a new head image) is never overridden by an
     // older answer.
     std::weak_ptr<ui::ImageView> weakView = view;
-    const std::uint64_t ticket = ++nextHeadTicket;
-    headTickets[view.get()] = ticket;
+    const NewestRequest::Ticket ticket = headRequests[view.get()].replace();
     auto show = [weakView, key = view.get(), ticket](const ui::Image& image) {
-        auto it = headTickets.find(key);
-        if (it == headTickets.end() || it->second != ticket) return;
-        headTickets.erase(it);
+        auto it = headRequests.find(key);
+        if (it == headRequests.end() || !it->second.take(ticket)) return;
+        headRequests.erase(it);
         auto v = weakView.lock();
         if (v && !image.isNull() && v->image().name() == kDefaultHeadImageName) v->setImage(image);
     };

@@ -124,7 +124,8 @@ void VNCustomAlertView::creatToastView() {
 
 void VNCustomAlertView::creatAlertView() {
     const double S = bounds().size.width, H = bounds().size.height;
-    const double W = H == 736 ? S - 140 : S - 100;
+    const bool large = platform::Device::heightClassOf(H) == platform::Device::HeightClass::Large;
+    const double W = large ? S - 140 : S - 100;
     titleView_->setBackgroundColor(ui::Color::white());
     messageUp_Height = 20;
     double titleHeight = 0;
