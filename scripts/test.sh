@@ -27,9 +27,12 @@ FUZZ_BUILD=${STRIDO_FUZZ_BUILD:-build-fuzz}
 TSAN_BUILD=${STRIDO_TSAN_BUILD:-build-tsan}
 JOBS=${STRIDO_CI_JOBS:-$(nproc)}
 # ccache when the machine has it (a warm cache makes the three builds quick).
+# Paths are hashed relative to the checkout, so a fresh clone elsewhere finds
+# what an earlier one compiled.
 LAUNCHER=()
 if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 fi
 # A test without a TIMEOUT of its own (the long ones have theirs, measured:
 # see tests/*/CMakeLists.txt) is stopped after this many seconds.
