@@ -18,6 +18,7 @@
 #include "platform/InFlight.h"
 #include "platform/Reachability.h"
 #include "platform/RunLoop.h"
+#include "platform/WeakBind.h"
 #include "platform/net/TextDecoding.h"
 
 namespace platform::net {
@@ -266,19 +267,20 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     // slowly the machine moves real time meanwhile (libcurl's own limit is
     // then at least the real-time allowance, see setRealTimeAllowance).
     void armDeadline() {
-        std::weak_ptr<Core> weakCore = weak_from_this();
-        std::weak_ptr<Job> weakJob = active;
         const double seconds = std::isfinite(active->request.timeoutSeconds) && active->request.timeoutSeconds > 0
                                    ? active->request.timeoutSeconds
                                    : 60;
-        deadline = RunLoop::main().postDelayed(seconds, [weakCore, weakJob] {
-            auto core = weakCore.lock();
-            auto job = weakJob.lock();
-            if (!core || !job || core->active != job) return;
-            core->release();
-            core->finishWith(Response::failure(URLError::TimedOut, "the request ran past its time-out",
-                                               job->request.url));
-        });
+        deadline = RunLoop::main().postDelayed(
+            seconds, weakBind(this, &Core::finishIfActive, std::weak_ptr<Job>(active),
+                              Response::failure(URLError::TimedOut, "the request ran past its time-out",
+                                                active->request.url)));
+    }
+
+    // Finishes the request with this answer if it is still the one under way.
+    void finishIfActive(const std::weak_ptr<Job>& job, const Response& response) {
+        if (!active || active != job.lock()) return;
+        release();
+        finishWith(response);
     }
 
     static size_t collectBody(char* data, size_t size, size_t count, void* user) {
@@ -408,15 +410,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     // says so, unless the time-out comes first.
     void holdUntilLate(Response response) {
         active->waitingForClock = std::make_unique<InFlight::ClockWait>();
-        std::weak_ptr<Core> weakCore = weak_from_this();
-        std::weak_ptr<Job> weakJob = active;
         const double due = active->startedAt + active->lateBy - RunLoop::main().now();
-        RunLoop::main().postDelayed(due, [weakCore, weakJob, response = std::move(response)]() mutable {
-            auto core = weakCore.lock();
-            auto job = weakJob.lock();
-            if (!core || !job || core->active != job) return;
-            core->finishWith(std::move(response));
-        });
+        RunLoop::main().postDelayed(due, weakBind(this, &Core::finishIfActive, std::weak_ptr<Job>(active),
+                                                  std::move(response)));
     }
 
     // Takes the handle off the network and frees what pointed into the request.
