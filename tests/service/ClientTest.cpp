@@ -84,18 +84,39 @@ TEST_F(ServiceTest, TimeOutFollowsTheLastPartOfTheRelativeURL) {
 }
 
 TEST_F(ServiceTest, EachRequestGetsItsOwnTimeOutTheUploadIncluded) {
-    // Scaled: 10 s -> 0.2 s, 60 s -> 1.2 s. Every answer takes 0.5 s.
-    VNBaseHandle::setTimeoutScale(0.02);
-    server->setDefault(Reply::envelope(0).after(0.5));
+    // The three go out one after another; the server holds each answer.
+    server->script("/stridoApp/strido/security/cash/recharge", Reply::envelope(0).heldAs("recharge"));
+    server->script("/stridoApp/strido/userInfo/uploadHeadImg", Reply::envelope(0).heldAs("upload"));
+    server->script("/stridoApp/strido/security/cash/rechargeInfo", Reply::envelope(0).heldAs("rechargeInfo"));
+    auto& loop = platform::RunLoop::main();
     auto& client = VNHttpsHandle::newInstance();
     Capture longCall, upload, shortCall;
     client.callURLStringparameterscallback(1, "strido/security/cash/recharge", {{"amt", "1"}}, longCall.block());
     client.callURLStringImageDatacallback("strido/userInfo/uploadHeadImg", "jpeg", upload.block());
     client.callURLStringparameterscallback(0, "strido/security/cash/rechargeInfo", nullptr, shortCall.block());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return !longCall.got->empty() && !upload.got->empty() && !shortCall.got->empty(); }, 10));
+
+    // The recharge call is given 60 s: answered after 59.5 s of the phone's time, it succeeds.
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("recharge") == 1; }, 10));
+    loop.advance(59.5);
+    EXPECT_TRUE(longCall.got->empty());
+    server->release("recharge");
+    ASSERT_TRUE(await(longCall));
     EXPECT_TRUE(longCall.response().isSuccess);
+
+    // The upload goes out then, with 10 s of its own: it times out at 69.5 s.
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("upload") == 1; }, 10));
+    loop.advance(9.5);  // 69 s
+    EXPECT_TRUE(upload.got->empty());
+    loop.advance(1);  // 70 s
+    ASSERT_TRUE(await(upload));
     EXPECT_EQ(upload.response().responseCode, 1020);
+
+    // rechargeInfo went out when the upload timed out, and times out 10 s later, at 79.5 s.
+    ASSERT_TRUE(loop.runUntil([&] { return server->heldCount("rechargeInfo") == 1; }, 10));
+    loop.advance(9);  // 79 s
+    EXPECT_TRUE(shortCall.got->empty());
+    loop.advance(1);  // 80 s
+    ASSERT_TRUE(await(shortCall));
     EXPECT_EQ(shortCall.response().responseCode, 1020);
     EXPECT_EQ(shortCall.response().responseContent, "网络异常，请检查您的网络设置");
 }
@@ -106,7 +127,7 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         Reply reply;
         int code;
         const char* text;
-        double timeoutScale = 0.02;  // 10 s -> 0.2 s
+        bool timesOut = false;  // no whole answer within the call's 10 s
     };
     const Case cases[] = {
         {"status 500", Reply::statusOnly(500), -1011, "与服务器通讯失败，请稍候重试"},
@@ -114,20 +135,24 @@ TEST_F(ServiceTest, TransportFailuresMapToCodesAndTexts) {
         {"not JSON", Reply::raw("{code: 0", "application/json"), -1017, "与服务器通讯失败，请稍候重试"},
         {"no code", Reply::json({{"desc", "ok"}, {"content", 1}}), -1017, "与服务器通讯失败，请稍候重试"},
         {"dropped", Reply::drop(), -1005, "与服务器通讯失败，请稍候重试"},
-        {"too slow", Reply::envelope(0).after(2), 1020, "网络异常，请检查您的网络设置"},
-        {"a byte at a time", Reply::trickle(0.02), 1020, "网络异常，请检查您的网络设置"},
+        {"too slow", Reply::envelope(0).after(30), 1020, "网络异常，请检查您的网络设置", true},
+        {"a byte at a time", Reply::trickle(0.02), 1020, "网络异常，请检查您的网络设置", true},
         {"larger than the cap", Reply::raw(std::string(300 * 1024, ' ') + R"({"code":0})", "application/json"), -1103,
-         "与服务器通讯失败，请稍候重试", 1},
-        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试", 1},
+         "与服务器通讯失败，请稍候重试"},
+        {"never ending", Reply::endless(), -1103, "与服务器通讯失败，请稍候重试"},
     };
     strido::AppSettings::current().serviceReplyMaxBytes = 256 * 1024;
     for (const auto& c : cases) {
-        VNBaseHandle::setTimeoutScale(c.timeoutScale);
         server->clear();
         server->setDefault(c.reply);
         Capture capture;
         VNHttpsHandle::newInstance().callURLStringparameterscallback(1, "strido/common/getActivity", nullptr,
                                                                      capture.block());
+        if (c.timesOut) {
+            // Under way at the server; the phone's time runs past the call's 10 s.
+            ASSERT_TRUE(awaitRequests(1)) << c.name;
+            platform::RunLoop::main().advance(10.5);
+        }
         ASSERT_TRUE(await(capture, 15)) << c.name;
         EXPECT_FALSE(capture.response().isSuccess) << c.name;
         EXPECT_EQ(capture.response().responseCode, c.code) << c.name;

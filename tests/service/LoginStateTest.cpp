@@ -225,6 +225,7 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
         float grace;
         const char* activityNo;
         std::vector<std::string> notices;
+        bool timesOut = false;  // no answer within the call's 10 s
     };
     const json settings = {{"activityNo", "A7"}, {"minRate", "3.5"}, {"maxRate", 9}, {"stepInterval", "80"},
                            {"pwdOutTimeInterval", 600}};
@@ -236,8 +237,8 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
         {"recommended", Reply::envelope(0, "", recommended), 3.5f, 9.f, 80, 600.f, "A7",
          {"kNotificationRefreshLeftMenu", "kNotificationRefreshMinRateAndMaxRate"}},
         {"refused", Reply::envelope(5, "no"), 4.f, 12.f, 50, 3600.f, "0", {"kNotificationRefreshMinRateAndMaxRate"}},
-        {"no network", Reply::envelope(0).after(2), 4.f, 12.f, 50, 3600.f, "0",
-         {"kNotificationRefreshMinRateAndMaxRate"}},
+        {"no network", Reply::envelope(0).after(30), 4.f, 12.f, 50, 3600.f, "0",
+         {"kNotificationRefreshMinRateAndMaxRate"}, true},
     };
     // Rates and grace times that are no figures in range: the default pair of
     // rates, and no grace time (0, which the lock reads as its own default).
@@ -262,7 +263,6 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
         all.push_back({"minRate " + rate.dump(), Reply::envelope(0, "", bad), rate == "0" ? 0.f : 4.f, rate == "0" ? 9.f : 12.f,
                        80, 600.f, "A7", {"kNotificationRefreshMinRateAndMaxRate"}});
     }
-    VNBaseHandle::setTimeoutScale(0.02);
     for (const auto& c : all) {
         server->clear();
         server->setDefault(c.reply);
@@ -274,6 +274,11 @@ TEST_F(ServiceTest, RateQueryStoresSettingsOrDefaultsAndPostsItsNotices) {
             center.addObserver(this, name, [&](const platform::Notification& n) { notices.push_back(n.name); });
         }
         VNAccountService::getMinRateAndMaxRate();
+        if (c.timesOut) {
+            // Under way at the server; the phone's time runs past the call's 10 s.
+            ASSERT_TRUE(awaitRequests(1)) << c.name;
+            platform::RunLoop::main().advance(10.5);
+        }
         ASSERT_TRUE(platform::RunLoop::main().runUntil(
             [&] { return !notices.empty() && notices.back() == "kNotificationRefreshMinRateAndMaxRate"; }, 5))
             << c.name;

@@ -29,13 +29,11 @@ void ServiceTest::SetUp() {
     strido::AppSettings::current().appServiceBaseURL = server->baseURL("/stridoApp");
     strido::AppSettings::current().accountServiceBaseURL = server->baseURL("/hadrixApp");
     VNBaseHandle::reloadBaseURLsFromSettings();
-    VNBaseHandle::setTimeoutScale(1);
 }
 
 void ServiceTest::TearDown() {
     server.reset();
     strido::AppSettings::reset();
-    VNBaseHandle::setTimeoutScale(1);
     VNUserModel::shareInstance().reset();
     PlatformTest::TearDown();
 }

@@ -64,15 +64,16 @@ protected:
         for (auto& v : std::vector<ui::ViewPtr>(window->subviews())) v->removeFromSuperview();
         window.reset();
         answer.reset();
-        strido::VNBaseHandle::setTimeoutScale(1);
         PlatformTest::TearDown();
     }
 
-    // Plays the script with replies that take `delay` seconds; the shot's view dump.
+    // Plays the script with replies that take `delay` seconds (the first one `firstDelay`, when
+    // given); the shot's view dump.
     std::string play(double delay, double settleTimeout = platform::InFlight::kSettleTimeout,
-                     const std::string& steps = "tap 查询\n") {
+                     const std::string& steps = "tap 查询\n", double firstDelay = -1) {
         server->clear();
-        server->script("/stridoApp/strido/common/getAd", Reply::envelope(0, "第一", nullptr).after(delay));
+        server->script("/stridoApp/strido/common/getAd",
+                       Reply::envelope(0, "第一", nullptr).after(firstDelay < 0 ? delay : firstDelay));
         server->script("/stridoApp/strido/common/startPic", Reply::envelope(0, "第二", nullptr).after(delay));
         sim::RunOptions options;
         options.outDir = dataDir + "/shots";
@@ -110,9 +111,10 @@ TEST_F(SlowReplyTest, SlowRepliesOnABusyMachineGiveTheQuietRunsDump) {
 
 // The phone's clock stands still while a step settles: a reply that comes later in real
 // seconds than the call's own time-out (a busy machine) still lands while the step may settle.
+// The first call, given 10 s, is answered after 10.5 real seconds; the step may settle for 30
+// (and the runner gives a call as long in real time).
 TEST_F(SlowReplyTest, AReplyLaterThanTheCallsTimeOutStillLandsWhileTheStepMaySettle) {
-    strido::VNBaseHandle::setTimeoutScale(0.02);  // an ordinary call would be given 0.2 s
-    const std::string dump = play(0.6, 5);
+    const std::string dump = play(0, 30, "tap 查询\n", 10.5);
     EXPECT_NE(dump.find("第一，第二"), std::string::npos) << dump;
 }
 
