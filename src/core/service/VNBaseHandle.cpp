@@ -1,6 +1,5 @@
 #include "core/service/VNBaseHandle.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -21,8 +20,6 @@ using platform::net::Response;
 using platform::net::URLError;
 
 namespace {
-
-std::atomic<double> gTimeoutScale{1.0};
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -110,9 +107,8 @@ struct VNBaseHandle::Impl {
         request.headers.emplace_back("VNTSP", timestamp);
         request.headers.emplace_back("VNRID", random);
         request.headers.emplace_back("VNRVC", signature(lastPart, timestamp, random, ticket));
-        const double scale = gTimeoutScale.load();
-        request.timeoutSeconds = timeoutForRelativeURL(relativeURL) * scale;
-        request.connectTimeoutSeconds = settings.connectTimeoutSeconds * scale;
+        request.timeoutSeconds = timeoutForRelativeURL(relativeURL);
+        request.connectTimeoutSeconds = settings.connectTimeoutSeconds;
         request.maxBodyBytes = byteLimit(settings.serviceReplyMaxBytes);
         return request;
     }
@@ -247,8 +243,5 @@ std::string VNBaseHandle::queryString(const nlohmann::json& parameters) {
     for (const auto& [key, value] : parameters.items()) appendQueryPair(out, key, value);
     return out;
 }
-
-void VNBaseHandle::setTimeoutScale(double factor) { gTimeoutScale.store(factor > 0 ? factor : 1.0); }
-double VNBaseHandle::timeoutScale() { return gTimeoutScale.load(); }
 
 }  // namespace strido

@@ -82,19 +82,16 @@ public:
     // ---- request rules, public for their tests ------------------------------
     // The last "/"-separated piece of a relative URL, query string included.
     static std::string lastPathPart(const std::string& relativeURL);
-    // 60 s when the last part is not empty and occurs inside "recharge",
-    // "bindBank", "unbindBank" or "getPhoneVerifyCode"; 10 s otherwise
-    // (before scaling).
+    // A request's time-out: 60 s when the last part is not empty and occurs
+    // inside "recharge", "bindBank", "unbindBank" or "getPhoneVerifyCode";
+    // 10 s otherwise. It runs on the main loop's clock from when the request
+    // goes out (a client sends one request at a time).
     static double timeoutForRelativeURL(const std::string& relativeURL);
     // The "VNRVC" value: MD5 of prefix#lastPart#timestamp#random#ticket.
     static std::string signature(const std::string& lastPart, const std::string& timestamp,
                                  const std::string& random, const std::string& ticket);
     // Parameters written as a query string (keys sorted, values escaped).
     static std::string queryString(const nlohmann::json& parameters);
-    // Multiplies every time-out, the connect time-out included (tests use a
-    // small factor). 1 by default.
-    static void setTimeoutScale(double factor);
-    static double timeoutScale();
 
 protected:
     // initWithBaseURL: the common set-up, fixed headers included.
