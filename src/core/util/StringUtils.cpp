@@ -14,6 +14,7 @@
 
 #include "core/util/TextUnits.h"
 #include "core/util/AppSettings.h"
+#include "platform/Blank.h"
 #include "platform/Keychain.h"
 #include "platform/Sandbox.h"
 
@@ -196,9 +197,7 @@ std::string StringUtils::stringFromBase64String(const std::optional<std::string>
     return textunits::isValidUTF8(out) ? out : "";
 }
 
-bool StringUtils::isNullOrEmpty(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool StringUtils::isNullOrEmpty(const std::string& text) { return platform::isBlank(text); }
 
 bool StringUtils::isNullOrEmpty(const char* text) { return !text || isNullOrEmpty(std::string(text)); }
 
@@ -229,8 +228,8 @@ std::string StringUtils::genUUIDString(const std::optional<std::string>& knownId
 
     const std::string group = AppSettings::current().keychainAccessGroup();
     const auto stored = platform::Keychain::lookupGenericPassword(kDeviceIdItem, group);
-    if (stored.value && !stored.value->empty()) return *stored.value;
-    if (stored.keychainDamaged && knownId && !knownId->empty()) {
+    if (!isNullOrEmpty(stored.value)) return *stored.value;
+    if (stored.keychainDamaged && !isNullOrEmpty(knownId)) {
         platform::Keychain::setGenericPassword(kDeviceIdItem, *knownId, group);
         return *knownId;
     }

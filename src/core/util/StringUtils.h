@@ -57,14 +57,14 @@ public:
     // count random numbers in 0..99 written in decimal and joined; "" below 1.
     static std::string genRandomString(int count);
 
-    // The device id: the keychain item "UUID" when it holds a value, else a new
+    // The device id: the keychain item "UUID" when it is not blank, else a new
     // upper-case 36-character UUID written there. When the keychain refuses
     // the write, the new id stays in use for this run (and this data folder).
     static std::string genUUIDString();
     // The same, but when the keychain's file could not be read or was spoiled
-    // (so the item may be lost, not never made) a known id, the one the user
-    // record holds, is kept instead of a new one, and put back into a fresh
-    // keychain.
+    // (so the item may be lost, not never made) a known id that is not blank,
+    // the one the user record holds, is kept instead of a new one, and put
+    // back into the keychain.
     static std::string genUUIDString(const std::optional<std::string>& knownId);
 
     // Percent-escapes every byte but the unreserved ones (letters, digits,
