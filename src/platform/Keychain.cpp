@@ -1,10 +1,16 @@
 #include "Keychain.h"
 
+#include <cstdio>
+
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Blank.h"
 #include "Files.h"
 #include "Sandbox.h"
 
@@ -19,25 +25,95 @@ constexpr unsigned kNone = ~0u;
 unsigned g_spoiledGeneration = kNone;
 const char* kWhat = "keychain";
 
+// What was dropped from this data folder's file, item by item, and not
+// written or deleted since: lookups of it still say the keychain is damaged,
+// so that an owner with a second copy puts it back. A dropped group (not an
+// object) counts as whole again once an item in it is written or deleted.
+struct Lost {
+    unsigned generation = kNone;
+    std::set<std::string> groups;
+    std::set<std::pair<std::string, std::string>> items;  // group, identifier
+};
+Lost g_lost;
+
+Lost& lost() {
+    if (g_lost.generation != Sandbox::generation()) g_lost = Lost{Sandbox::generation(), {}, {}};
+    return g_lost;
+}
+
+bool wasLost(const std::string& accessGroup, const std::string& identifier) {
+    return lost().groups.count(accessGroup) || lost().items.count({accessGroup, identifier});
+}
+
+void settle(const std::string& accessGroup, const std::string& identifier) {
+    lost().groups.erase(accessGroup);
+    lost().items.erase({accessGroup, identifier});
+}
+
 std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
 
 // The file holds one object per access group: {"group": {"identifier": "value"}}.
-// A file of another shape (a group that is not an object, an item that is not
-// a text or is empty) is as spoiled as one that does not decode: a lookup
-// would take the item for missing and its owner would write a new one over it.
-bool isKeychain(const nlohmann::json& groups) {
-    for (const auto& group : groups) {
-        if (!group.is_object()) return false;
-        for (const auto& item : group)
-            if (!item.is_string() || item.get_ref<const std::string&>().empty()) return false;
+// Anything else in it (a group that is not an object, an item that is not a
+// text or is blank) is dropped and remembered as lost; the rest stays. Gives
+// the names of what was dropped, for the report.
+std::vector<std::string> dropForeign(nlohmann::json& groups) {
+    std::vector<std::string> dropped;
+    auto name = [](const std::string& text) { return nlohmann::json(text).dump(); };
+    for (auto group = groups.begin(); group != groups.end();) {
+        if (!group->is_object()) {
+            lost().groups.insert(group.key());
+            dropped.push_back("group " + name(group.key()));
+            group = groups.erase(group);
+            continue;
+        }
+        for (auto item = group->begin(); item != group->end();) {
+            if (item->is_string() && !isBlank(item->get_ref<const std::string&>())) {
+                ++item;
+                continue;
+            }
+            lost().items.insert({group.key(), item.key()});
+            dropped.push_back(name(item.key()) + " in group " + name(group.key()));
+            item = group->erase(item);
+        }
+        ++group;
     }
+    return dropped;
+}
+
+// The file held items of the wrong kind: it is kept aside as it was and what
+// is sound in it takes its place. The sound items are written beside it
+// first, so that they are never only in memory. False when the file could
+// not be replaced; then nothing may be written over it.
+bool keepAsideAndRewrite(const nlohmann::json& groups, const std::vector<std::string>& dropped) {
+    const std::string path = itemsPath(), sound = path + ".sound";
+    std::string what = "items that are not texts with something in them (";
+    for (std::size_t i = 0; i < dropped.size() && i < 3; ++i) what += (i ? ", " : "") + dropped[i];
+    what += dropped.size() > 3 ? ", and " + std::to_string(dropped.size() - 3) + " more)" : ")";
+    const std::string prefix = std::string(kWhat) + ": " + path + " holds " + what;
+    if (!files::atomicWrite(sound, files::storeBytes(groups), 0600)) {
+        files::reportProblem(prefix + "; the other items could not be written apart, so nothing is written over it");
+        return false;
+    }
+    const auto aside = files::moveAside(path, "corrupt");
+    if (!aside) {
+        files::removeFile(sound);
+        files::reportProblem(prefix + "; it could not be moved aside, so nothing is written over it");
+        return false;
+    }
+    if (::rename(sound.c_str(), path.c_str()) != 0) {
+        ::rename(aside->c_str(), path.c_str());
+        files::removeFile(sound);
+        files::reportProblem(prefix + "; the other items could not take its place, so nothing is written over it");
+        return false;
+    }
+    files::reportProblem(prefix + "; kept as " + *aside + ", the other items written back in its place");
     return true;
 }
 
 struct Items {
     nlohmann::json groups = nlohmann::json::object();
-    bool damaged = false;   // unreadable, or spoiled and just moved aside
-    bool writable = true;   // false: the file is there but could not be read
+    bool damaged = false;   // unreadable, or spoiled as a whole and just moved aside
+    bool writable = true;   // false: the file is there but could not be read or replaced
 };
 
 Items loadItems() {
@@ -56,15 +132,15 @@ Items loadItems() {
             break;
         case files::StoreRead::Kind::Bytes: {
             auto parsed = files::parseStoreObject(read.bytes);
-            if (parsed && isKeychain(*parsed)) {
-                items.groups = std::move(*parsed);
-            } else {
+            if (!parsed) {
                 items.damaged = true;
                 g_spoiledGeneration = Sandbox::generation();
-                items.writable = files::setAsideSpoiled(
-                    itemsPath(), kWhat,
-                    parsed ? "an item that is not a text, or empty" : "not a JSON object (or nested too deep)");
+                items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
+                break;
             }
+            const auto dropped = dropForeign(*parsed);
+            items.groups = std::move(*parsed);
+            if (!dropped.empty()) items.writable = keepAsideAndRewrite(items.groups, dropped);
             break;
         }
     }
@@ -87,18 +163,21 @@ nlohmann::json& groupOf(nlohmann::json& groups, const std::string& accessGroup) 
 bool Keychain::setGenericPassword(const std::string& identifier, const std::string& value,
                                   const std::string& accessGroup) {
     std::lock_guard<std::mutex> lock(g_mu);
-    if (g_writesFail || value.empty()) return false;  // an empty item would read as a spoiled keychain
+    if (g_writesFail || isBlank(value)) return false;  // a blank item would be dropped on reading
     auto items = loadItems();
     if (!items.writable) return false;
     groupOf(items.groups, accessGroup)[identifier] = value;
-    return write(items.groups);
+    if (!write(items.groups)) return false;
+    settle(accessGroup, identifier);
+    return true;
 }
 
 Keychain::Lookup Keychain::lookupGenericPassword(const std::string& identifier, const std::string& accessGroup) {
     std::lock_guard<std::mutex> lock(g_mu);
     auto items = loadItems();
     Lookup out;
-    out.keychainDamaged = items.damaged || g_spoiledGeneration == Sandbox::generation();
+    out.keychainDamaged =
+        items.damaged || g_spoiledGeneration == Sandbox::generation() || wasLost(accessGroup, identifier);
     auto group = items.groups.find(accessGroup);
     if (group == items.groups.end() || !group->is_object()) return out;
     auto it = group->find(identifier);
@@ -116,8 +195,9 @@ bool Keychain::deleteItem(const std::string& identifier, const std::string& acce
     auto items = loadItems();
     if (!items.writable) return false;
     auto group = items.groups.find(accessGroup);
-    if (group == items.groups.end() || !group->is_object() || group->erase(identifier) == 0) return true;
-    return write(items.groups);
+    if (group != items.groups.end() && group->erase(identifier) != 0 && !write(items.groups)) return false;
+    settle(accessGroup, identifier);
+    return true;
 }
 
 void Keychain::setWritesFail(bool fail) { g_writesFail = fail; }

@@ -5,9 +5,11 @@
 //
 // A keychain file that cannot be read is never written over (writes fail and
 // reads find nothing until it reads again); a spoiled one (not a JSON object,
-// over kMaxFileBytes, or holding an item that is not a text or is empty) is
-// moved aside, time-stamped, and a fresh keychain begins. An item is never
-// empty: setting one to "" fails.
+// or over kMaxFileBytes) is moved aside, time-stamped, and a fresh keychain
+// begins. An item that is not a text or is blank (platform::isBlank), or an
+// access group that is not an object, costs only itself: the file as it was
+// is moved aside, time-stamped, and the other items are written back. An item
+// is never blank: setting one to "" or to spaces fails.
 
 #include <cstddef>
 #include <optional>
@@ -22,7 +24,9 @@ public:
 
     // An item looked up, and whether the keychain's file was sound: when it
     // cannot be read, or was spoiled and moved aside with nothing written
-    // since, an absent item may have been lost rather than never set.
+    // since, or this item (or its group) was dropped from it and has not been
+    // written or deleted since, an absent item may have been lost rather than
+    // never set. Items kept from a file that lost others read as sound.
     struct Lookup {
         std::optional<std::string> value;
         bool keychainDamaged = false;

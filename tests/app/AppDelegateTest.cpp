@@ -8,6 +8,8 @@
 #include "app/VNWelcomeViewController.h"
 #include "core/util/AppSettings.h"
 #include "core/widgets/VNCustomAlertView.h"
+#include "platform/Files.h"
+#include "platform/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/controls/AlertController.h"
 
@@ -388,6 +390,40 @@ TEST_F(ShellTest, TheRightGestureUnlocksAfterWrongOnes) {
     EXPECT_TRUE(VNUserModel::shareInstance().isLogined());
     settle();
     EXPECT_EQ(server->requestsTo("/hadrixApp/user/api/logout").size(), 0u);
+}
+
+// An item of a kind the app never writes, found in the keychain beside the
+// pattern's digest, does not cost the pattern: after a long absence the lock
+// takes the right one.
+TEST_F(ShellTest, AForeignKeychainItemLeavesThePatternThatUnlocks) {
+    notFirstStart();
+    storeRecord(true, /*gesture*/ true, false, "2099-01-01 00:00:00");
+    ASSERT_TRUE(PCCircleViewConst::saveGestureKey(std::string("14789"), kGestureFinalSaveKey));
+    launch();
+    advance(4);
+    auto& window = *delegate->window();
+    testenv::strokeThrough(window, testenv::tagCentres(*delegate->gestureView()->circleView(), "14789"));
+    advance(0.6);
+    ASSERT_FALSE(isUp(delegate->gestureView()));
+    shellHooks().uploadHistoryStepData = [] {};
+
+    ui::Application::shared().enterBackground();
+    const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
+    auto items = json::parse(platform::files::readFile(keychain).value_or("{}"));
+    items[""]["note"] = 7;
+    ASSERT_TRUE(platform::files::atomicWrite(keychain, items.dump()));
+    advance(4000);
+    ::testing::internal::CaptureStderr();
+    ui::Application::shared().enterForeground();
+    auto lock = delegate->gestureView();
+    ASSERT_TRUE(isUp(lock));
+    testenv::strokeThrough(window, testenv::tagCentres(*lock->circleView(), "14789"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lock->count(), 5);
+    EXPECT_NE(lock->lockLabel()->text(), "密码错误,还可以再输入4次");
+    advance(0.6);
+    EXPECT_FALSE(lock->window());
+    EXPECT_TRUE(VNUserModel::shareInstance().isLogined());
 }
 
 TEST_F(ShellTest, AnAcceptedFingerprintUnlocksAndSkipsTheNextBecomingActive) {

@@ -230,6 +230,70 @@ TEST_F(StoresTest, KeychainItemsSurviveAndAreOwnerOnly) {
     EXPECT_EQ(platform::Keychain::genericPassword("UUID", "TEAM.group"), "XYZ");
 }
 
+// An item that is not a text with something in it, or a group that is not
+// an object, costs only itself: the file as it was is kept aside, the rest is
+// written back and reads as before, and a lookup of what was dropped says the
+// keychain was damaged, until that item is written again.
+TEST_F(StoresTest, AKeychainItemOfTheWrongKindIsDroppedAndTheOthersKept) {
+    struct Case {
+        const char* what;
+        std::string group, identifier;  // identifier "": the group itself is of the wrong kind
+        nlohmann::json bad;
+    };
+    const std::vector<Case> cases = {
+        {"number", "", "note", 7},
+        {"empty text", "", "note", ""},
+        {"blanks", "", "note", " \t "},
+        {"object", "", "note", {{"a", "b"}}},
+        {"null", "", "note", nullptr},
+        {"beside another group's item", "TEAM.group", "note", nlohmann::json::array({1})},
+        {"group not an object", "OTHER.group", "", 7},
+    };
+    const nlohmann::json sound = {{"", {{"UUID", "ABC"}, {"strido.gesture.digest", "pbkdf2-sha256$1$00$00"}}},
+                                  {"TEAM.group", {{"UUID", "XYZ"}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& old : asideCopies(keychainPath())) platform::files::removeFile(old);
+        nlohmann::json file = sound;
+        if (c.identifier.empty())
+            file[c.group] = c.bad;
+        else
+            file[c.group][c.identifier] = c.bad;
+        const std::string bytes = file.dump();
+        ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), bytes));
+        const std::string lostId = c.identifier.empty() ? "UUID" : c.identifier;
+
+        ::testing::internal::CaptureStderr();
+        const auto uuid = platform::Keychain::lookupGenericPassword("UUID");
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(uuid.value, "ABC");
+        EXPECT_FALSE(uuid.keychainDamaged);
+        EXPECT_EQ(platform::Keychain::genericPassword("strido.gesture.digest"), "pbkdf2-sha256$1$00$00");
+        EXPECT_EQ(platform::Keychain::genericPassword("UUID", "TEAM.group"), "XYZ");
+        const auto lost = platform::Keychain::lookupGenericPassword(lostId, c.group);
+        EXPECT_FALSE(lost.value.has_value());
+        EXPECT_TRUE(lost.keychainDamaged);
+
+        const auto aside = asideCopies(keychainPath());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(bytesOf(aside[0]), bytes);
+        EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
+        const auto rewritten = nlohmann::json::parse(bytesOf(keychainPath()), nullptr, false);
+        for (const auto& [group, items] : sound.items()) EXPECT_EQ(rewritten[group], items) << group;
+        EXPECT_EQ(modeOf(keychainPath()), 0600u);
+
+        // Written again, the item is simply there; deleted, simply missing.
+        EXPECT_TRUE(platform::Keychain::setGenericPassword(lostId, "NEW", c.group));
+        EXPECT_EQ(platform::Keychain::genericPassword(lostId, c.group), "NEW");
+        EXPECT_TRUE(platform::Keychain::deleteItem(lostId, c.group));
+        EXPECT_FALSE(platform::Keychain::lookupGenericPassword(lostId, c.group).keychainDamaged);
+        EXPECT_EQ(asideCopies(keychainPath()).size(), 1u);
+    }
+    // Nor is such an item ever written.
+    for (const char* blank : {"", " ", "\t \t"}) EXPECT_FALSE(platform::Keychain::setGenericPassword("note", blank));
+    EXPECT_FALSE(platform::Keychain::genericPassword("note").has_value());
+}
+
 TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {
     auto& dev = platform::Device::current();
     for (auto [text, number] : std::vector<std::pair<std::string, double>>{

@@ -214,10 +214,10 @@ TEST_F(StoreTest, UnreadableRecordFileIsNeverWrittenOver) {
     EXPECT_EQ(VNPublicStorage::newInstance().unArchiverDataWithKey()->nickName(), "新的");
 }
 
-// A spoiled keychain (undecodable, over-size, or holding an item that is not
-// a text) or an unreadable one does not replace the device id: the one in the
-// intact record is kept (and put back into a fresh keychain, the spoiled file
-// kept aside as it was).
+// A spoiled keychain (undecodable or over-size), one whose device id is not a
+// text with something in it, or an unreadable one does not replace the device
+// id: the one in the intact record is kept (and put back into the keychain,
+// the spoiled file kept aside as it was).
 TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
     const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
     const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
@@ -231,6 +231,7 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
         {"over-size", items + "\"" + recordId + "\"}}" + std::string(platform::Keychain::kMaxFileBytes, ' ')},
         {"device id a number", items + "7}}"},
         {"device id empty", items + "\"\"}}"},
+        {"device id blanks", items + "\"  \"}}"},
         {"unreadable", ""},
     };
     for (const auto& c : cases) {
