@@ -144,9 +144,11 @@ void Service::handleApi(const httplib::Request& req, const std::string& path, co
                         std::map<std::string, std::string> files, httplib::Response& res) {
     const bool upload = path == kUploadCall;
     // Copying a value goes as deep as it nests, a level a call: a body nested
-    // too deep is refused unparsed, and the request log tells only its size.
+    // too deep is refused unparsed. The upload takes its picture from a part
+    // and never reads a plain body, so its depth is not checked. The request
+    // log tells only the size of a body it was not checked for.
     const bool tooDeep = !upload && !body.empty() && jsonDeeperThan(body, kMaxJsonDepth);
-    if (requestLog_) requestLog_->write(req, path, body, files, /*bodyRefused*/ tooDeep);
+    if (requestLog_) requestLog_->write(req, path, body, files, /*bodyBySize*/ upload || tooDeep);
     Reply r;
     std::string ticket;
     try {

@@ -29,11 +29,11 @@ RequestLog::RequestLog(const std::string& path) : out_(path, std::ios::binary | 
 }
 
 void RequestLog::write(const httplib::Request& req, const std::string& call, const std::string& body,
-                       const std::map<std::string, std::string>& files, bool bodyRefused) {
+                       const std::map<std::string, std::string>& files, bool bodyBySize) {
     json params = json::object();
     for (const auto& [k, v] : req.params) params[k] = v;
     if (!body.empty()) {
-        json parsed = bodyRefused ? json() : json::parse(body, nullptr, false);
+        json parsed = bodyBySize ? json() : json::parse(body, nullptr, false);
         if (parsed.is_object())
             for (auto& [k, v] : parsed.items()) params[k] = v;
         else

@@ -19,10 +19,12 @@ class RequestLog {
 public:
     // Opens (truncates) the file; throws std::runtime_error when it cannot.
     explicit RequestLog(const std::string& path);
-    // A body the service refuses unparsed (bodyRefused) is written by its
-    // size only, as is one that is not a JSON object.
+    // A body is written by its size only when it is not a JSON object or when
+    // the caller says so (bodyBySize): the caller does for every body whose
+    // depth it has not checked, as parsing and copying one nested deep enough
+    // would cost the thread its stack.
     void write(const httplib::Request& req, const std::string& call, const std::string& body,
-               const std::map<std::string, std::string>& files, bool bodyRefused);
+               const std::map<std::string, std::string>& files, bool bodyBySize);
 
 private:
     std::mutex mu_;

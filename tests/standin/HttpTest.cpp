@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "Crypto.h"
@@ -256,24 +257,33 @@ protected:
 TEST_F(StandinRequestLogTest, ABodyNestedTooDeepIsLoggedByItsSizeAndRefused) {
     // Six thousand levels: parsed and copied for the log, it would cost a
     // connection's thread its stack. Unsigned, as anyone may send it, and
-    // signed, as it reaches the depth check.
+    // signed, as it reaches the depth check; and to the picture upload, which
+    // takes its picture from a part and never reads a plain body (nor asks
+    // for a signature).
     registerUser(*client, "13812345678");
     const std::string body = nestedLogin(6000, false, "");
     struct Case {
         const char* what;
+        const char* call;
         bool sign;
         int code;
-    } cases[] = {{"unsigned", false, 1003}, {"signed", true, 1001}};
+    } cases[] = {
+        {"unsigned", "user/api/login", false, 1003},
+        {"signed", "user/api/login", true, 1001},
+        {"unsigned, to the upload", "strido/userInfo/uploadHeadImg", false, 9902},
+    };
     for (const auto& c : cases) {
         int status = 0, replyCode = 0;
         if (c.sign) {
-            auto a = client->postRaw("user/api/login", body);
+            auto a = client->postRaw(c.call, body);
             status = a.status;
             replyCode = a.code();
         } else {
             RawConnection raw(server.port());
             ASSERT_TRUE(raw.connected());
-            raw.send("POST /hadrixApp/user/api/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            const std::string service = std::string(c.call).rfind("strido/", 0) == 0 ? "/stridoApp/" : "/hadrixApp/";
+            raw.send("POST " + service + c.call +
+                     " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
                      "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
             const std::string reply = raw.reply();
             status = RawConnection::status(reply);
@@ -283,11 +293,16 @@ TEST_F(StandinRequestLogTest, ABodyNestedTooDeepIsLoggedByItsSizeAndRefused) {
         EXPECT_EQ(replyCode, c.code) << c.what;
     }
     EXPECT_EQ(client->get("strido/userInfo/baseInfo").code(), 0);
-    const std::string line = "POST user/api/login {\"<body>\":\"" + std::to_string(body.size()) + " bytes\"}\n";
+    // One line a case, the body by its size.
     const std::string log = logText();
-    const auto first = log.find(line);
-    ASSERT_NE(first, std::string::npos) << log.substr(0, 2000);
-    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "one line for each of the two";
+    std::map<std::string, int> expected;
+    for (const auto& c : cases)
+        ++expected[std::string("POST ") + c.call + " {\"<body>\":\"" + std::to_string(body.size()) + " bytes\"}\n"];
+    for (const auto& [line, times] : expected) {
+        int found = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+        EXPECT_EQ(found, times) << line << log.substr(0, 2000);
+    }
 }
 
 namespace {
