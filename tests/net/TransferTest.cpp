@@ -2,7 +2,15 @@
 // whatever the main loop is doing, and a request's time-out runs on the
 // main loop's clock.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +20,7 @@
 #include "ScriptedServer.h"
 #include "TestEnv.h"
 #include "platform/InFlight.h"
+#include "platform/Reachability.h"
 #include "platform/RunLoop.h"
 #include "platform/net/HttpClient.h"
 
@@ -26,6 +35,7 @@ class TransferTest : public testenv::PlatformTest {
 protected:
     void TearDown() override {
         HttpClient::setRealTimeAllowance(0);
+        platform::RunLoop::main().useVirtualClock();
         PlatformTest::TearDown();
     }
 
@@ -105,6 +115,139 @@ TEST_F(TransferTest, ARequestTimesOutWhenThePhonesClockPassesItsTimeOut) {
     ASSERT_TRUE(platform::InFlight::settle(10));
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->body, "next");
+}
+
+// A transfer taken back right after it was sent, before the network thread
+// has picked it up (its client goes away, or its time-out falls due at once
+// on the phone's clock), never runs: nothing is left on the network that the
+// client frees or reuses, and later requests, on handles that may sit at the
+// same address, go out and are answered.
+TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
+    testsupport::ScriptedServer server;
+    server.setDefault(Reply::raw("ok", "text/plain"));
+    struct Case {
+        const char* name;
+        bool timeOut;  // else the client goes away
+        URLError error;
+    };
+    const Case cases[] = {
+        {"the client destroyed right after sending", false, URLError::Cancelled},
+        {"a time-out right after sending", true, URLError::TimedOut},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 200; ++round) {
+            std::optional<Response> answer;
+            {
+                HttpClient client;
+                client.send(get(server.baseURL("/ok")), [&](const Response& r) { answer = r; });
+                if (c.timeOut) platform::RunLoop::main().advance(11);
+            }
+            ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10)) << c.name;
+            ASSERT_EQ(answer->error, c.error) << c.name << ", round " << round << ": " << answer->errorDescription;
+        }
+        HttpClient client;
+        std::optional<Response> answer;
+        client.send(get(server.baseURL("/ok")), [&](const Response& r) { answer = r; });
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10)) << c.name;
+        EXPECT_FALSE(answer->failed()) << c.name << ": " << answer->errorDescription;
+        EXPECT_EQ(answer->body, "ok") << c.name;
+    }
+}
+
+// An answer held for the phone's clock no longer holds its client: the call
+// sent after it goes out and is answered while the clock stands, so the
+// step settles. The held answer reaches its caller when its time comes, as
+// the network stands then: with the network off it fails as a call sent then
+// would.
+TEST_F(TransferTest, AHeldAnswerLetsTheNextCallGoAndLandsAsTheNetworkStandsWhenDue) {
+    testsupport::ScriptedServer server;
+    server.script("/first", Reply::raw("first", "text/plain"));
+    server.script("/second", Reply::raw("second", "text/plain"));
+    struct Case {
+        const char* name;
+        bool networkOnWhenDue;
+        URLError error;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"network on", true, URLError::None, "first"},
+        {"network off", false, URLError::NotConnectedToInternet, ""},
+    };
+    for (const auto& c : cases) {
+        HttpClient client;
+        std::optional<Response> first, second;
+        HttpClient::answerNextLate("/first", 5);
+        client.send(get(server.baseURL("/first")), [&](const Response& r) { first = r; });
+        client.send(get(server.baseURL("/second")), [&](const Response& r) { second = r; });
+        ASSERT_TRUE(platform::InFlight::settle(20)) << c.name << ": the call behind the held answer never went";
+        EXPECT_FALSE(first.has_value()) << c.name;
+        ASSERT_TRUE(second.has_value()) << c.name;
+        EXPECT_EQ(second->body, "second") << c.name;
+
+        platform::Reachability::setReachable(c.networkOnWhenDue);
+        platform::RunLoop::main().advance(4.9);
+        EXPECT_FALSE(first.has_value()) << c.name;
+        platform::RunLoop::main().advance(0.2);
+        ASSERT_TRUE(first.has_value()) << c.name;
+        EXPECT_EQ(first->error, c.error) << c.name << ": " << first->errorDescription;
+        EXPECT_EQ(first->body, c.body) << c.name;
+        EXPECT_EQ(platform::InFlight::count(), 0u) << c.name;
+        platform::Reachability::setReachable(true);
+    }
+}
+
+// On the real clock a busy main loop may reach a request's time-out before
+// it has taken in the answer that came long before: the answer wins.
+TEST_F(TransferTest, OnTheRealClockAnAnswerThatCameInTimeIsNotTakenForATimeOut) {
+    platform::RunLoop::main().useRealClock();
+    testsupport::ScriptedServer server;
+    server.script("/quick", Reply::raw("quick", "text/plain"));
+    HttpClient client;
+    std::optional<Response> answer;
+    const auto sent = std::chrono::steady_clock::now();
+    client.send(get(server.baseURL("/quick"), 2), [&](const Response& r) { answer = r; });
+    // Main-loop work that lasts past the time-out; the answer comes meanwhile.
+    platform::RunLoop::main().post([&] {
+        while (server.requestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto asked = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(std::max(sent + std::chrono::milliseconds(2500), asked + std::chrono::seconds(1)));
+    });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 20));
+    EXPECT_FALSE(answer->failed()) << answer->errorDescription;
+    EXPECT_EQ(answer->body, "quick");
+}
+
+// The process's own clean-up runs while a transfer is in the middle of its
+// TLS handshake (a port that takes the connection and never answers), with a
+// client that is only destroyed in that clean-up: the process exits as it
+// asked, with nothing reported by the sanitizers.
+// Starts a request to a port that takes the connection and never says a
+// word, and exits once the connection is there: TLS waits for an answer.
+[[noreturn]] void exitWithATransferMidHandshake() {
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(silent, 8) != 0)
+        std::exit(3);
+    socklen_t length = sizeof address;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    // Destroyed by the process's clean-up, after the network thread has stopped.
+    static HttpClient client;
+    platform::net::Request request;
+    request.url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    request.timeoutSeconds = 30;
+    client.send(request, {});
+    pollfd incoming{silent, POLLIN, 0};
+    if (::poll(&incoming, 1, 20000) != 1) std::exit(4);
+    const int connection = ::accept(silent, nullptr, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the client's hello is on its way
+    std::exit(connection >= 0 ? 0 : 5);
+}
+
+TEST_F(TransferTest, AProcessThatExitsWithATransferUnderWayExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithATransferMidHandshake(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <chrono>
 #include <condition_variable>
@@ -115,9 +116,14 @@ double takeLateAnswer(const std::string& url) {
 std::mutex failureWatcherLock;
 HttpClient::FailureWatcher failureWatcher;  // under failureWatcherLock
 
+// The watcher is called on a copy, outside the lock: a watcher may set the watcher.
 void tellFailure(Method method, const Response& response) {
-    std::lock_guard<std::mutex> lock(failureWatcherLock);
-    if (failureWatcher) failureWatcher(method, response);
+    HttpClient::FailureWatcher watcher;
+    {
+        std::lock_guard<std::mutex> lock(failureWatcherLock);
+        watcher = failureWatcher;
+    }
+    if (watcher) watcher(method, response);
 }
 
 }  // namespace
@@ -146,7 +152,14 @@ namespace {
 //
 // A handle belongs to the network thread from add() until it is finished or
 // remove() has returned; the main thread sets it up and reads its answer
-// only while the network thread does not hold it.
+// only while the network thread does not hold it. The network thread takes
+// additions and removals in the order they were made: a transfer taken back
+// before the thread saw it arrive is never started.
+//
+// The process's own clean-up stops the network thread first (an exit handler
+// registered after libcurl, and so TLS, were set up runs before theirs): no
+// transfer is mid-handshake while the TLS library is torn down, and a client
+// destroyed later in the clean-up takes its transfer back without waiting.
 class NetworkLoop final : public RunLoop::IdleWaiter {
 public:
     static NetworkLoop& shared() {
@@ -161,6 +174,8 @@ public:
     void remove(CURL* easy);
     // Main thread: finishes the transfers that are done (true when one was).
     bool takeFinished();
+    // Main thread: finishes this transfer if it is done (true when it was).
+    bool takeFinished(CURL* easy);
 
     void waitIdle(double seconds) override {
         {
@@ -184,8 +199,14 @@ private:
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
         RunLoop::main().setIdleWaiter(this);
+        std::atexit([] { shared().stop(); });
     }
     void run();
+    // Ends the network thread: every transfer it holds is taken off the
+    // network, unfinished. Later additions are never started and removals
+    // return at once.
+    void stop();
+    void finish(CURL* easy, CURLcode code);
 
     CURLM* multi_ = nullptr;  // the network thread's, but for curl_multi_wakeup
     std::thread thread_;
@@ -193,10 +214,15 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;          // the main thread waits on it for finished transfers
     std::condition_variable removedCv_;   // remove() waits on it
-    std::vector<CURL*> toAdd_, toRemove_;
+    struct Change {
+        CURL* easy;
+        bool add;  // else remove
+    };
+    std::vector<Change> changes_;  // in the order they were asked for
     std::uint64_t removalsAsked_ = 0, removalsDone_ = 0;
     std::deque<std::pair<CURL*, CURLcode>> finished_;  // in the order they finished
     bool woken_ = false;
+    bool stopping_ = false, stopped_ = false;
 
     std::unordered_map<CURL*, std::shared_ptr<HttpClient::Core>> transfers_;  // main thread only
 };
@@ -211,13 +237,18 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         Token inFlight;
         double lateBy = 0;                            // answerNextLate's seconds
         double startedAt = 0;                         // on the main loop's clock
+        TaskId deadline = 0;                          // its time-out on the main loop's clock
         std::unique_ptr<InFlight::ClockWait> waitingForClock;  // its answer is in and waits for the clock
     };
 
     CURL* easy = nullptr;
+    bool onNetwork = false;  // `easy` is with the network thread
     std::deque<std::shared_ptr<Job>> queue;
     std::shared_ptr<Job> active;
-    TaskId deadline = 0;  // the active request's time-out on the main loop's clock
+    // Answers that are in and reach their callers only when the main loop's
+    // clock says so (answerNextLate). They no longer hold the connection: the
+    // client's next request goes out meanwhile.
+    std::vector<std::shared_ptr<Job>> held;
     bool closed = false;
     std::atomic<std::size_t> pending{0};
 
@@ -257,7 +288,8 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         configure(active->request);
         active->startedAt = RunLoop::main().now();
         active->lateBy = takeLateAnswer(active->request.url);
-        armDeadline();
+        armDeadline(active);
+        onNetwork = true;
         NetworkLoop::shared().add(easy, shared_from_this());
     }
 
@@ -266,21 +298,38 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     // phone's time run past it sees the request time out, however quickly or
     // slowly the machine moves real time meanwhile (libcurl's own limit is
     // then at least the real-time allowance, see setRealTimeAllowance).
-    void armDeadline() {
-        const double seconds = std::isfinite(active->request.timeoutSeconds) && active->request.timeoutSeconds > 0
-                                   ? active->request.timeoutSeconds
+    void armDeadline(const std::shared_ptr<Job>& job) {
+        const double seconds = std::isfinite(job->request.timeoutSeconds) && job->request.timeoutSeconds > 0
+                                   ? job->request.timeoutSeconds
                                    : 60;
-        deadline = RunLoop::main().postDelayed(
-            seconds, weakBind(this, &Core::finishIfActive, std::weak_ptr<Job>(active),
-                              Response::failure(URLError::TimedOut, "the request ran past its time-out",
-                                                active->request.url)));
+        job->deadline =
+            RunLoop::main().postDelayed(seconds, weakBind(this, &Core::timedOut, std::weak_ptr<Job>(job)));
     }
 
-    // Finishes the request with this answer if it is still the one under way.
-    void finishIfActive(const std::weak_ptr<Job>& job, const Response& response) {
-        if (!active || active != job.lock()) return;
-        release();
-        finishWith(response);
+    // The request's time-out fell due on the main loop's clock.
+    void timedOut(const std::weak_ptr<Job>& weakJob) {
+        auto job = weakJob.lock();
+        if (!job) return;
+        job->deadline = 0;
+        // On the real clock an answer that came in time may still wait for
+        // the main loop to take it in (it was busy): it is the answer.
+        if (job == active && !RunLoop::main().isVirtual() && NetworkLoop::shared().takeFinished(easy) &&
+            !isHeld(job))
+            return;
+        auto response = Response::failure(URLError::TimedOut, "the request ran past its time-out", job->request.url);
+        if (job == active) {
+            release();
+            active.reset();
+            finish(job, std::move(response));
+            startNext();
+        } else if (isHeld(job)) {
+            std::erase(held, job);
+            finish(job, std::move(response));
+        }
+    }
+
+    bool isHeld(const std::shared_ptr<Job>& job) const {
+        return std::find(held.begin(), held.end(), job) != held.end();
     }
 
     static size_t collectBody(char* data, size_t size, size_t count, void* user) {
@@ -399,24 +448,44 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         }
         if (response.failed()) tellFailure(request.method, response);
         release();
-        if (active->lateBy > 0) {
-            holdUntilLate(std::move(response));
-            return;
+        auto job = std::move(active);
+        active.reset();
+        if (job->lateBy > 0) {
+            hold(job, std::move(response));
+        } else {
+            finish(job, std::move(response));
         }
-        finishWith(std::move(response));
+        startNext();
     }
 
     // The answer is in but reaches the caller only when the main loop's clock
     // says so, unless the time-out comes first.
-    void holdUntilLate(Response response) {
-        active->waitingForClock = std::make_unique<InFlight::ClockWait>();
-        const double due = active->startedAt + active->lateBy - RunLoop::main().now();
-        RunLoop::main().postDelayed(due, weakBind(this, &Core::finishIfActive, std::weak_ptr<Job>(active),
+    void hold(const std::shared_ptr<Job>& job, Response response) {
+        job->waitingForClock = std::make_unique<InFlight::ClockWait>();
+        held.push_back(job);
+        const double due = job->startedAt + job->lateBy - RunLoop::main().now();
+        RunLoop::main().postDelayed(due, weakBind(this, &Core::heldAnswerDue, std::weak_ptr<Job>(job),
                                                   std::move(response)));
     }
 
-    // Takes the handle off the network and frees what pointed into the request.
+    // A held answer reaches its caller as the network stands now: with the
+    // network off it fails as a request sent now would.
+    void heldAnswerDue(const std::weak_ptr<Job>& weakJob, const Response& response) {
+        auto job = weakJob.lock();
+        if (!job || !isHeld(job)) return;
+        std::erase(held, job);
+        if (!Reachability::isReachable()) {
+            finish(job, Response::failure(URLError::NotConnectedToInternet, "the network went off", job->request.url));
+            return;
+        }
+        finish(job, response);
+    }
+
+    // Takes the handle off the network and frees what pointed into the
+    // request (once a transfer; later calls do nothing).
     void release() {
+        if (!onNetwork) return;
+        onNetwork = false;
         NetworkLoop::shared().remove(easy);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
@@ -428,23 +497,35 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         body.clear();
     }
 
-    void finishWith(Response response) {
-        auto job = std::move(active);
-        active.reset();
-        if (deadline) RunLoop::main().cancel(deadline);
-        deadline = 0;
+    // The job's caller is told, on the main loop; the job is no longer counted.
+    void finish(const std::shared_ptr<Job>& job, Response response) {
+        if (job->deadline) RunLoop::main().cancel(job->deadline);
+        job->deadline = 0;
         job->waitingForClock.reset();
         pending.fetch_sub(1, std::memory_order_acq_rel);
         deliver(std::move(job->completion), std::move(response), std::move(job->inFlight));
+    }
+
+    // Fails a request that cannot go out, and goes on with the next.
+    void finishWith(Response response) {
+        auto job = std::move(active);
+        active.reset();
+        finish(job, std::move(response));
         startNext();
     }
 
     // The client went away: what is under way and what waits is cancelled.
     void close() {
         closed = true;
+        auto cancelled = [](const std::shared_ptr<Job>& job) {
+            return Response::failure(URLError::Cancelled, "the client went away", job->request.url);
+        };
+        for (auto& job : std::exchange(held, {})) finish(job, cancelled(job));
         if (active) {
             release();
-            finishWith(Response::failure(URLError::Cancelled, "the client went away", active->request.url));
+            auto job = std::move(active);
+            active.reset();
+            finish(job, cancelled(job));
         }
         while (!queue.empty()) {
             auto job = std::move(queue.front());
@@ -463,7 +544,7 @@ void NetworkLoop::add(CURL* easy, std::shared_ptr<HttpClient::Core> core) {
     transfers_[easy] = std::move(core);
     {
         std::lock_guard<std::mutex> lock(mu_);
-        toAdd_.push_back(easy);
+        changes_.push_back({easy, true});
     }
     curl_multi_wakeup(multi_);
 }
@@ -471,12 +552,20 @@ void NetworkLoop::add(CURL* easy, std::shared_ptr<HttpClient::Core> core) {
 void NetworkLoop::remove(CURL* easy) {
     if (!transfers_.erase(easy)) return;
     std::unique_lock<std::mutex> lock(mu_);
-    toRemove_.push_back(easy);
+    changes_.push_back({easy, false});
     const std::uint64_t ticket = ++removalsAsked_;
     curl_multi_wakeup(multi_);
-    removedCv_.wait(lock, [&] { return removalsDone_ >= ticket; });
+    removedCv_.wait(lock, [&] { return removalsDone_ >= ticket || stopped_; });
     // It may have finished before the network thread saw the removal.
     std::erase_if(finished_, [easy](const auto& done) { return done.first == easy; });
+}
+
+void NetworkLoop::finish(CURL* easy, CURLcode code) {
+    auto it = transfers_.find(easy);
+    if (it == transfers_.end()) return;
+    auto core = std::move(it->second);
+    transfers_.erase(it);
+    core->transferDone(code);
 }
 
 bool NetworkLoop::takeFinished() {
@@ -487,37 +576,64 @@ bool NetworkLoop::takeFinished() {
         std::lock_guard<std::mutex> lock(mu_);
         done.swap(finished_);
     }
-    bool any = false;
-    for (const auto& [easy, code] : done) {
-        auto it = transfers_.find(easy);
-        if (it == transfers_.end()) continue;
-        auto core = std::move(it->second);
-        transfers_.erase(it);
-        core->transferDone(code);
-        any = true;
+    for (const auto& [easy, code] : done) finish(easy, code);
+    return !done.empty();
+}
+
+bool NetworkLoop::takeFinished(CURL* easy) {
+    CURLcode code = CURLE_OK;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = std::find_if(finished_.begin(), finished_.end(), [easy](const auto& done) { return done.first == easy; });
+        if (it == finished_.end()) return false;
+        code = it->second;
+        finished_.erase(it);
     }
-    return any;
+    finish(easy, code);
+    return true;
+}
+
+void NetworkLoop::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 void NetworkLoop::run() {
     std::unordered_set<CURL*> running;
     while (true) {
-        std::vector<CURL*> adding, removing;
+        std::vector<Change> changes;
+        bool stopping;
         {
             std::lock_guard<std::mutex> lock(mu_);
-            adding.swap(toAdd_);
-            removing.swap(toRemove_);
+            changes.swap(changes_);
+            stopping = stopping_;
         }
-        for (CURL* easy : removing) {
-            if (running.erase(easy)) curl_multi_remove_handle(multi_, easy);
+        std::uint64_t removals = 0;
+        for (const Change& change : changes) {
+            if (change.add) {
+                if (!stopping && running.insert(change.easy).second) curl_multi_add_handle(multi_, change.easy);
+            } else {
+                ++removals;
+                if (running.erase(change.easy)) curl_multi_remove_handle(multi_, change.easy);
+            }
         }
-        if (!removing.empty()) {
+        if (stopping) {
+            for (CURL* easy : running) curl_multi_remove_handle(multi_, easy);
             std::lock_guard<std::mutex> lock(mu_);
-            removalsDone_ += removing.size();
+            removalsDone_ += removals;
+            stopped_ = true;
             removedCv_.notify_all();
+            return;
         }
-        for (CURL* easy : adding) {
-            if (running.insert(easy).second) curl_multi_add_handle(multi_, easy);
+        if (removals) {
+            std::lock_guard<std::mutex> lock(mu_);
+            removalsDone_ += removals;
+            removedCv_.notify_all();
         }
         int active = 0;
         curl_multi_perform(multi_, &active);
@@ -538,7 +654,7 @@ void NetworkLoop::run() {
             cv_.notify_all();
         }
         // Wakes for the sockets, for curl_multi_wakeup (a handle to add or
-        // remove), and at least once a second for libcurl's own timers.
+        // remove, or the stop), and at least once a second for libcurl's own timers.
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 }

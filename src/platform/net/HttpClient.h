@@ -106,7 +106,10 @@ public:
     // path ends with `pathEnd` is sent and answered as usual, but its answer
     // reaches the caller only `seconds` after it went out, on the main loop's
     // clock; a time-out that falls due first wins. While such an answer waits,
-    // InFlight::settle() does not wait for it. Main thread.
+    // InFlight::settle() does not wait for it, and the client's next request
+    // goes out. It reaches the caller as the network stands when it falls
+    // due: with the network off then, it fails as a request sent then would
+    // (NotConnectedToInternet). Main thread.
     static void answerNextLate(std::string pathEnd, double seconds);
 
     // Completes without sending anything (a refusal, a cached answer) the way
