@@ -70,6 +70,8 @@ protected:
         platform::net::URLCache::shared().removeAll();
     }
     void TearDown() override {
+        // A failed assertion may leave a watcher that points into its test's frame.
+        HttpClient::setFailureWatcher({});
         LoadLimits::reset();
         PlatformTest::TearDown();
     }
@@ -155,12 +157,14 @@ TEST_F(LoadTest, TheFailureWatcherHearsOnlyOfTransfersThatFailedOnTheNetwork) {
             r.url = server.baseURL(path);
             client.send(r, [&](const platform::net::Response&) { ++answers; });
         };
-        send(Method::Get, "/answered");
-        send(Method::Post, "/dropped");
-        send(static_cast<Method>(9), "/answered");
+        // Refused before sending: the network is off. It is switched back on
+        // before anything goes out, so that no transfer sees it off.
         platform::Reachability::setReachable(false);
         send(Method::Get, "/answered");
         platform::Reachability::setReachable(true);
+        send(Method::Get, "/answered");
+        send(Method::Post, "/dropped");
+        send(static_cast<Method>(9), "/answered");
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answers == 4; }, 10));
         send(Method::Get, "/slow");  // under way when the client goes
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server.requestCount() == 3; }, 10));
