@@ -5,7 +5,8 @@
 #  2. the libFuzzer targets built with clang and their seed corpora replayed,
 #     so that a target that stops building or an input that crashes fails;
 #  3. the step, home, past-day and road tests, the stand-in's tests, the
-#     pictures' tests and random plays of the simulator built with
+#     pictures' tests, the HTTP client's tests and random plays of the
+#     simulator built with
 #     ThreadSanitizer (the HTTP library too, from its source) and run with the
 #     worker queues on real threads: a data race fails.
 # Every stage runs, whatever failed before it (a failed build included: what
@@ -59,18 +60,18 @@ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRIDO_FUZZ=ON -
 cmake --build "$FUZZ_BUILD" -j "$JOBS" --target reply_reader_fuzz store_loaders_fuzz
 ctest --test-dir "$FUZZ_BUILD" --output-on-failure --timeout "$DEFAULT_TIMEOUT" -j "$JOBS" -R '_fuzz_replay$'
 
-section "ThreadSanitizer: steps, roads, the stand-in, pictures and random plays on worker threads"
+section "ThreadSanitizer: steps, roads, the stand-in, pictures, the HTTP client and random plays on worker threads"
 # clang builds the thread-sanitized tests; the suppressions (third-party
 # libraries only) are in tests/tsan-suppressions.txt.
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSTRIDO_SANITIZE_THREAD=ON \
   -DSTRIDO_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang "${LAUNCHER[@]}" >/dev/null
 TSAN_TARGETS=(steps_tests steps_home_tests steps_e2e_tests steps_thread_tests account_road_test wallet_road_tests usercentre_e2e_test
-  e2e_tests standin_tests gfx_tests strido-sim simulator_program_tests)
+  e2e_tests standin_tests gfx_tests net_tests strido-sim simulator_program_tests)
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${TSAN_TARGETS[@]}"
 TSAN_TESTS='^(ReadAccessTest|StepReadingTest|PastDaysTest|StepThreadsTest|LaunchThreadsTest|HomeServiceTest|HomeScreenTest|AdvertisementTest'
 TSAN_TESTS+='|StepRoadEndToEnd|AccountRoad|SecurityRoad|MoneyRoad|UserCentreAgainstStandin|AppAgainstStandin'
 TSAN_TESTS+='|StandinSlowHashTest|StandinFileTest|StandinStart|StandinConnectionsTest'
-TSAN_TESTS+='|StretchedPictureTest|RandomPlayThreadsTest)\.'
+TSAN_TESTS+='|StretchedPictureTest|RandomPlayThreadsTest|TransferTest|LoadTest|TextDecoding)\.'
 TSAN_TESTS+='|^StandinTest\.ATenYearStepReportLetsOtherCallsThrough$'
 (
   export STRIDO_TEST_WORKER_THREADS=1
