@@ -160,7 +160,9 @@ std::string timeZoneProblem(const std::string& name) {
 // the app lost may leave no trace on the screen (an unread-messages dot not shown), and a test
 // or a person comparing plays is told why one differs. Not the query: it may carry ids.
 void sayFailedTransfer(platform::net::Method method, const platform::net::Response& response) {
-    const char* verb = method == platform::net::Method::Get ? "GET" : "POST";
+    const char* verb = method == platform::net::Method::Get    ? "GET"
+                       : method == platform::net::Method::Upload ? "POST (upload)"
+                                                                 : "POST";
     const std::string url = response.url.substr(0, response.url.find('?'));
     std::fprintf(stderr, "strido-sim: a transfer failed: %s %s (error %d: %s)\n", verb, url.c_str(),
                  platform::net::code(response.error), response.errorDescription.c_str());
