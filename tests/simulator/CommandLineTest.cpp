@@ -167,4 +167,42 @@ TEST_F(CommandLineTest, EndsNormallyWithTheStandInClosed) {
 #endif
 }
 
+// An answer the script holds back for the phone's clock ("late") does not hold up the calls
+// the screen makes after it: the invited friends are listed while the total waits, and the
+// step settles. The total lands once the clock passes its seconds, as the network stands
+// then: with the network gone meanwhile it fails as a call made then would.
+TEST_F(CommandLineTest, AHeldAnswerLetsTheNextCallGoAndFallsDueAsTheNetworkStands) {
+    // The demo user, logged in and back home.
+    const std::string loggedIn =
+        "tap 确定\nwait 3.6\ndrag @300,300 @60,300\nwait 1\ndrag @300,300 @60,300\nwait 1\ntap 立即体验\nwait 1\n"
+        "tap #adClose\nwait 0.5\ntap #guideNext\nwait 0.5\ntap #guideDone\nwait 0.5\n"
+        "tap 登录\nwait 0.5\ntap #mobile\ntype 13800000000\ntap #password\ntype abc12345\ntap 登录\nwait 0.5\n"
+        "tap 设置指纹密码\nwait 0.3\nfingerprint ok\nwait 1\ntap 确定\nwait 0.5\n";
+    struct Case {
+        const char* name;
+        const char* network;  // how the network stands when the total falls due
+        const char* shown;
+        const char* notShown;
+    };
+    const Case cases[] = {
+        {"network on", "on", "6.67元", "网络异常，请检查您的网络设置"},
+        {"network off", "off", "网络异常，请检查您的网络设置", "6.67元"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = dir + "/held-" + c.network;
+        const std::string path = script(std::string("held-") + c.network + ".script",
+                                        loggedIn +
+                                            "late strido/invite/acquireInviteSum 5\n"
+                                            "open VNinviteViewController\n"
+                                            "expect 王五\nshot held\n"
+                                            "network " + c.network + "\nwait 5\nshot due\n");
+        auto run = simtest::runSim({"--script", path, "--out", out, "--quiet"});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(simtest::readFile(out + "/held.json").find("6.67元"), std::string::npos) << c.name;
+        const std::string due = simtest::readFile(out + "/due.json");
+        EXPECT_NE(due.find(c.shown), std::string::npos) << c.name << ": " << due;
+        EXPECT_EQ(due.find(c.notShown), std::string::npos) << c.name << ": " << due;
+    }
+}
+
 }  // namespace
