@@ -18,9 +18,11 @@ namespace standin {
 namespace {
 
 const char* const kJson = "application/json; charset=utf-8";
-// How long a request may take to arrive, the first on a new connection
-// included.
+// The longest pause a request may make once it has begun to arrive.
 constexpr int kReadTimeoutSeconds = 10;
+// How long the kernel is asked to hold a new connection back for its first
+// bytes; it rounds this up to its retries of the handshake's answer.
+constexpr int kFirstRequestWaitSeconds = 10;
 const char* const kUploadCall = "strido/userInfo/uploadHeadImg";
 const char* const kReportCall = "strido/sport/dailyReport";
 
@@ -104,11 +106,13 @@ void HttpFront::routes() {
         // first included, only the keep-alive time, and then closes it
         // unread: a client that connects and takes a moment to send would be
         // cut off. The kernel holds a new connection back from the server
-        // until its first bytes arrive, for about the read time-out (rounded
-        // up to its retries of the handshake), so the keep-alive time starts
-        // only once a request is there; it still closes an idle connection
-        // between requests.
-        int firstRequestWait = kReadTimeoutSeconds;
+        // until its first bytes arrive, so the keep-alive time starts only
+        // once a request is there; it still closes an idle connection between
+        // requests. The kernel counts the wait in resends of its answer to
+        // the handshake, 1, 2, 4 and 8 s apart: the 10 s asked for become
+        // about 15 s, after which a connection still silent is handed over
+        // and closed when the keep-alive time has passed.
+        int firstRequestWait = kFirstRequestWaitSeconds;
         ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequestWait, sizeof firstRequestWait);
         listenSocket_ = sock;
     });

@@ -345,10 +345,12 @@ TEST_F(StandinConnectionsTest, StopEndsIdleConnectionsAtOnce) {
     EXPECT_LT(msSince(t0), 5000);  // not the 30 s of keep-alive
 }
 
-TEST_F(StandinTest, ANewConnectionWaitsTheReadTimeOutForItsFirstRequest) {
+TEST_F(StandinTest, ANewConnectionsFirstRequestMayComeWellAfterTheKeepAliveSecond) {
     // A client that connects and is silent for a moment before its first
-    // request is answered; one silent as long after a request has been
-    // answered is closed after the keep-alive second (keepAliveSeconds).
+    // request is answered: the kernel holds a new connection back until its
+    // first bytes come, for about 15 s. One silent as long after a request
+    // has been answered is closed after the keep-alive second
+    // (keepAliveSeconds).
     ASSERT_EQ(options().keepAliveSeconds, 1);
     const std::string request = "GET /stridoApp/strido/common/getAd HTTP/1.1\r\nHost: x\r\n\r\n";
     RawConnection fresh(server.port()), used(server.port());
