@@ -266,10 +266,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
 
     void enqueue(std::shared_ptr<Job> job) {
         if (closed) {
-            pending.fetch_sub(1, std::memory_order_acq_rel);
-            deliver(std::move(job->completion),
-                    Response::failure(URLError::Cancelled, "the client went away", job->request.url),
-                    std::move(job->inFlight));
+            cancel(job);
             return;
         }
         queue.push_back(std::move(job));
@@ -517,24 +514,16 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     // The client went away: what is under way and what waits is cancelled.
     void close() {
         closed = true;
-        auto cancelled = [](const std::shared_ptr<Job>& job) {
-            return Response::failure(URLError::Cancelled, "the client went away", job->request.url);
-        };
-        for (auto& job : std::exchange(held, {})) finish(job, cancelled(job));
+        for (auto& job : std::exchange(held, {})) cancel(job);
         if (active) {
             release();
-            auto job = std::move(active);
-            active.reset();
-            finish(job, cancelled(job));
+            cancel(std::exchange(active, nullptr));
         }
-        while (!queue.empty()) {
-            auto job = std::move(queue.front());
-            queue.pop_front();
-            pending.fetch_sub(1, std::memory_order_acq_rel);
-            deliver(std::move(job->completion),
-                    Response::failure(URLError::Cancelled, "the client went away", job->request.url),
-                    std::move(job->inFlight));
-        }
+        for (auto& job : std::exchange(queue, {})) cancel(job);
+    }
+
+    void cancel(const std::shared_ptr<Job>& job) {
+        finish(job, Response::failure(URLError::Cancelled, "the client went away", job->request.url));
     }
 };
 
