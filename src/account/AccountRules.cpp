@@ -3,6 +3,7 @@
 #include "account/AccountTexts.h"
 #include "core/util/NSStringWrapper.h"
 #include "core/util/TextUnits.h"
+#include "platform/Blank.h"
 
 namespace strido::account {
 
@@ -29,7 +30,7 @@ bool isMobileNumber(const std::string& text) {
     return true;
 }
 
-bool isBlank(const Text& text) { return trimmed(text).empty(); }
+bool isBlank(const Text& text) { return !text || platform::isBlank(*text); }
 
 std::optional<std::string> loginCheck(const Text& mobile, const Text& password) {
     if (!isMobileNumber(mobile.value_or(""))) return std::string(kMobileLengthWrong);

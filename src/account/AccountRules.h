@@ -42,7 +42,7 @@ std::optional<std::string> textAfterEdit(const std::string& current, ui::TextRan
 // pasted) when the resulting text holds at most maxUnits units.
 bool editKeepsLimit(const std::string& current, ui::TextRange range, const std::string& replacement, std::size_t maxUnits);
 
-// Blank: absent, or only spaces and newlines.
+// Blank: absent, or nothing but white space and newlines (platform::isBlank).
 bool isBlank(const Text& text);
 
 }  // namespace strido::account

@@ -215,9 +215,10 @@ TEST_F(StoreTest, UnreadableRecordFileIsNeverWrittenOver) {
 }
 
 // A spoiled keychain (undecodable or over-size), one whose device id is not a
-// text with something in it, or an unreadable one does not replace the device
-// id: the one in the intact record is kept (and put back into the keychain,
-// the spoiled file kept aside as it was).
+// text with something other than white space in it (newlines and the
+// ideographic space are white space), or an unreadable one does not replace
+// the device id: the one in the intact record is kept (and put back into the
+// keychain, the spoiled file kept aside as it was).
 TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
     const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
     const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
@@ -232,6 +233,10 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
         {"device id a number", items + "7}}"},
         {"device id empty", items + "\"\"}}"},
         {"device id blanks", items + "\"  \"}}"},
+        {"device id a newline", items + "\"\\n\"}}"},
+        {"device id a line end", items + "\"\\r\\n\"}}"},
+        {"device id blank, newline and tab", items + "\" \\n\\t\"}}"},
+        {"device id an ideographic space", items + "\"\u3000\"}}"},
         {"unreadable", ""},
     };
     for (const auto& c : cases) {

@@ -197,7 +197,9 @@ std::string StringUtils::stringFromBase64String(const std::optional<std::string>
     return textunits::isValidUTF8(out) ? out : "";
 }
 
-bool StringUtils::isNullOrEmpty(const std::string& text) { return platform::isBlank(text); }
+// Only spaces and tabs are blank here: a newline is content to this test
+// (platform::isBlank, which the device id goes by, takes every white space).
+bool StringUtils::isNullOrEmpty(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 bool StringUtils::isNullOrEmpty(const char* text) { return !text || isNullOrEmpty(std::string(text)); }
 
@@ -228,8 +230,9 @@ std::string StringUtils::genUUIDString(const std::optional<std::string>& knownId
 
     const std::string group = AppSettings::current().keychainAccessGroup();
     const auto stored = platform::Keychain::lookupGenericPassword(kDeviceIdItem, group);
-    if (!isNullOrEmpty(stored.value)) return *stored.value;
-    if (stored.keychainDamaged && !isNullOrEmpty(knownId)) {
+    // An id of nothing but white space is no id: it would reach the service empty.
+    if (stored.value && !platform::isBlank(*stored.value)) return *stored.value;
+    if (stored.keychainDamaged && knownId && !platform::isBlank(*knownId)) {
         platform::Keychain::setGenericPassword(kDeviceIdItem, *knownId, group);
         return *knownId;
     }

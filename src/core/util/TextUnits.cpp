@@ -1,6 +1,7 @@
 #include "core/util/TextUnits.h"
 
-#include <unicode/uchar.h>
+#include "platform/Blank.h"
+
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -8,11 +9,7 @@ namespace strido::textunits {
 
 namespace {
 
-bool isWhitespaceOrNewline(UChar32 c) {
-    if (c == 0x09 || (c >= 0x0a && c <= 0x0d) || c == 0x85) return true;
-    const int8_t type = u_charType(c);
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-}
+bool isWhitespaceOrNewline(UChar32 c) { return c >= 0 && platform::isWhitespaceOrNewline(static_cast<char32_t>(c)); }
 
 }  // namespace
 
