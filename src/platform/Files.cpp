@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "RunLoop.h"
 
@@ -41,36 +44,78 @@ std::string utcStamp(double secondsSince1970) {
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
     return buf;
 }
-}  // namespace
 
-bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    std::string tmp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(rng());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+// The temporary files of saves under way in this process: a store's first
+// read removes only the others, which a death in the middle of a save left.
+std::mutex g_writingMu;
+std::multiset<std::string>& writing() {
+    static std::multiset<std::string> names;
+    return names;
+}
+
+struct Writing {
+    explicit Writing(std::string name) : name(std::move(name)) {
+        std::lock_guard<std::mutex> lock(g_writingMu);
+        writing().insert(this->name);
+    }
+    ~Writing() {
+        std::lock_guard<std::mutex> lock(g_writingMu);
+        writing().erase(writing().find(name));
+    }
+    std::string name;
+};
+
+std::string temporaryPrefix(const std::string& path) { return path + ".tmp."; }
+
+// The folder's entry for a file just renamed into it reaches the disk: until
+// then a power cut may bring the folder back as it was before the rename. A
+// file system that cannot sync a folder (EINVAL) keeps it as well as it can.
+bool syncFolderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    ::fchmod(fd, mode);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
             return false;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
     return true;
+}
+}  // namespace
+
+bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const Writing tmp(temporaryPrefix(path) + std::to_string(getpid()) + "." + std::to_string(rng()));
+    int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    ::fchmod(fd, mode);
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(tmp.name.c_str());
+        return false;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.name.c_str());
+        return false;
+    }
+    if (::rename(tmp.name.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.name.c_str());
+        return false;
+    }
+    return syncFolderOf(path);
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -138,16 +183,80 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes) {
     return r;
 }
 
-std::optional<std::string> moveAside(const std::string& path, const std::string& tag) {
+namespace {
+// Puts the file under "<path>.<tag>-<UTC time of the phone's clock>" (with a
+// counter when that name is taken) by `place`, which fails with EEXIST when
+// the name it is given is taken.
+template <class Place>
+std::optional<std::string> aside(const std::string& path, const std::string& tag, Place place) {
     const std::string base = path + "." + tag + "-" + utcStamp(RunLoop::main().wallTime());
     for (int n = 1; n < 1000; ++n) {
         std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
-        return target;
+        if (place(target)) return target;
+        if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> moveAside(const std::string& path, const std::string& tag) {
+    return aside(path, tag, [&path](const std::string& target) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::rename(path.c_str(), target.c_str()) == 0;
+    });
+}
+
+std::optional<std::string> linkAside(const std::string& path, const std::string& tag) {
+    auto linked =
+        aside(path, tag, [&path](const std::string& target) { return ::link(path.c_str(), target.c_str()) == 0; });
+    if (linked && !syncFolderOf(*linked)) {
+        ::unlink(linked->c_str());
+        return std::nullopt;
+    }
+    return linked;
+}
+
+void keepNewestAside(const std::string& path, const std::string& tag, std::size_t keep) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + "." + tag + "-";
+    struct Copy {
+        struct timespec changed;
+        std::string path;
+    };
+    std::vector<Copy> copies;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        copies.push_back({st.st_ctim, entry.path().string()});
+    }
+    if (copies.size() <= keep) return;
+    // Newest first: the time a copy was set aside is its change time (a
+    // rename or a link changes it); the name breaks a tie.
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+        return a.path > b.path;
+    });
+    for (std::size_t i = keep; i < copies.size(); ++i) ::unlink(copies[i].path.c_str());
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp.";
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path().string());
+    std::lock_guard<std::mutex> lock(g_writingMu);
+    for (const auto& name : found)
+        if (!writing().count(name) && ::unlink(name.c_str()) == 0)
+            reportProblem("a save of " + path + " was cut short; its unfinished copy " + name + " is removed");
 }
 
 void reportProblem(const std::string& message) {
@@ -158,6 +267,17 @@ void reportProblem(const std::string& message) {
 
 StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
                         bool reportUnreadable) {
+    {
+        // The first read of a store's file in this process clears what a
+        // death in the middle of an earlier save left beside it.
+        static std::mutex mu;
+        static std::set<std::string> cleared;
+        std::unique_lock<std::mutex> lock(mu);
+        if (cleared.insert(path).second) {
+            lock.unlock();
+            removeLeftoverTemporaries(path);
+        }
+    }
     StoreRead out;
     ReadResult r = readAtMost(path, maxBytes);
     switch (r.status) {

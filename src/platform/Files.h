@@ -1,7 +1,8 @@
 #pragma once
-// File helpers: atomic writes (temporary file, fsync, rename) and safe reads,
-// and what the stores (user record, user defaults, keychain) share when their
-// file is missing, unreadable, too large or spoiled.
+// File helpers: atomic writes (temporary file, fsync, rename, fsync of the
+// folder) and safe reads, and what the stores (user record, user defaults,
+// keychain) share when their file is missing, unreadable, too large or
+// spoiled.
 
 #include <cstddef>
 #include <optional>
@@ -41,6 +42,16 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes);
 // counter is added when that name is taken); the new path, or none when it
 // could not be moved.
 std::optional<std::string> moveAside(const std::string& path, const std::string& tag);
+// The same name for a second link to the file, which stays where it is: a
+// copy kept aside without a moment when the path is empty. None when it
+// could not be made.
+std::optional<std::string> linkAside(const std::string& path, const std::string& tag);
+// Of the copies set aside with the tag, the `keep` set aside last stay; the
+// others are removed.
+void keepNewestAside(const std::string& path, const std::string& tag, std::size_t keep);
+// Removes the temporary files of atomicWrite saves of this path that are not
+// under way in this process (a death in the middle of a save left them).
+void removeLeftoverTemporaries(const std::string& path);
 
 // One line on stderr: "strido: <message>".
 void reportProblem(const std::string& message);
@@ -62,6 +73,8 @@ struct StoreRead {
     bool setAside = false;
 };
 // Reads a store's file; `what` names the store in reports ("user defaults").
+// The first read of a path in a process removes the temporary files an
+// interrupted save left (removeLeftoverTemporaries).
 // A file over maxBytes counts as spoiled: moved aside and reported (and, when
 // it cannot be moved, Unreadable). An unreadable file is reported unless the
 // store is only checking again on a file it already reported.

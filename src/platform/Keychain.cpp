@@ -1,5 +1,7 @@
 #include "Keychain.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <atomic>
@@ -80,34 +82,54 @@ std::vector<std::string> dropForeign(nlohmann::json& groups) {
     return dropped;
 }
 
-// The file held items of the wrong kind: it is kept aside as it was and what
-// is sound in it takes its place. The sound items are written beside it
-// first, so that they are never only in memory. False when the file could
-// not be replaced; then nothing may be written over it.
+// Copies of the file set aside (spoiled, or holding items of the wrong kind)
+// that are kept: they hold secrets the user may since have changed or deleted.
+constexpr std::size_t kKeptAside = 3;
+const char* kAsideTag = "corrupt";
+
+// The file held items of the wrong kind: it is kept aside as it was (a
+// second link to it) and the sound items take its place in one rename, so
+// that the path holds one or the other at every moment. False when the file
+// could not be replaced; then nothing may be written over it.
 bool keepAsideAndRewrite(const nlohmann::json& groups, const std::vector<std::string>& dropped) {
-    const std::string path = itemsPath(), sound = path + ".sound";
+    const std::string path = itemsPath();
     std::string what = "items that are not texts with something in them (";
     for (std::size_t i = 0; i < dropped.size() && i < 3; ++i) what += (i ? ", " : "") + dropped[i];
     what += dropped.size() > 3 ? ", and " + std::to_string(dropped.size() - 3) + " more)" : ")";
     const std::string prefix = std::string(kWhat) + ": " + path + " holds " + what;
-    if (!files::atomicWrite(sound, files::storeBytes(groups), 0600)) {
-        files::reportProblem(prefix + "; the other items could not be written apart, so nothing is written over it");
-        return false;
-    }
-    const auto aside = files::moveAside(path, "corrupt");
+    const auto aside = files::linkAside(path, kAsideTag);
     if (!aside) {
-        files::removeFile(sound);
-        files::reportProblem(prefix + "; it could not be moved aside, so nothing is written over it");
+        files::reportProblem(prefix + "; it could not be kept aside, so nothing is written over it");
         return false;
     }
-    if (::rename(sound.c_str(), path.c_str()) != 0) {
-        ::rename(aside->c_str(), path.c_str());
-        files::removeFile(sound);
+    if (!files::atomicWrite(path, files::storeBytes(groups), 0600)) {
+        // The copy goes only if the file it copies is still in place.
+        struct stat original {}, copy {};
+        if (::stat(path.c_str(), &original) == 0 && ::stat(aside->c_str(), &copy) == 0 &&
+            original.st_ino == copy.st_ino && original.st_dev == copy.st_dev)
+            files::removeFile(*aside);
         files::reportProblem(prefix + "; the other items could not take its place, so nothing is written over it");
         return false;
     }
+    files::keepNewestAside(path, kAsideTag, kKeptAside);
     files::reportProblem(prefix + "; kept as " + *aside + ", the other items written back in its place");
     return true;
+}
+
+// An earlier mend wrote the sound items beside the file and was cut short
+// before they took its place: with the file gone they are the keychain,
+// else the file is (they were never more than a part of it).
+void takeUpInterruptedMend() {
+    static unsigned checked = kNone;
+    if (checked == Sandbox::generation()) return;
+    checked = Sandbox::generation();
+    const std::string path = itemsPath(), sound = path + ".sound";
+    if (!files::exists(sound)) return;
+    if (!files::exists(path) && ::rename(sound.c_str(), path.c_str()) == 0) {
+        files::reportProblem(std::string(kWhat) + ": a mend of " + path + " was cut short; its sound items are put back");
+        return;
+    }
+    files::removeFile(sound);
 }
 
 struct Items {
@@ -118,12 +140,14 @@ struct Items {
 
 Items loadItems() {
     Items items;
+    takeUpInterruptedMend();
     auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat);
     switch (read.kind) {
         case files::StoreRead::Kind::Missing:
             if (read.setAside) {  // over its size: as spoiled as one that does not decode
                 items.damaged = true;
                 g_spoiledGeneration = Sandbox::generation();
+                files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
             }
             break;
         case files::StoreRead::Kind::Unreadable:
@@ -136,6 +160,7 @@ Items loadItems() {
                 items.damaged = true;
                 g_spoiledGeneration = Sandbox::generation();
                 items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
+                files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
                 break;
             }
             const auto dropped = dropForeign(*parsed);

@@ -8,8 +8,10 @@
 // or over kMaxFileBytes) is moved aside, time-stamped, and a fresh keychain
 // begins. An item that is not a text or is blank (platform::isBlank), or an
 // access group that is not an object, costs only itself: the file as it was
-// is moved aside, time-stamped, and the other items are written back. An item
-// is never blank: setting one to "" or to spaces fails.
+// is kept aside, time-stamped, and the other items take its place in one
+// rename, so that a death at any step leaves one or the other there. The
+// three copies set aside last are kept, older ones removed. An item is never
+// blank: setting one to "" or to white space fails.
 
 #include <cstddef>
 #include <optional>

@@ -294,6 +294,72 @@ TEST_F(StoresTest, AKeychainItemOfTheWrongKindIsDroppedAndTheOthersKept) {
     EXPECT_FALSE(platform::Keychain::genericPassword("note").has_value());
 }
 
+// Every mend or spoiled file sets a copy aside; only the three set aside last
+// stay, so secrets the user has since changed do not pile up.
+TEST_F(StoresTest, TheKeychainKeepsOnlyTheThreeCopiesSetAsideLast) {
+    std::vector<std::string> written;
+    for (int i = 0; i < 7; ++i) {
+        const std::string bytes = i % 3 == 2 ? "{\"\": {\"UUID\": \"ABC" + std::to_string(i)  // does not decode
+                                             : "{\"\": {\"UUID\": \"ABC\", \"note\": " + std::to_string(i) + "}}";
+        ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), bytes));
+        written.push_back(bytes);
+        ::testing::internal::CaptureStderr();
+        platform::Keychain::lookupGenericPassword("UUID");
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_LE(asideCopies(keychainPath()).size(), 3u) << "after " << i + 1 << " files set aside";
+    }
+    std::vector<std::string> kept;
+    for (const auto& copy : asideCopies(keychainPath())) kept.push_back(bytesOf(copy));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> last(written.end() - 3, written.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(kept, last);
+}
+
+// What a death in the middle of a save or a mend left beside a store's file
+// is gone after its first read: the sound items of a mend cut short between
+// its two renames are the keychain when the file is missing, else dropped;
+// the temporary file of a save is removed.
+TEST_F(StoresTest, WhatAnInterruptedSaveOrMendLeftIsTakenUpOrRemoved) {
+    struct Case {
+        const char* what;
+        const char* file;          // the keychain file's bytes; null: none
+        const char* leftName;      // beside it
+        const char* leftBytes;
+        const char* uuid;          // the keychain's device id after the first read
+    };
+    const Case cases[] = {
+        {"sound items, file gone", nullptr, "items.json.sound", R"({"":{"UUID":"SOUND"}})", "SOUND"},
+        {"sound items beside the file", R"({"":{"UUID":"FILE","note":7}})", "items.json.sound", R"({"":{"UUID":"FILE"}})",
+         "FILE"},
+        {"a save's temporary file", R"({"":{"UUID":"FILE"}})", "items.json.tmp.99999.1234", R"({"":{"UUID":"TMP"}})",
+         "FILE"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Sandbox::setRoot(dataDir + "/phone" + std::to_string(++n));
+        ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::keychainDir()));
+        if (c.file) ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), c.file));
+        const std::string left = platform::Sandbox::keychainDir() + "/" + c.leftName;
+        ASSERT_TRUE(platform::files::atomicWrite(left, c.leftBytes));
+        ::testing::internal::CaptureStderr();
+        const auto uuid = platform::Keychain::lookupGenericPassword("UUID");
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(uuid.value, c.uuid);
+        EXPECT_FALSE(platform::files::exists(left));
+        EXPECT_EQ(modeOf(keychainPath()), 0600u);
+    }
+    // The user defaults' file is cleared of its save's leftovers the same way.
+    const std::string defaults = platform::Sandbox::preferencesDir() + "/defaults.json.tmp.99999.1";
+    ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::preferencesDir()));
+    ASSERT_TRUE(platform::files::atomicWrite(defaults, "{}"));
+    ::testing::internal::CaptureStderr();
+    UserDefaults::standard().reload();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform::files::exists(defaults));
+}
+
 TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {
     auto& dev = platform::Device::current();
     for (auto [text, number] : std::vector<std::pair<std::string, double>>{

@@ -1,0 +1,115 @@
+// A launch that mends the keychain (an item of the wrong kind is dropped) is
+// killed at each rename, link and unlink it makes, one death a play, as a
+// phone's app may die at any moment: the next launch still has the record's
+// device id and the gesture digest, and nothing that the interrupted launch
+// wrote beside the files outlives it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "StoreTestSupport.h"
+#include "platform/Keychain.h"
+#include "platform/Sandbox.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the program and gives its wait status (-1: it could not be started).
+// The child's leak check is off: it cannot run under a tracer.
+int run(const std::vector<std::string>& args) {
+    std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e; ++e)
+        if (!std::string(*e).starts_with("ASAN_OPTIONS=")) env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+std::string textOf(const std::string& path) { return platform::files::readFile(path).value_or(""); }
+
+// The files under the folder whose names hold the piece.
+std::vector<std::string> filesNamed(const std::string& dir, const std::string& piece) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().filename().string().find(piece) != std::string::npos) found.push_back(e.path().string());
+    return found;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, ADeathAtAnyStepOfAKeychainMendLosesNothing) {
+    ASSERT_EQ(run({"strace", "-V"}), 0) << "strace is needed (scripts/setup.sh installs it)";
+    const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF", digest = "pbkdf2-sha256$1$00$00";
+    const std::string base = dataDir + "/base", phone = dataDir + "/phone";
+    const std::string group = keychainGroup();
+
+    // A phone with a record, its device id and a gesture in the keychain, and
+    // one item of the wrong kind there.
+    platform::Sandbox::setRoot(base);
+    shared().update([](VNUserModel::Fields& f) { f = fullRecord(); });
+    shared().setUUIDString(recordId);
+    VNUserModel::saveLoginUserInfo();
+    ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, group));
+    ASSERT_TRUE(platform::Keychain::setGenericPassword("strido.gesture.digest", digest));
+    const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
+    auto items = nlohmann::json::parse(textOf(keychain));
+    items[""]["note"] = 7;
+    ASSERT_TRUE(platform::files::atomicWrite(keychain, items.dump()));
+    const std::string record = fs::relative(stateFile(), base).string();
+    const std::string recordBytes = textOf(stateFile());
+    platform::Sandbox::setRoot(dataDir + "/unused");
+
+    int deaths = 0;
+    for (const char* call : {"rename", "renameat", "renameat2", "link", "linkat", "unlink", "unlinkat"}) {
+        for (int n = 1; n <= 40; ++n) {
+            SCOPED_TRACE(std::string("killed at ") + call + " #" + std::to_string(n));
+            fs::remove_all(phone);
+            fs::copy(base, phone, fs::copy_options::recursive);
+            const int status = run({"strace", "-f", "-qq", "-o", "/dev/null", std::string("-e") + "trace=" + call,
+                                    std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
+                                    STORE_LAUNCH_CHILD, phone});
+            if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                break;  // the launch got past its n-th such call
+            }
+            ++deaths;
+            // The next launch keeps what the phone had.
+            ASSERT_EQ(run({STORE_LAUNCH_CHILD, phone}), 0);
+            const auto after = nlohmann::json::parse(textOf(phone + "/keychain/items.json"), nullptr, false);
+            ASSERT_TRUE(after.is_object());
+            EXPECT_EQ(after[group].value("UUID", ""), recordId);
+            EXPECT_EQ(after[""].value("strido.gesture.digest", ""), digest);
+            EXPECT_FALSE(after[""].contains("note"));
+            EXPECT_EQ(textOf(phone + "/" + record), recordBytes);
+            EXPECT_EQ(filesNamed(phone, ".sound"), std::vector<std::string>{});
+            EXPECT_EQ(filesNamed(phone, ".tmp."), std::vector<std::string>{});
+            EXPECT_LE(filesNamed(phone, ".corrupt-").size(), 3u);
+        }
+    }
+    // The mend's own steps are among those played: the copy set aside and
+    // the sound items put in place.
+    EXPECT_GE(deaths, 2);
+}
