@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,8 @@ using testsupport::Reply;
 class TransferTest : public testenv::PlatformTest {
 protected:
     void TearDown() override {
+        HttpClient::holdNetworkThreadForTests(false);
+        HttpClient::setFailureWatcher({});
         HttpClient::setRealTimeAllowance(0);
         platform::RunLoop::main().useVirtualClock();
         PlatformTest::TearDown();
@@ -119,9 +125,10 @@ TEST_F(TransferTest, ARequestTimesOutWhenThePhonesClockPassesItsTimeOut) {
 
 // A transfer taken back right after it was sent, before the network thread
 // has picked it up (its client goes away, or its time-out falls due at once
-// on the phone's clock), never runs: nothing is left on the network that the
-// client frees or reuses, and later requests, on handles that may sit at the
-// same address, go out and are answered.
+// on the phone's clock), never runs: the server hears nothing of it, nothing
+// is left on the network that the client frees or reuses, and later
+// requests, on handles that may sit at the same address, go out and are
+// answered.
 TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
     testsupport::ScriptedServer server;
     server.setDefault(Reply::raw("ok", "text/plain"));
@@ -135,22 +142,25 @@ TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
         {"a time-out right after sending", true, URLError::TimedOut},
     };
     for (const auto& c : cases) {
+        HttpClient::holdNetworkThreadForTests(true);
         for (int round = 0; round < 200; ++round) {
             std::optional<Response> answer;
             {
                 HttpClient client;
-                client.send(get(server.baseURL("/ok")), [&](const Response& r) { answer = r; });
+                client.send(get(server.baseURL("/never")), [&](const Response& r) { answer = r; });
                 if (c.timeOut) platform::RunLoop::main().advance(11);
             }
             ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10)) << c.name;
             ASSERT_EQ(answer->error, c.error) << c.name << ", round " << round << ": " << answer->errorDescription;
         }
+        HttpClient::holdNetworkThreadForTests(false);
         HttpClient client;
         std::optional<Response> answer;
         client.send(get(server.baseURL("/ok")), [&](const Response& r) { answer = r; });
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10)) << c.name;
         EXPECT_FALSE(answer->failed()) << c.name << ": " << answer->errorDescription;
         EXPECT_EQ(answer->body, "ok") << c.name;
+        EXPECT_EQ(server.requestsTo("/never").size(), 0u) << c.name;
     }
 }
 
@@ -196,34 +206,153 @@ TEST_F(TransferTest, AHeldAnswerLetsTheNextCallGoAndLandsAsTheNetworkStandsWhenD
     }
 }
 
+// A held answer that its time-out or its client's end finishes first leaves
+// nothing waiting for its due time: the phone's clock has no task left.
+TEST_F(TransferTest, AHeldAnswerFinishedFirstLeavesNothingWaitingForItsDueTime) {
+    testsupport::ScriptedServer server;
+    server.setDefault(Reply::raw("held", "text/plain"));
+    struct Case {
+        const char* name;
+        bool timeOut;  // else the client goes away
+        URLError error;
+    };
+    const Case cases[] = {
+        {"time-out first", true, URLError::TimedOut},
+        {"client gone first", false, URLError::Cancelled},
+    };
+    for (const auto& c : cases) {
+        std::optional<Response> answer;
+        {
+            HttpClient client;
+            HttpClient::answerNextLate("/held", 30);
+            client.send(get(server.baseURL("/held"), 10), [&](const Response& r) { answer = r; });
+            ASSERT_TRUE(platform::InFlight::settle(20)) << c.name;
+            ASSERT_FALSE(answer.has_value()) << c.name;
+            if (c.timeOut) platform::RunLoop::main().advance(10.5);
+        }
+        platform::RunLoop::main().runUntilIdle();
+        ASSERT_TRUE(answer.has_value()) << c.name;
+        EXPECT_EQ(answer->error, c.error) << c.name << ": " << answer->errorDescription;
+        EXPECT_EQ(platform::RunLoop::main().nextTaskDelay(), std::numeric_limits<double>::infinity()) << c.name;
+    }
+}
+
+// The failure watcher hears of a held answer's failure as its caller does,
+// when it falls due, and of one that falls due with the network off.
+TEST_F(TransferTest, TheFailureWatcherHearsOfAHeldAnswersFailureWhenItFallsDue) {
+    testsupport::ScriptedServer server;
+    server.script("/lost", Reply::drop());
+    server.setDefault(Reply::raw("fine", "text/plain"));
+    struct Case {
+        const char* name;
+        const char* path;
+        bool networkOnWhenDue;
+        URLError error;  // None: the watcher hears nothing
+    };
+    const Case cases[] = {
+        {"answered", "/fine", true, URLError::None},
+        {"connection lost", "/lost", true, URLError::NetworkConnectionLost},
+        {"network off when due", "/fine", false, URLError::NotConnectedToInternet},
+    };
+    for (const auto& c : cases) {
+        std::vector<URLError> heard;
+        HttpClient::setFailureWatcher([&](platform::net::Method, const Response& r) { heard.push_back(r.error); });
+        HttpClient client;
+        std::optional<Response> answer;
+        HttpClient::answerNextLate(c.path, 5);
+        client.send(get(server.baseURL(c.path)), [&](const Response& r) {
+            answer = r;
+            EXPECT_EQ(heard.size(), c.error == URLError::None ? 0u : 1u) << c.name << ": told before its caller";
+        });
+        ASSERT_TRUE(platform::InFlight::settle(20)) << c.name;
+        EXPECT_TRUE(heard.empty()) << c.name << ": told before it fell due";
+        platform::Reachability::setReachable(c.networkOnWhenDue);
+        platform::RunLoop::main().advance(5.1);
+        platform::Reachability::setReachable(true);
+        ASSERT_TRUE(answer.has_value()) << c.name;
+        EXPECT_EQ(answer->error, c.error) << c.name << ": " << answer->errorDescription;
+        if (c.error == URLError::None) {
+            EXPECT_TRUE(heard.empty()) << c.name;
+        } else {
+            EXPECT_EQ(heard, std::vector<URLError>{c.error}) << c.name;
+        }
+        HttpClient::setFailureWatcher({});
+    }
+}
+
 // On the real clock a busy main loop may reach a request's time-out before
-// it has taken in the answer that came long before: the answer wins.
+// it has taken in the answer that came long before: the answer wins, and so
+// does one held for the clock (answerNextLate) that was due before the
+// time-out, as the network stands; one due after it is a time-out.
 TEST_F(TransferTest, OnTheRealClockAnAnswerThatCameInTimeIsNotTakenForATimeOut) {
     platform::RunLoop::main().useRealClock();
     testsupport::ScriptedServer server;
-    server.script("/quick", Reply::raw("quick", "text/plain"));
-    HttpClient client;
-    std::optional<Response> answer;
-    const auto sent = std::chrono::steady_clock::now();
-    client.send(get(server.baseURL("/quick"), 2), [&](const Response& r) { answer = r; });
-    // Main-loop work that lasts past the time-out; the answer comes meanwhile.
-    platform::RunLoop::main().post([&] {
-        while (server.requestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const auto asked = std::chrono::steady_clock::now();
-        std::this_thread::sleep_until(std::max(sent + std::chrono::milliseconds(2500), asked + std::chrono::seconds(1)));
-    });
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 20));
-    EXPECT_FALSE(answer->failed()) << answer->errorDescription;
-    EXPECT_EQ(answer->body, "quick");
+    server.setDefault(Reply::raw("quick", "text/plain"));
+    struct Case {
+        const char* name;
+        double lateBy;  // answerNextLate's seconds; 0: on time
+        URLError error;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"on time", 0, URLError::None, "quick"},
+        {"held, due before the time-out", 0.5, URLError::None, "quick"},
+        {"held, due after the time-out", 3, URLError::TimedOut, ""},
+    };
+    for (const auto& c : cases) {
+        HttpClient client;
+        std::optional<Response> answer;
+        const std::size_t asked = server.requestCount();
+        if (c.lateBy > 0) HttpClient::answerNextLate("/quick", c.lateBy);
+        const auto sent = std::chrono::steady_clock::now();
+        client.send(get(server.baseURL("/quick"), 2), [&](const Response& r) { answer = r; });
+        // Main-loop work that lasts past the time-out; the answer comes meanwhile.
+        bool arrived = false;
+        platform::RunLoop::main().post([&] {
+            while (server.requestCount() == asked && std::chrono::steady_clock::now() < sent + std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            arrived = server.requestCount() > asked;
+            const auto at = std::chrono::steady_clock::now();
+            std::this_thread::sleep_until(std::max(sent + std::chrono::milliseconds(2500), at + std::chrono::seconds(1)));
+        });
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 30)) << c.name;
+        ASSERT_TRUE(arrived) << c.name << ": the request never reached the server";
+        EXPECT_EQ(answer->error, c.error) << c.name << ": " << answer->errorDescription;
+        EXPECT_EQ(answer->body, c.body) << c.name;
+        EXPECT_EQ(platform::RunLoop::main().nextTaskDelay(), std::numeric_limits<double>::infinity()) << c.name;
+    }
+}
+
+// The threads of the process now, by id.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec))
+        ids.insert(entry.path().filename().string());
+    return ids;
 }
 
 // The process's own clean-up runs while a transfer is in the middle of its
 // TLS handshake (a port that takes the connection and never answers), with a
-// client that is only destroyed in that clean-up: the process exits as it
-// asked, with nothing reported by the sanitizers.
-// Starts a request to a port that takes the connection and never says a
-// word, and exits once the connection is there: TLS waits for an answer.
+// client that is only destroyed in that clean-up: the network thread has
+// stopped before the clean-up steps registered ahead of it run (they run
+// after it), and the process exits as it asked, with nothing reported by the
+// sanitizers. Starts a request to a port that takes the connection and never
+// says a word, and exits once the connection is there: TLS waits for an
+// answer.
+std::set<std::string> gThreadsBeforeTheNetwork;
 [[noreturn]] void exitWithATransferMidHandshake() {
+    gThreadsBeforeTheNetwork = threadIds();
+    // Registered before the network's own step, so it runs after it: by then
+    // only the threads there before the first request are left.
+    std::atexit([] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (threadIds() != gThreadsBeforeTheNetwork) {
+            // A joined thread leaves the list a moment after its join.
+            if (std::chrono::steady_clock::now() > until) std::_Exit(6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -238,6 +367,7 @@ TEST_F(TransferTest, OnTheRealClockAnAnswerThatCameInTimeIsNotTakenForATimeOut) 
     request.url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     request.timeoutSeconds = 30;
     client.send(request, {});
+    if (threadIds() == gThreadsBeforeTheNetwork) std::exit(7);  // the network thread is not there to be seen
     pollfd incoming{silent, POLLIN, 0};
     if (::poll(&incoming, 1, 20000) != 1) std::exit(4);
     const int connection = ::accept(silent, nullptr, nullptr);

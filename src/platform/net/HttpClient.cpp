@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -153,8 +154,9 @@ namespace {
 // A handle belongs to the network thread from add() until it is finished or
 // remove() has returned; the main thread sets it up and reads its answer
 // only while the network thread does not hold it. The network thread takes
-// additions and removals in the order they were made: a transfer taken back
-// before the thread saw it arrive is never started.
+// additions and removals in the order they were made; a transfer taken back
+// before the thread saw it arrive is struck from the additions and never
+// started.
 //
 // The process's own clean-up stops the network thread first (an exit handler
 // registered after libcurl, and so TLS, were set up runs before theirs): no
@@ -176,6 +178,14 @@ public:
     bool takeFinished();
     // Main thread: finishes this transfer if it is done (true when it was).
     bool takeFinished(CURL* easy);
+    // Tests: while held, the network thread takes up no addition.
+    void holdForTests(bool held) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            held_ = held;
+        }
+        curl_multi_wakeup(multi_);
+    }
 
     void waitIdle(double seconds) override {
         {
@@ -222,6 +232,7 @@ private:
     std::uint64_t removalsAsked_ = 0, removalsDone_ = 0;
     std::deque<std::pair<CURL*, CURLcode>> finished_;  // in the order they finished
     bool woken_ = false;
+    bool held_ = false;  // holdForTests: additions wait
     bool stopping_ = false, stopped_ = false;
 
     std::unordered_map<CURL*, std::shared_ptr<HttpClient::Core>> transfers_;  // main thread only
@@ -238,6 +249,8 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         double lateBy = 0;                            // answerNextLate's seconds
         double startedAt = 0;                         // on the main loop's clock
         TaskId deadline = 0;                          // its time-out on the main loop's clock
+        TaskId due = 0;                               // a held answer's time to reach the caller
+        Response answer;                              // the held answer
         std::unique_ptr<InFlight::ClockWait> waitingForClock;  // its answer is in and waits for the clock
     };
 
@@ -296,11 +309,12 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     // slowly the machine moves real time meanwhile (libcurl's own limit is
     // then at least the real-time allowance, see setRealTimeAllowance).
     void armDeadline(const std::shared_ptr<Job>& job) {
-        const double seconds = std::isfinite(job->request.timeoutSeconds) && job->request.timeoutSeconds > 0
-                                   ? job->request.timeoutSeconds
-                                   : 60;
-        job->deadline =
-            RunLoop::main().postDelayed(seconds, weakBind(this, &Core::timedOut, std::weak_ptr<Job>(job)));
+        job->deadline = RunLoop::main().postDelayed(timeoutOf(job->request),
+                                                    weakBind(this, &Core::timedOut, std::weak_ptr<Job>(job)));
+    }
+
+    static double timeoutOf(const Request& request) {
+        return std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0 ? request.timeoutSeconds : 60;
     }
 
     // The request's time-out fell due on the main loop's clock.
@@ -309,10 +323,15 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         if (!job) return;
         job->deadline = 0;
         // On the real clock an answer that came in time may still wait for
-        // the main loop to take it in (it was busy): it is the answer.
-        if (job == active && !RunLoop::main().isVirtual() && NetworkLoop::shared().takeFinished(easy) &&
-            !isHeld(job))
-            return;
+        // the main loop to take it in (it was busy): it is the answer. One to
+        // be held that was due before the time-out reaches the caller now.
+        if (job == active && !RunLoop::main().isVirtual() && NetworkLoop::shared().takeFinished(easy)) {
+            if (!isHeld(job)) return;
+            if (job->lateBy < timeoutOf(job->request)) {
+                deliverHeld(job);
+                return;
+            }
+        }
         auto response = Response::failure(URLError::TimedOut, "the request ran past its time-out", job->request.url);
         if (job == active) {
             release();
@@ -443,14 +462,13 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             response.error = errorFor(code);
             response.errorDescription = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         }
-        if (response.failed()) tellFailure(request.method, response);
         release();
         auto job = std::move(active);
         active.reset();
         if (job->lateBy > 0) {
             hold(job, std::move(response));
         } else {
-            finish(job, std::move(response));
+            finishTelling(job, std::move(response));
         }
         startNext();
     }
@@ -461,21 +479,34 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         job->waitingForClock = std::make_unique<InFlight::ClockWait>();
         held.push_back(job);
         const double due = job->startedAt + job->lateBy - RunLoop::main().now();
-        RunLoop::main().postDelayed(due, weakBind(this, &Core::heldAnswerDue, std::weak_ptr<Job>(job),
-                                                  std::move(response)));
+        job->answer = std::move(response);
+        job->due = RunLoop::main().postDelayed(due, weakBind(this, &Core::heldAnswerDue, std::weak_ptr<Job>(job)));
+    }
+
+    void heldAnswerDue(const std::weak_ptr<Job>& weakJob) {
+        auto job = weakJob.lock();
+        if (!job || !isHeld(job)) return;
+        job->due = 0;
+        deliverHeld(job);
     }
 
     // A held answer reaches its caller as the network stands now: with the
     // network off it fails as a request sent now would.
-    void heldAnswerDue(const std::weak_ptr<Job>& weakJob, const Response& response) {
-        auto job = weakJob.lock();
-        if (!job || !isHeld(job)) return;
+    void deliverHeld(const std::shared_ptr<Job>& job) {
         std::erase(held, job);
         if (!Reachability::isReachable()) {
-            finish(job, Response::failure(URLError::NotConnectedToInternet, "the network went off", job->request.url));
+            finishTelling(job,
+                          Response::failure(URLError::NotConnectedToInternet, "the network went off", job->request.url));
             return;
         }
-        finish(job, response);
+        finishTelling(job, std::move(job->answer));
+    }
+
+    // Finishes a transfer's job; a failure on the network is told to the
+    // failure watcher as the caller is told of it.
+    void finishTelling(const std::shared_ptr<Job>& job, Response response) {
+        if (response.failed()) tellFailure(job->request.method, response);
+        finish(job, std::move(response));
     }
 
     // Takes the handle off the network and frees what pointed into the
@@ -496,8 +527,10 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
 
     // The job's caller is told, on the main loop; the job is no longer counted.
     void finish(const std::shared_ptr<Job>& job, Response response) {
-        if (job->deadline) RunLoop::main().cancel(job->deadline);
-        job->deadline = 0;
+        for (TaskId* task : {&job->deadline, &job->due}) {
+            if (*task) RunLoop::main().cancel(*task);
+            *task = 0;
+        }
         job->waitingForClock.reset();
         pending.fetch_sub(1, std::memory_order_acq_rel);
         deliver(std::move(job->completion), std::move(response), std::move(job->inFlight));
@@ -541,6 +574,12 @@ void NetworkLoop::add(CURL* easy, std::shared_ptr<HttpClient::Core> core) {
 void NetworkLoop::remove(CURL* easy) {
     if (!transfers_.erase(easy)) return;
     std::unique_lock<std::mutex> lock(mu_);
+    // Not yet taken up by the network thread: it never will be.
+    auto last = std::find_if(changes_.rbegin(), changes_.rend(), [easy](const Change& c) { return c.easy == easy; });
+    if (last != changes_.rend() && last->add) {
+        changes_.erase(std::next(last).base());
+        return;
+    }
     changes_.push_back({easy, false});
     const std::uint64_t ticket = ++removalsAsked_;
     curl_multi_wakeup(multi_);
@@ -599,7 +638,12 @@ void NetworkLoop::run() {
         bool stopping;
         {
             std::lock_guard<std::mutex> lock(mu_);
-            changes.swap(changes_);
+            if (!held_) {
+                changes.swap(changes_);
+            } else {  // removals only (an addition still here was never taken up)
+                std::copy_if(changes_.begin(), changes_.end(), std::back_inserter(changes), [](const Change& c) { return !c.add; });
+                std::erase_if(changes_, [](const Change& c) { return !c.add; });
+            }
             stopping = stopping_;
         }
         std::uint64_t removals = 0;
@@ -661,6 +705,8 @@ HttpClient::~HttpClient() {
         RunLoop::main().post([core = core_] { core->close(); });
     }
 }
+
+void HttpClient::holdNetworkThreadForTests(bool held) { NetworkLoop::shared().holdForTests(held); }
 
 void HttpClient::setRealTimeAllowance(double seconds) {
     gRealTimeAllowance.store(std::isfinite(seconds) && seconds > 0 ? seconds : 0, std::memory_order_relaxed);

@@ -96,6 +96,11 @@ public:
     // Requests queued or under way.
     std::size_t pending() const;
 
+    // Tests: while held, the network thread takes up no transfer sent (what
+    // it already moves goes on), so that a transfer taken back meanwhile is
+    // one it never saw. Main thread.
+    static void holdNetworkThreadForTests(bool held);
+
     // While the main loop's clock is virtual, libcurl gives a transfer at
     // least this many real seconds (0 at first): a phone whose clock stands
     // still while a busy machine serves a request does not time it out in
@@ -118,11 +123,13 @@ public:
 
     // Told of every transfer that went to the network and failed there
     // (libcurl's time-out, connection refused or lost, size cap, network
-    // gone), with its method, on the main loop before its completion runs;
-    // not of a request refused before sending, of one cancelled because its
-    // client went away, nor of one whose time-out fell due on the main loop's
-    // clock (a script that let the phone's time run past it). For a tool that
-    // says a call was lost (strido-sim writes one line on standard error).
+    // gone, a held answer that falls due with the network off), with its
+    // method, on the main loop as its caller is told (a held answer's failure
+    // when it falls due); not of a request refused before sending, of one
+    // cancelled because its client went away, nor of one whose time-out fell
+    // due on the main loop's clock (a script that let the phone's time run
+    // past it). For a tool that says a call was lost (strido-sim writes one
+    // line on standard error).
     // Any thread may set it. Empty: no one.
     using FailureWatcher = std::function<void(Method, const Response&)>;
     static void setFailureWatcher(FailureWatcher watcher);
