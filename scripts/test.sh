@@ -70,7 +70,7 @@ TSAN_TARGETS=(steps_tests steps_home_tests steps_e2e_tests steps_thread_tests ac
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${TSAN_TARGETS[@]}"
 TSAN_TESTS='^(ReadAccessTest|StepReadingTest|PastDaysTest|StepThreadsTest|LaunchThreadsTest|HomeServiceTest|HomeScreenTest|AdvertisementTest'
 TSAN_TESTS+='|StepRoadEndToEnd|AccountRoad|SecurityRoad|MoneyRoad|UserCentreAgainstStandin|AppAgainstStandin'
-TSAN_TESTS+='|StandinSlowHashTest|StandinFileTest|StandinStart|StandinConnectionsTest'
+TSAN_TESTS+='|StandinSlowHashTest|StandinFileTest|StandinStalledCheckpointerTest|StandinStart|StandinConnectionsTest|StandinClientTest'
 TSAN_TESTS+='|StretchedPictureTest|RandomPlayThreadsTest|TransferTest|LoadTest|TextDecoding)\.'
 TSAN_TESTS+='|^StandinTest\.ATenYearStepReportLetsOtherCallsThrough$'
 (

@@ -16,7 +16,7 @@ Client::Client(int port, const std::string& host) : http_(host, port) {
     http_.set_keep_alive(true);
     http_.set_tcp_nodelay(true);
     http_.set_connection_timeout(5, 0);
-    http_.set_read_timeout(10, 0);
+    http_.set_read_timeout(readSeconds_, 0);
 }
 
 httplib::Headers Client::headers(const std::string& target) {
@@ -34,6 +34,23 @@ httplib::Headers Client::headers(const std::string& target) {
 void Client::setTimeouts(int connectSeconds, int readSeconds) {
     http_.set_connection_timeout(connectSeconds, 0);
     http_.set_read_timeout(readSeconds, 0);
+    readSeconds_ = readSeconds;
+}
+
+// A server ends a keep-alive connection that stayed idle for its keep-alive
+// time; a request sent on it just as it does is never read, and the
+// connection breaks under it. Such a request goes again, once, on a fresh
+// connection, as a phone's HTTP library sends it: one that failed on a
+// connection it had reused before any answer (in less than the time allowed
+// for one). Each attempt is signed afresh.
+template <class Send>
+Answer Client::send(Send once) {
+    const bool reused = http_.is_socket_open() != 0;
+    const auto started = std::chrono::steady_clock::now();
+    httplib::Result r = once();
+    const bool broke = !r && (r.error() == httplib::Error::Read || r.error() == httplib::Error::Write);
+    if (reused && broke && std::chrono::steady_clock::now() - started < std::chrono::seconds(readSeconds_)) r = once();
+    return read(r);
 }
 
 Answer Client::read(const httplib::Result& r) {
@@ -52,18 +69,18 @@ Answer Client::get(const std::string& path, const std::map<std::string, std::str
         target += sep + k + "=" + httplib::detail::encode_query_param(v);
         sep = '&';
     }
-    return read(http_.Get(target.c_str(), headers(base(path))));
+    return send([&] { return http_.Get(target.c_str(), headers(base(path))); });
 }
 
 Answer Client::post(const std::string& path, const nlohmann::json& body) { return postRaw(path, body.dump()); }
 
 Answer Client::postRaw(const std::string& path, const std::string& body) {
-    return read(http_.Post(base(path).c_str(), headers(base(path)), body, "application/json; charset=utf-8"));
+    return send([&] { return http_.Post(base(path).c_str(), headers(base(path)), body, "application/json; charset=utf-8"); });
 }
 
 Answer Client::upload(const std::string& path, const std::string& jpeg) {
     httplib::MultipartFormDataItems items = {{"uploadFile", jpeg, "myHeadUrl.jpg", "image/jpeg"}};
-    return read(http_.Post(base(path).c_str(), headers(base(path)), items));
+    return send([&] { return http_.Post(base(path).c_str(), headers(base(path)), items); });
 }
 
 nlohmann::json Client::stepRecord(const std::string& phone, long steps, const std::string& date,

@@ -1,6 +1,8 @@
 #pragma once
 // A plain HTTP client for the stand-in that signs each request and rolls the
-// ticket forward the way the app does. For tests, the load tool and scripts.
+// ticket forward the way the app does, and sends a request again on a fresh
+// connection when the kept-alive one it went out on was closed under it. For
+// tests, the load tool and scripts.
 
 #include <map>
 #include <string>
@@ -46,6 +48,9 @@ public:
 private:
     httplib::Headers headers(const std::string& target);
     Answer read(const httplib::Result& r);
+    template <class Send>
+    Answer send(Send once);
+    int readSeconds_ = 10;
     httplib::Client http_;
 };
 

@@ -81,10 +81,13 @@ Db::Db(const std::string& path) {
     exec("PRAGMA foreign_keys = ON");
     if (path != ":memory:") {
         // Commits append to the log without waiting for the disk; the log is
-        // copied into the file by a checkpointer off the request path.
+        // copied into the file by a checkpointer off the request path. Should
+        // the writer outrun it (a machine too busy to give it its turn), the
+        // commit that takes the log past kLogPagesBeforeCopy copies it
+        // itself: the log's length never depends on the machine's pace.
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
-        exec("PRAGMA wal_autocheckpoint = 0");
+        exec("PRAGMA wal_autocheckpoint = " + std::to_string(kLogPagesBeforeCopy));
     }
 }
 

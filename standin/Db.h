@@ -68,6 +68,10 @@ private:
 
 class Db {
 public:
+    // Pages the write-ahead log may hold before a commit copies it into the
+    // file itself (some 4 MB; the checkpointer thread copies it every second).
+    static constexpr int kLogPagesBeforeCopy = 1000;
+
     explicit Db(const std::string& path);
     // A second connection to a database file in WAL mode that only reads:
     // it reads the last commit while the writing connection writes, and a

@@ -67,6 +67,9 @@ struct Options {
     // and the days settled at a time after a long absence.
     int reportDaysPerPiece = 400;
     int settleDaysPerPiece = 60;
+    // A database file's write-ahead log is copied into it this often, off
+    // the request path (see Db::kLogPagesBeforeCopy for the bound on it).
+    int checkpointSeconds = 1;
 
     // Pay password: after this many wrong ones in a row the pay functions
     // lock for payLockSeconds. Wrong security answers lock the reset the

@@ -92,7 +92,8 @@ void Service::serve() {
             // when it first reads; until then a checkpoint on it does nothing.
             sqlite3_exec(side, "SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
             std::unique_lock<std::mutex> lk(stopMu_);
-            while (!stopCv_.wait_for(lk, std::chrono::seconds(1), [this] { return stopping_; })) {
+            const auto every = std::chrono::seconds(std::max(1, opts_.checkpointSeconds));
+            while (!stopCv_.wait_for(lk, every, [this] { return stopping_; })) {
                 int logFrames = 0, copied = 0;
                 if (sqlite3_wal_checkpoint_v2(side, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) != SQLITE_OK ||
                     logFrames <= 0)

@@ -114,8 +114,9 @@ const std::string kPhone = "13812345678";
 // Reports written one after another, and the most the write-ahead log may
 // hold while they are. Each adds some 4 KB to the log: 12 MB over the run
 // were the log never started again. Started again after the checkpointer's
-// turns it holds what a second or two of reports add (about 2 MB at the
-// sanitizers' pace).
+// turns it holds what a second of reports adds, and never more than the
+// 1000 pages (4 MB) past which a commit copies it itself, however fast the
+// reports come.
 constexpr int kSteadyWrites = 3000;
 constexpr std::uintmax_t kWalBound = 6u << 20;
 
@@ -128,6 +129,7 @@ protected:
         o.dbPath = dataDir + "/standin.db";
         return o;
     }
+    void writeSteadilyAndKeepTheLogShort();
 };
 
 }  // namespace
@@ -214,10 +216,22 @@ TEST_F(StandinFileTest, ReadsAlongsideWritesSeeEveryAnsweredWriteAndWriteWhenThe
     EXPECT_EQ(client->get("strido/security/income/getIncome").content()["notification"], 0);
 }
 
-TEST_F(StandinFileTest, TheWriteAheadLogStaysShortUnderSteadyWrites) {
-    // Commits only append to the log; the checkpointer copies it into the
-    // file once a second and the next commit starts it again from its
-    // beginning. Without that every report would lengthen it for good.
+// A stand-in whose checkpointer's turn does not come during a test, as on a
+// machine too busy to give it one.
+class StandinStalledCheckpointerTest : public StandinFileTest {
+protected:
+    standin::Options options() override {
+        auto o = StandinFileTest::options();
+        o.checkpointSeconds = 3600;
+        return o;
+    }
+};
+
+// Commits only append to the log; the checkpointer copies it into the file
+// once a second and the next commit starts it again from its beginning, and
+// a commit that finds the log long copies it itself. Without that every
+// report would lengthen it for good.
+void StandinFileTest::writeSteadilyAndKeepTheLogShort() {
     registerUser(*client, kPhone);
     const std::string wal = dataDir + "/standin.db-wal";
     const std::string today = server.today();
@@ -230,4 +244,10 @@ TEST_F(StandinFileTest, TheWriteAheadLogStaysShortUnderSteadyWrites) {
         largest = std::max(largest, std::filesystem::file_size(wal, ec) * !ec);
     }
     EXPECT_LT(largest, kWalBound) << "the largest the log grew over " << kSteadyWrites << " reports";
+}
+
+TEST_F(StandinFileTest, TheWriteAheadLogStaysShortUnderSteadyWrites) { writeSteadilyAndKeepTheLogShort(); }
+
+TEST_F(StandinStalledCheckpointerTest, TheWriteAheadLogStaysShortWithoutTheCheckpointersTurn) {
+    writeSteadilyAndKeepTheLogShort();
 }

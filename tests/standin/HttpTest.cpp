@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -157,6 +158,87 @@ TEST_F(StandinTest, OverLimitRequestsFollowOneRule) {
         EXPECT_EQ(RawConnection::status(reply), c.status) << c.what;
         EXPECT_EQ(RawConnection::body(reply)["code"], c.code) << c.what;
         EXPECT_NE(reply.find("application/json"), std::string::npos) << c.what;
+    }
+}
+
+namespace {
+
+// Reads one request from the connection: its head and a body of
+// Content-Length bytes; what came, whole or not.
+std::string readRequest(int fd) {
+    std::string in;
+    char buf[65536];
+    for (;;) {
+        const auto end = in.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            size_t length = 0;
+            const auto cl = in.find("Content-Length: ");
+            if (cl != std::string::npos && cl < end) length = std::stoul(in.substr(cl + 16));
+            if (in.size() >= end + 4 + length) return in;
+        }
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return in;
+        in.append(buf, static_cast<size_t>(n));
+    }
+}
+
+void answer(int fd) {
+    const std::string body = R"({"code":0,"desc":"","content":null})";
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+    ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+}
+
+}  // namespace
+
+// A server closes a kept-alive connection whose idle time ran out just as
+// the client's next request arrives on it: the request is never read, and
+// the connection breaks under the client. The client sends it again, once,
+// on a fresh connection, however long it took between its two calls.
+TEST(StandinClientTest, ARequestOnAKeptConnectionThatTheServerEndsAsItArrivesGoesAgain) {
+    struct Case {
+        const char* what;
+        std::string body;  // empty: a GET
+    };
+    const Case cases[] = {
+        {"a GET", ""},
+        {"a POST of a long report", "{\"content\":\"" + std::string(400000, 'x') + "\"}"},
+    };
+    for (const auto& c : cases) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::listen(listener, 8), 0);
+        socklen_t length = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+        std::string onFresh;
+        std::thread server([&] {
+            const int first = ::accept(listener, nullptr, nullptr);
+            readRequest(first);
+            answer(first);
+            // The next request's first bytes arrive: the connection ends unread.
+            pollfd next{first, POLLIN, 0};
+            ::poll(&next, 1, 10000);
+            ::close(first);
+            pollfd incoming{listener, POLLIN, 0};
+            if (::poll(&incoming, 1, 10000) != 1) return;
+            const int fresh = ::accept(listener, nullptr, nullptr);
+            onFresh = readRequest(fresh);
+            answer(fresh);
+            ::close(fresh);
+        });
+        Client client(ntohs(a.sin_port));
+        EXPECT_EQ(client.get("strido/first").code(), 0) << c.what;
+        const Answer second = c.body.empty() ? client.get("strido/second") : client.postRaw("strido/second", c.body);
+        server.join();
+        ::close(listener);
+        EXPECT_EQ(second.code(), 0) << c.what;
+        EXPECT_EQ(onFresh.substr(0, onFresh.find(' ', onFresh.find(' ') + 1)),
+                  std::string(c.body.empty() ? "GET" : "POST") + " /stridoApp/strido/second")
+            << c.what;
+        if (!c.body.empty()) EXPECT_EQ(onFresh.size() - onFresh.find("\r\n\r\n") - 4, c.body.size()) << c.what;
     }
 }
 
