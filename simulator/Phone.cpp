@@ -1,6 +1,8 @@
 #include "Phone.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "core/util/AppSettings.h"
 #include "core/widgets/AppShell.h"
 #include "platform/Device.h"
+#include "platform/Files.h"
 #include "platform/RunLoop.h"
 #include "platform/Sandbox.h"
 #include "platform/gfx/AttributedString.h"
@@ -73,6 +76,21 @@ double startOfToday(double wallTime) {
     local.tm_sec = 0;
     local.tm_isdst = -1;
     return static_cast<double>(mktime(&local));
+}
+
+// The stand-in's port of a kept data folder, where the phone's stored
+// addresses (the start picture's) point; 0 when there is none.
+const char* kStandinPortFile = "standin.port";
+
+int keptStandinPort(const std::string& dataDir) {
+    const auto text = platform::files::readFile(platform::files::join(dataDir, kStandinPortFile));
+    if (!text) return 0;
+    int port = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), port);
+    if (error != std::errc() || port < 1 || port > 65535) return 0;
+    return std::string_view(end, text->data() + text->size() - end).find_first_not_of("\n") == std::string_view::npos
+               ? port
+               : 0;
 }
 
 // Finds and loads the fonts (Latin and Chinese) as the first label will.
@@ -147,14 +165,32 @@ bool Phone::start(const PhoneOptions& o, std::string* why) {
         // The port is taken and listens at once, so the app has its address; the database, the
         // demo data and the walker go in on a thread of their own while the app launches. A
         // request made before then waits in the port's queue and is answered as the data says.
+        // A kept phone finds its service where it left it: the stand-in asks
+        // for the port it had in this data folder before.
+        const int keptPort = keptStandinPort(o.dataDir);
+        so.port = keptPort;
         d->server = std::make_unique<standin::Server>();
         try {
-            standinURL_ = d->server->open(so);
+            try {
+                standinURL_ = d->server->open(so);
+            } catch (const std::exception& e) {
+                if (so.port == 0) throw;
+                std::fprintf(stderr,
+                             "strido-sim: the stand-in's port %d of this data folder cannot be had (%s); it listens "
+                             "on another, and the addresses the phone keeps still name %d\n",
+                             so.port, e.what(), so.port);
+                so.port = 0;
+                standinURL_ = d->server->open(so);
+            }
         } catch (const std::exception& e) {
             *why = std::string("the stand-in service did not start: ") + e.what();
             d->server.reset();
             return false;
         }
+        if (keptPort == 0 &&
+            !platform::files::atomicWrite(platform::files::join(o.dataDir, kStandinPortFile),
+                                          std::to_string(d->server->port()) + "\n", 0600))
+            std::fprintf(stderr, "strido-sim: the stand-in's port could not be kept in %s\n", o.dataDir.c_str());
         // The service's clock starts with the phone's (it then runs in real time), so that
         // its days and the demo data's dates are the phone's, before any data goes in.
         if (!o.startTime.empty()) d->server->advanceClock(static_cast<int64_t>(start) - std::time(nullptr));

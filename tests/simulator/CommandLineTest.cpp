@@ -206,3 +206,19 @@ TEST_F(CommandLineTest, AHeldAnswerLetsTheNextCallGoAndFallsDueAsTheNetworkStand
 }
 
 }  // namespace
+
+namespace {
+
+// A second play on a kept data folder finds the service where the first one
+// left it: the start picture's stored address still answers.
+TEST_F(CommandLineTest, ASecondPlayOnAKeptPhoneFindsItsServiceWhereItLeftIt) {
+    const std::string path = script("launch.script", "wait 5\nshot launched\n");
+    const std::string phone = dir + "/phone";
+    for (int play = 1; play <= 2; ++play) {
+        auto run = simtest::runSim({"--script", path, "--out", dir + "/out" + std::to_string(play), "--data", phone, "--quiet"});
+        ASSERT_EQ(run.exitCode, 0) << "play " << play << ": " << run.err;
+        EXPECT_EQ(run.err.find("a transfer failed"), std::string::npos) << "play " << play << ": " << run.err;
+    }
+}
+
+}  // namespace
