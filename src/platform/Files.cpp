@@ -96,7 +96,23 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 }  // namespace
 
+namespace {
+// The first read of a store's file in this process, and the first save of
+// any file, clear what a death in the middle of an earlier save left beside
+// it.
+void clearLeftoversOnce(const std::string& path) {
+    static std::mutex mu;
+    static std::set<std::string> cleared;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        if (!cleared.insert(path).second) return;
+    }
+    removeLeftoverTemporaries(path);
+}
+}  // namespace
+
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
+    clearLeftoversOnce(path);
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     const Writing tmp(temporaryPrefix(path) + std::to_string(getpid()) + "." + std::to_string(rng()));
     int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -267,17 +283,7 @@ void reportProblem(const std::string& message) {
 
 StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
                         bool reportUnreadable) {
-    {
-        // The first read of a store's file in this process clears what a
-        // death in the middle of an earlier save left beside it.
-        static std::mutex mu;
-        static std::set<std::string> cleared;
-        std::unique_lock<std::mutex> lock(mu);
-        if (cleared.insert(path).second) {
-            lock.unlock();
-            removeLeftoverTemporaries(path);
-        }
-    }
+    clearLeftoversOnce(path);
     StoreRead out;
     ReadResult r = readAtMost(path, maxBytes);
     switch (r.status) {

@@ -13,6 +13,8 @@
 
 namespace platform::files {
 
+// The first save of a path in a process removes the temporary files an
+// interrupted save of it left (removeLeftoverTemporaries).
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode = 0600);
 std::optional<std::string> readFile(const std::string& path);
 bool exists(const std::string& path);

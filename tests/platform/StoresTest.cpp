@@ -340,24 +340,34 @@ TEST_F(StoresTest, WhatAnInterruptedSaveOrMendLeftIsTakenUpOrRemoved) {
         SCOPED_TRACE(c.what);
         platform::Sandbox::setRoot(dataDir + "/phone" + std::to_string(++n));
         ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::keychainDir()));
-        if (c.file) ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), c.file));
+        // Written as an earlier run left them (a save in this process would
+        // clear the leftovers first).
+        if (c.file) std::ofstream(keychainPath()) << c.file;
         const std::string left = platform::Sandbox::keychainDir() + "/" + c.leftName;
-        ASSERT_TRUE(platform::files::atomicWrite(left, c.leftBytes));
+        std::ofstream(left) << c.leftBytes;
         ::testing::internal::CaptureStderr();
         const auto uuid = platform::Keychain::lookupGenericPassword("UUID");
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(uuid.value, c.uuid);
         EXPECT_FALSE(platform::files::exists(left));
-        EXPECT_EQ(modeOf(keychainPath()), 0600u);
     }
     // The user defaults' file is cleared of its save's leftovers the same way.
     const std::string defaults = platform::Sandbox::preferencesDir() + "/defaults.json.tmp.99999.1";
     ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::preferencesDir()));
-    ASSERT_TRUE(platform::files::atomicWrite(defaults, "{}"));
+    std::ofstream(defaults) << "{}";
     ::testing::internal::CaptureStderr();
     UserDefaults::standard().reload();
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(platform::files::exists(defaults));
+    // And any file's, at its first save.
+    const std::string picture = platform::Sandbox::documentsDir() + "/picture.png";
+    ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::documentsDir()));
+    std::ofstream(picture + ".tmp.99999.2") << "half a pic";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(platform::files::atomicWrite(picture, "a picture"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform::files::exists(picture + ".tmp.99999.2"));
+    EXPECT_EQ(bytesOf(picture), "a picture");
 }
 
 TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {
