@@ -641,8 +641,9 @@ void NetworkLoop::run() {
             if (!held_) {
                 changes.swap(changes_);
             } else {  // removals only (an addition still here was never taken up)
-                std::copy_if(changes_.begin(), changes_.end(), std::back_inserter(changes), [](const Change& c) { return !c.add; });
-                std::erase_if(changes_, [](const Change& c) { return !c.add; });
+                const auto removal = [](const Change& c) { return !c.add; };
+                std::copy_if(changes_.begin(), changes_.end(), std::back_inserter(changes), removal);
+                std::erase_if(changes_, removal);
             }
             stopping = stopping_;
         }
