@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <fstream>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -323,13 +323,15 @@ TEST_F(TransferTest, OnTheRealClockAnAnswerThatCameInTimeIsNotTakenForATimeOut) 
     }
 }
 
-// The threads of the process now, by id.
-std::set<std::string> threadIds() {
-    std::set<std::string> ids;
+// Whether the process has a thread of the name (the kernel's list).
+bool hasThreadNamed(const std::string& name) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec))
-        ids.insert(entry.path().filename().string());
-    return ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name) return true;
+    }
+    return false;
 }
 
 // The process's own clean-up runs while a transfer is in the middle of its
@@ -340,15 +342,13 @@ std::set<std::string> threadIds() {
 // sanitizers. Starts a request to a port that takes the connection and never
 // says a word, and exits once the connection is there: TLS waits for an
 // answer.
-std::set<std::string> gThreadsBeforeTheNetwork;
 [[noreturn]] void exitWithATransferMidHandshake() {
-    gThreadsBeforeTheNetwork = threadIds();
     // Registered before the network's own step, so it runs after it: by then
-    // only the threads there before the first request are left.
+    // the network thread is gone (a joined thread leaves the kernel's list a
+    // moment after its join).
     std::atexit([] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (threadIds() != gThreadsBeforeTheNetwork) {
-            // A joined thread leaves the list a moment after its join.
+        while (hasThreadNamed("strido-network")) {
             if (std::chrono::steady_clock::now() > until) std::_Exit(6);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -367,7 +367,7 @@ std::set<std::string> gThreadsBeforeTheNetwork;
     request.url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     request.timeoutSeconds = 30;
     client.send(request, {});
-    if (threadIds() == gThreadsBeforeTheNetwork) std::exit(7);  // the network thread is not there to be seen
+    if (!hasThreadNamed("strido-network")) std::exit(7);  // the network thread is not there to be seen
     pollfd incoming{silent, POLLIN, 0};
     if (::poll(&incoming, 1, 20000) != 1) std::exit(4);
     const int connection = ::accept(silent, nullptr, nullptr);

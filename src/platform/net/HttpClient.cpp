@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -164,6 +165,9 @@ namespace {
 // destroyed later in the clean-up takes its transfer back without waiting.
 class NetworkLoop final : public RunLoop::IdleWaiter {
 public:
+    // What the thread is called in the system's list of the process's threads.
+    static constexpr const char* kThreadName = "strido-network";
+
     static NetworkLoop& shared() {
         static NetworkLoop* loop = new NetworkLoop;  // lives as long as the main loop
         return *loop;
@@ -208,6 +212,7 @@ private:
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
+        pthread_setname_np(thread_.native_handle(), kThreadName);
         RunLoop::main().setIdleWaiter(this);
         std::atexit([] { shared().stop(); });
     }

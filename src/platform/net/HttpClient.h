@@ -11,6 +11,9 @@
 // answer, or with the failure (refused before sending, time-out, size cap, no
 // network, the client destroyed with the request still under way or queued).
 //
+// The network's thread is called "strido-network" in the process's list of
+// threads.
+//
 // Finished transfers are taken in while the main loop waits (RunLoop::runUntil,
 // run, waitForPost, and so InFlight::waitUntilIdleOrPost), never while it runs
 // tasks or steps virtual time: a script or test that waits for what is in
