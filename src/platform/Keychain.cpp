@@ -125,11 +125,11 @@ void takeUpInterruptedMend() {
     checked = Sandbox::generation();
     const std::string path = itemsPath(), sound = path + ".sound";
     if (!files::exists(sound)) return;
-    if (!files::exists(path) && ::rename(sound.c_str(), path.c_str()) == 0) {
+    if (files::exists(path)) {
+        files::removeFile(sound);
+    } else if (::rename(sound.c_str(), path.c_str()) == 0) {
         files::reportProblem(std::string(kWhat) + ": a mend of " + path + " was cut short; its sound items are put back");
-        return;
     }
-    files::removeFile(sound);
 }
 
 struct Items {
