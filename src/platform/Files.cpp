@@ -65,7 +65,8 @@ struct Writing {
     std::string name;
 };
 
-std::string temporaryPrefix(const std::string& path) { return path + ".tmp."; }
+// A save's temporary file is "<path>.tmp.<process>.<random>".
+const char* const temporarySuffix = ".tmp.";
 
 // The folder's entry for a file just renamed into it reaches the disk: until
 // then a power cut may bring the folder back as it was before the rename. A
@@ -94,9 +95,19 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     return true;
 }
-}  // namespace
 
-namespace {
+// The files in the path's folder whose names are the path's name followed by
+// `suffix` and more.
+std::vector<std::filesystem::path> filesBeside(const std::string& path, const std::string& suffix) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + suffix;
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
+
 // The first read of a store's file in this process, and the first save of
 // any file, clear what a death in the middle of an earlier save left beside
 // it.
@@ -114,7 +125,7 @@ void clearLeftoversOnce(const std::string& path) {
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
     clearLeftoversOnce(path);
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    const Writing tmp(temporaryPrefix(path) + std::to_string(getpid()) + "." + std::to_string(rng()));
+    const Writing tmp(path + temporarySuffix + std::to_string(getpid()) + "." + std::to_string(rng()));
     int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return false;
     ::fchmod(fd, mode);
@@ -237,19 +248,14 @@ std::optional<std::string> linkAside(const std::string& path, const std::string&
 }
 
 void keepNewestAside(const std::string& path, const std::string& tag, std::size_t keep) {
-    const std::filesystem::path file(path);
-    const std::string prefix = file.filename().string() + "." + tag + "-";
     struct Copy {
         struct timespec changed;
         std::string path;
     };
     std::vector<Copy> copies;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-        if (!entry.path().filename().string().starts_with(prefix)) continue;
+    for (const auto& copy : filesBeside(path, "." + tag + "-")) {
         struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        copies.push_back({st.st_ctim, entry.path().string()});
+        if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) copies.push_back({st.st_ctim, copy.string()});
     }
     if (copies.size() <= keep) return;
     // Newest first: the time a copy was set aside is its change time (a
@@ -263,16 +269,11 @@ void keepNewestAside(const std::string& path, const std::string& tag, std::size_
 }
 
 void removeLeftoverTemporaries(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::string prefix = file.filename().string() + ".tmp.";
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
-        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path().string());
+    const auto found = filesBeside(path, temporarySuffix);
     std::lock_guard<std::mutex> lock(g_writingMu);
     for (const auto& name : found)
-        if (!writing().count(name) && ::unlink(name.c_str()) == 0)
-            reportProblem("a save of " + path + " was cut short; its unfinished copy " + name + " is removed");
+        if (!writing().count(name.string()) && ::unlink(name.c_str()) == 0)
+            reportProblem("a save of " + path + " was cut short; its unfinished copy " + name.string() + " is removed");
 }
 
 void reportProblem(const std::string& message) {

@@ -141,14 +141,16 @@ struct Items {
 Items loadItems() {
     Items items;
     takeUpInterruptedMend();
+    // The file was spoiled as a whole and has been set aside.
+    const auto spoiled = [&items] {
+        items.damaged = true;
+        g_spoiledGeneration = Sandbox::generation();
+        files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
+    };
     auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat);
     switch (read.kind) {
         case files::StoreRead::Kind::Missing:
-            if (read.setAside) {  // over its size: as spoiled as one that does not decode
-                items.damaged = true;
-                g_spoiledGeneration = Sandbox::generation();
-                files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
-            }
+            if (read.setAside) spoiled();  // over its size: as spoiled as one that does not decode
             break;
         case files::StoreRead::Kind::Unreadable:
             items.damaged = true;
@@ -157,10 +159,8 @@ Items loadItems() {
         case files::StoreRead::Kind::Bytes: {
             auto parsed = files::parseStoreObject(read.bytes);
             if (!parsed) {
-                items.damaged = true;
-                g_spoiledGeneration = Sandbox::generation();
                 items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
-                files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
+                spoiled();
                 break;
             }
             const auto dropped = dropForeign(*parsed);

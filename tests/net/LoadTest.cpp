@@ -2,9 +2,6 @@
 // completion once on the main loop, bounded size and time, text as UTF-8,
 // one connection, the network switch.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -210,17 +207,12 @@ TEST_F(LoadTest, LoadsAreBoundedInSizeAndTime) {
 
 TEST_F(LoadTest, TheConnectTimeOutEndsAHandshakeThatNeverComes) {
     // A port that takes connections and never says a word: TLS waits for an answer.
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    int port = 0;
+    const int silent = testenv::listenOnLoopback(&port);
+    ASSERT_GE(silent, 0);
 
     setLimits(64 * 1024, 8 * 1024, 60, 0.3);
-    auto answer = load(URLRequest::withURL("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"), 10);
+    auto answer = load(URLRequest::withURL("https://127.0.0.1:" + std::to_string(port) + "/"), 10);
     ::close(silent);
     ASSERT_TRUE(answer) << "the load was not bounded by its connect time-out";
     EXPECT_EQ(code(answer->error), code(URLError::TimedOut)) << answer->errorDescription;

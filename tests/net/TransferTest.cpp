@@ -2,8 +2,6 @@
 // whatever the main loop is doing, and a request's time-out runs on the
 // main loop's clock.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -353,18 +351,13 @@ bool hasThreadNamed(const std::string& name) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(silent, 8) != 0)
-        std::exit(3);
-    socklen_t length = sizeof address;
-    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    int port = 0;
+    const int silent = testenv::listenOnLoopback(&port);
+    if (silent < 0) std::exit(3);
     // Destroyed by the process's clean-up, after the network thread has stopped.
     static HttpClient client;
     platform::net::Request request;
-    request.url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
     request.timeoutSeconds = 30;
     client.send(request, {});
     if (!hasThreadNamed("strido-network")) std::exit(7);  // the network thread is not there to be seen

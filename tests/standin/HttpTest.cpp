@@ -205,14 +205,9 @@ TEST(StandinClientTest, ARequestOnAKeptConnectionThatTheServerEndsAsItArrivesGoe
         {"a POST of a long report", "{\"content\":\"" + std::string(400000, 'x') + "\"}"},
     };
     for (const auto& c : cases) {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        ASSERT_EQ(::listen(listener, 8), 0);
-        socklen_t length = sizeof a;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+        int port = 0;
+        const int listener = testenv::listenOnLoopback(&port);
+        ASSERT_GE(listener, 0);
         std::string onFresh;
         std::thread server([&] {
             const int first = ::accept(listener, nullptr, nullptr);
@@ -229,7 +224,7 @@ TEST(StandinClientTest, ARequestOnAKeptConnectionThatTheServerEndsAsItArrivesGoe
             answer(fresh);
             ::close(fresh);
         });
-        Client client(ntohs(a.sin_port));
+        Client client(port);
         EXPECT_EQ(client.get("strido/first").code(), 0) << c.what;
         const Answer second = c.body.empty() ? client.get("strido/second") : client.postRaw("strido/second", c.body);
         server.join();
@@ -238,7 +233,9 @@ TEST(StandinClientTest, ARequestOnAKeptConnectionThatTheServerEndsAsItArrivesGoe
         EXPECT_EQ(onFresh.substr(0, onFresh.find(' ', onFresh.find(' ') + 1)),
                   std::string(c.body.empty() ? "GET" : "POST") + " /stridoApp/strido/second")
             << c.what;
-        if (!c.body.empty()) EXPECT_EQ(onFresh.size() - onFresh.find("\r\n\r\n") - 4, c.body.size()) << c.what;
+        if (!c.body.empty()) {
+            EXPECT_EQ(onFresh.size() - onFresh.find("\r\n\r\n") - 4, c.body.size()) << c.what;
+        }
     }
 }
 

@@ -20,6 +20,10 @@ enum class Workers {
 // is set (the thread-sanitizer run plays the unit tests on real threads too).
 Workers workersFor(Workers asked);
 
+// A socket listening on a free loopback port, and the port; -1 when none
+// could be had.
+int listenOnLoopback(int* port);
+
 // Makes a fresh temporary folder (removed by the fixture's TearDown).
 std::string makeTempDir(const std::string& prefix = "strido-test");
 void removeTree(const std::string& path);
