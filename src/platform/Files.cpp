@@ -152,6 +152,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 ReadResult readAtMost(const std::string& path, std::size_t maxBytes) {
+    clearLeftoversOnce(path);
     ReadResult r;
     if (int injected = injectedReadError(path)) {
         r.status = injected == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
@@ -211,14 +212,62 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes) {
 }
 
 namespace {
-// Puts the file under "<path>.<tag>-<UTC time of the phone's clock>" (with a
-// counter when that name is taken) by `place`, which fails with EEXIST when
-// the name it is given is taken.
-template <class Place>
-std::optional<std::string> aside(const std::string& path, const std::string& tag, Place place) {
-    const std::string base = path + "." + tag + "-" + utcStamp(RunLoop::main().wallTime());
-    for (int n = 1; n < 1000; ++n) {
-        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+// A copy set aside with a tag: "<path>.<tag>-<stamp>.<sequence>".
+struct Copy {
+    std::filesystem::path path;
+    unsigned long long sequence = 0;  // 0: named before copies had one
+    struct stat st {};
+};
+
+// The sequence at the end of a copy's name, after its stamp; 0 when there is none.
+unsigned long long sequenceOf(const std::string& name, std::size_t prefixLength) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot < prefixLength || dot + 1 == name.size() || name.size() - dot > 19) return 0;
+    unsigned long long n = 0;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + static_cast<unsigned>(name[i] - '0');
+    }
+    return n;
+}
+
+std::string asidePrefix(const std::string& tag) { return "." + tag + "-"; }
+
+// The regular files set aside from the path with the tag.
+std::vector<Copy> copiesAside(const std::string& path, const std::string& tag) {
+    const std::size_t prefixLength = std::filesystem::path(path).filename().string().size() + asidePrefix(tag).size();
+    std::vector<Copy> copies;
+    for (auto& found : filesBeside(path, asidePrefix(tag))) {
+        Copy copy;
+        if (::lstat(found.c_str(), &copy.st) != 0 || !S_ISREG(copy.st.st_mode)) continue;
+        copy.sequence = sequenceOf(found.filename().string(), prefixLength);
+        copy.path = std::move(found);
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+// The copy set aside with the tag that is this very file (a second link to
+// it), if there is one.
+std::optional<std::string> sameFileAside(const std::string& path, const std::string& tag) {
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0) return std::nullopt;
+    for (const auto& copy : copiesAside(path, tag))
+        if (copy.st.st_ino == file.st_ino && copy.st.st_dev == file.st_dev) return copy.path.string();
+    return std::nullopt;
+}
+
+// Puts the file under the next name of the tag's copies by `place`, which
+// fails with EEXIST when the name it is given is taken. A file already set
+// aside under the tag is not placed again: `already` is told its copy.
+template <class Place, class Already>
+std::optional<std::string> aside(const std::string& path, const std::string& tag, Place place, Already already) {
+    if (auto copy = sameFileAside(path, tag)) return already(*copy);
+    unsigned long long sequence = 0;
+    for (const auto& copy : copiesAside(path, tag)) sequence = std::max(sequence, copy.sequence);
+    const std::string base = path + asidePrefix(tag) + utcStamp(RunLoop::main().wallTime()) + ".";
+    for (int tries = 0; tries < 1000; ++tries) {
+        const std::string target = base + std::to_string(++sequence);
         if (place(target)) return target;
         if (errno != EEXIST) return std::nullopt;
     }
@@ -227,19 +276,26 @@ std::optional<std::string> aside(const std::string& path, const std::string& tag
 }  // namespace
 
 std::optional<std::string> moveAside(const std::string& path, const std::string& tag) {
-    return aside(path, tag, [&path](const std::string& target) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0) {
-            errno = EEXIST;
-            return false;
-        }
-        return ::rename(path.c_str(), target.c_str()) == 0;
-    });
+    return aside(
+        path, tag,
+        [&path](const std::string& target) {
+            struct stat st {};
+            if (::lstat(target.c_str(), &st) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            return ::rename(path.c_str(), target.c_str()) == 0;
+        },
+        [&path](const std::string& copy) -> std::optional<std::string> {
+            if (::unlink(path.c_str()) != 0) return std::nullopt;
+            return copy;
+        });
 }
 
 std::optional<std::string> linkAside(const std::string& path, const std::string& tag) {
-    auto linked =
-        aside(path, tag, [&path](const std::string& target) { return ::link(path.c_str(), target.c_str()) == 0; });
+    auto linked = aside(
+        path, tag, [&path](const std::string& target) { return ::link(path.c_str(), target.c_str()) == 0; },
+        [](const std::string& copy) -> std::optional<std::string> { return copy; });
     if (linked && !syncFolderOf(*linked)) {
         ::unlink(linked->c_str());
         return std::nullopt;
@@ -247,22 +303,31 @@ std::optional<std::string> linkAside(const std::string& path, const std::string&
     return linked;
 }
 
+std::optional<std::string> keepAsideAndReplace(const std::string& path, const std::string& tag,
+                                               const std::string& bytes, mode_t mode) {
+    const auto copy = linkAside(path, tag);
+    if (!copy) return std::nullopt;
+    if (atomicWrite(path, bytes, mode)) return copy;
+    const int error = errno;
+    // The copy goes only while the file it copies is still in place.
+    struct stat original {}, kept {};
+    if (::stat(path.c_str(), &original) == 0 && ::stat(copy->c_str(), &kept) == 0 &&
+        original.st_ino == kept.st_ino && original.st_dev == kept.st_dev)
+        ::unlink(copy->c_str());
+    errno = error;
+    return std::nullopt;
+}
+
 void keepNewestAside(const std::string& path, const std::string& tag, std::size_t keep) {
-    struct Copy {
-        struct timespec changed;
-        std::string path;
-    };
-    std::vector<Copy> copies;
-    for (const auto& copy : filesBeside(path, "." + tag + "-")) {
-        struct stat st {};
-        if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) copies.push_back({st.st_ctim, copy.string()});
-    }
+    auto copies = copiesAside(path, tag);
     if (copies.size() <= keep) return;
-    // Newest first: the time a copy was set aside is its change time (a
-    // rename or a link changes it); the name breaks a tie.
+    // Newest first: by sequence; copies named without one by their change
+    // time (a rename or a link changes it), then by name.
     std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
-        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+        if (a.sequence != b.sequence) return a.sequence > b.sequence;
+        const auto &x = a.st.st_ctim, &y = b.st.st_ctim;
+        if (x.tv_sec != y.tv_sec) return x.tv_sec > y.tv_sec;
+        if (x.tv_nsec != y.tv_nsec) return x.tv_nsec > y.tv_nsec;
         return a.path > b.path;
     });
     for (std::size_t i = keep; i < copies.size(); ++i) ::unlink(copies[i].path.c_str());
@@ -283,8 +348,7 @@ void reportProblem(const std::string& message) {
 }
 
 StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
-                        bool reportUnreadable) {
-    clearLeftoversOnce(path);
+                        bool reportUnreadable, const std::optional<std::string>& replacement) {
     StoreRead out;
     ReadResult r = readAtMost(path, maxBytes);
     switch (r.status) {
@@ -304,20 +368,24 @@ StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std
         case ReadStatus::TooLarge:
             out.setAside = setAsideSpoiled(path, what,
                                            "larger than " + std::to_string(maxBytes) + " bytes (" +
-                                               std::to_string(r.size) + ")");
+                                               std::to_string(r.size) + ")",
+                                           replacement);
             out.kind = out.setAside ? StoreRead::Kind::Missing : StoreRead::Kind::Unreadable;
             break;
     }
     return out;
 }
 
-bool setAsideSpoiled(const std::string& path, const std::string& what, const std::string& reason) {
-    auto aside = moveAside(path, "corrupt");
+bool setAsideSpoiled(const std::string& path, const std::string& what, const std::string& reason,
+                     const std::optional<std::string>& replacement) {
+    static const std::string tag = "corrupt";
+    const auto aside = replacement ? keepAsideAndReplace(path, tag, *replacement) : moveAside(path, tag);
     if (!aside) {
-        reportProblem(what + ": " + path + " is " + reason + " and could not be moved aside (" + describe(errno) +
+        reportProblem(what + ": " + path + " is " + reason + " and could not be set aside (" + describe(errno) +
                       "); nothing is written over it");
         return false;
     }
+    keepNewestAside(path, tag);
     reportProblem(what + ": " + path + " is " + reason + "; kept as " + *aside + ", starting afresh");
     return true;
 }

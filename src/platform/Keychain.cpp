@@ -1,7 +1,5 @@
 #include "Keychain.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include <atomic>
@@ -21,49 +19,115 @@ namespace platform {
 namespace {
 std::mutex g_mu;
 std::atomic<bool> g_writesFail{false};
-// A spoiled file was moved aside in this data folder (Sandbox generation) and
-// nothing has been written since: lookups still say the keychain is damaged.
-constexpr unsigned kNone = ~0u;
-unsigned g_spoiledGeneration = kNone;
 const char* kWhat = "keychain";
-
-// What was dropped from this data folder's file, item by item, and not
-// written or deleted since: lookups of it still say the keychain is damaged,
-// so that an owner with a second copy puts it back. A dropped group (not an
-// object) counts as whole again once an item in it is written or deleted.
-struct Lost {
-    unsigned generation = kNone;
-    std::set<std::string> groups;
-    std::set<std::pair<std::string, std::string>> items;  // group, identifier
-};
-Lost g_lost;
-
-Lost& lost() {
-    if (g_lost.generation != Sandbox::generation()) g_lost = Lost{Sandbox::generation(), {}, {}};
-    return g_lost;
-}
-
-bool wasLost(const std::string& accessGroup, const std::string& identifier) {
-    return lost().groups.count(accessGroup) || lost().items.count({accessGroup, identifier});
-}
-
-void settle(const std::string& accessGroup, const std::string& identifier) {
-    lost().groups.erase(accessGroup);
-    lost().items.erase({accessGroup, identifier});
-}
 
 std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
 
+// What the file has lost and not had written or deleted since: lookups of it
+// say the keychain is damaged, so that an owner with a second copy puts it
+// back. It is kept in the file itself, beside the groups, under a name no
+// access group has, so that a process that dies before the owner has put
+// its copy back leaves the next one the same word:
+//   "\u0000lost": {"whole": true, "groups": ["g"], "items": [["g", "id"]]}
+// `whole`: the file was spoiled as a whole and set aside; every item may have
+// been lost until something is written. A dropped group (not an object)
+// counts as whole again once an item in it is written or deleted.
+const std::string kLostKey = std::string(1, '\0') + "lost";
+
+struct Lost {
+    bool whole = false;
+    std::set<std::string> groups;
+    std::set<std::pair<std::string, std::string>> items;  // group, identifier
+
+    bool empty() const { return !whole && groups.empty() && items.empty(); }
+    bool has(const std::string& group, const std::string& identifier) const {
+        return whole || groups.count(group) || items.count({group, identifier});
+    }
+    // The item is written or deleted: it, its group and the whole file are
+    // settled. True when that changed anything.
+    bool settle(const std::string& group, const std::string& identifier) {
+        const bool changed = has(group, identifier);
+        whole = false;
+        groups.erase(group);
+        items.erase({group, identifier});
+        return changed;
+    }
+};
+
+const nlohmann::json& emptyObject() {
+    static const nlohmann::json none = nlohmann::json::object();
+    return none;
+}
+
+// Takes the record of what was lost out of the file's object into `lost`.
+// False when what stands under its name is not such a record: it is dropped
+// like an item of the wrong kind, and the whole file counts as lost.
+bool takeLost(nlohmann::json& groups, Lost& lost) {
+    auto it = groups.find(kLostKey);
+    if (it == groups.end()) return true;
+    const nlohmann::json record = std::move(*it);
+    groups.erase(it);
+    Lost found;
+    bool sound = record.is_object();
+    for (const auto& [key, value] : sound ? record.items() : emptyObject().items()) {
+        if (key == "whole" && value.is_boolean()) {
+            found.whole = value.get<bool>();
+        } else if (key == "groups" && value.is_array()) {
+            for (const auto& name : value) {
+                if (name.is_string())
+                    found.groups.insert(name.get<std::string>());
+                else
+                    sound = false;
+            }
+        } else if (key == "items" && value.is_array()) {
+            for (const auto& item : value) {
+                if (item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string())
+                    found.items.insert({item[0].get<std::string>(), item[1].get<std::string>()});
+                else
+                    sound = false;
+            }
+        } else {
+            sound = false;
+        }
+    }
+    if (!sound) found.whole = true;
+    lost = std::move(found);
+    return sound;
+}
+
+// The file's bytes: the groups, and the record of what was lost when there is one.
+std::string fileBytes(nlohmann::json groups, const Lost& lost) {
+    if (!lost.empty()) {
+        nlohmann::json record = nlohmann::json::object();
+        if (lost.whole) record["whole"] = true;
+        if (!lost.groups.empty()) record["groups"] = lost.groups;
+        if (!lost.items.empty()) {
+            record["items"] = nlohmann::json::array();
+            for (const auto& [group, identifier] : lost.items) record["items"].push_back({group, identifier});
+        }
+        groups[kLostKey] = std::move(record);
+    }
+    return files::storeBytes(groups);
+}
+
+// What takes the place of a file spoiled as a whole: no items, and the word
+// that every item may have been lost.
+std::string spoiledReplacement() {
+    Lost lost;
+    lost.whole = true;
+    return fileBytes(nlohmann::json::object(), lost);
+}
+
 // The file holds one object per access group: {"group": {"identifier": "value"}}.
 // Anything else in it (a group that is not an object, an item that is not a
-// text or is blank) is dropped and remembered as lost; the rest stays. Gives
+// text or is blank) is dropped and recorded as lost; the rest stays. Gives
 // the names of what was dropped, for the report.
-std::vector<std::string> dropForeign(nlohmann::json& groups) {
+std::vector<std::string> dropForeign(nlohmann::json& groups, Lost& lost) {
     std::vector<std::string> dropped;
     auto name = [](const std::string& text) { return nlohmann::json(text).dump(); };
     for (auto group = groups.begin(); group != groups.end();) {
         if (!group->is_object()) {
-            lost().groups.insert(group.key());
+            lost.groups.insert(group.key());
             dropped.push_back("group " + name(group.key()));
             group = groups.erase(group);
             continue;
@@ -73,7 +137,7 @@ std::vector<std::string> dropForeign(nlohmann::json& groups) {
                 ++item;
                 continue;
             }
-            lost().items.insert({group.key(), item.key()});
+            lost.items.insert({group.key(), item.key()});
             dropped.push_back(name(item.key()) + " in group " + name(group.key()));
             item = group->erase(item);
         }
@@ -83,35 +147,28 @@ std::vector<std::string> dropForeign(nlohmann::json& groups) {
 }
 
 // Copies of the file set aside (spoiled, or holding items of the wrong kind)
-// that are kept: they hold secrets the user may since have changed or deleted.
-constexpr std::size_t kKeptAside = 3;
+// hold secrets the user may since have changed or deleted: only the last
+// files::kKeptAside are kept.
 const char* kAsideTag = "corrupt";
 
 // The file held items of the wrong kind: it is kept aside as it was (a
-// second link to it) and the sound items take its place in one rename, so
-// that the path holds one or the other at every moment. False when the file
-// could not be replaced; then nothing may be written over it.
-bool keepAsideAndRewrite(const nlohmann::json& groups, const std::vector<std::string>& dropped) {
+// second link to it) and the sound items, with the record of what was
+// dropped, take its place in one rename, so that the path holds one or the
+// other at every moment. False when the file could not be replaced; then
+// nothing may be written over it.
+bool keepAsideAndRewrite(const nlohmann::json& groups, const Lost& lost, const std::vector<std::string>& dropped) {
     const std::string path = itemsPath();
     std::string what = "items that are not texts with something in them (";
     for (std::size_t i = 0; i < dropped.size() && i < 3; ++i) what += (i ? ", " : "") + dropped[i];
     what += dropped.size() > 3 ? ", and " + std::to_string(dropped.size() - 3) + " more)" : ")";
     const std::string prefix = std::string(kWhat) + ": " + path + " holds " + what;
-    const auto aside = files::linkAside(path, kAsideTag);
+    const auto aside = files::keepAsideAndReplace(path, kAsideTag, fileBytes(groups, lost), 0600);
     if (!aside) {
-        files::reportProblem(prefix + "; it could not be kept aside, so nothing is written over it");
+        files::reportProblem(prefix + "; it could not be kept aside with the other items in its place, so nothing "
+                                      "is written over it");
         return false;
     }
-    if (!files::atomicWrite(path, files::storeBytes(groups), 0600)) {
-        // The copy goes only if the file it copies is still in place.
-        struct stat original {}, copy {};
-        if (::stat(path.c_str(), &original) == 0 && ::stat(aside->c_str(), &copy) == 0 &&
-            original.st_ino == copy.st_ino && original.st_dev == copy.st_dev)
-            files::removeFile(*aside);
-        files::reportProblem(prefix + "; the other items could not take its place, so nothing is written over it");
-        return false;
-    }
-    files::keepNewestAside(path, kAsideTag, kKeptAside);
+    files::keepNewestAside(path, kAsideTag);
     files::reportProblem(prefix + "; kept as " + *aside + ", the other items written back in its place");
     return true;
 }
@@ -120,7 +177,7 @@ bool keepAsideAndRewrite(const nlohmann::json& groups, const std::vector<std::st
 // before they took its place: with the file gone they are the keychain,
 // else the file is (they were never more than a part of it).
 void takeUpInterruptedMend() {
-    static unsigned checked = kNone;
+    static unsigned checked = ~0u;
     if (checked == Sandbox::generation()) return;
     checked = Sandbox::generation();
     const std::string path = itemsPath(), sound = path + ".sound";
@@ -134,49 +191,47 @@ void takeUpInterruptedMend() {
 
 struct Items {
     nlohmann::json groups = nlohmann::json::object();
-    bool damaged = false;   // unreadable, or spoiled as a whole and just moved aside
-    bool writable = true;   // false: the file is there but could not be read or replaced
+    Lost lost;
+    bool unreadable = false;  // the file is there but cannot be read: nothing may be written over it
+    bool writable = true;     // false: unreadable, or spoiled and it could not be set aside
 };
 
 Items loadItems() {
     Items items;
     takeUpInterruptedMend();
-    // The file was spoiled as a whole and has been set aside.
-    const auto spoiled = [&items] {
-        items.damaged = true;
-        g_spoiledGeneration = Sandbox::generation();
-        files::keepNewestAside(itemsPath(), kAsideTag, kKeptAside);
-    };
-    auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat);
+    // A file spoiled as a whole is kept aside, and a keychain that says every
+    // item may have been lost takes its place in the same rename.
+    const std::string replacement = spoiledReplacement();
+    auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat, true, replacement);
     switch (read.kind) {
         case files::StoreRead::Kind::Missing:
-            if (read.setAside) spoiled();  // over its size: as spoiled as one that does not decode
+            items.lost.whole = read.setAside;  // over its size: as spoiled as one that does not decode
             break;
         case files::StoreRead::Kind::Unreadable:
-            items.damaged = true;
+            items.unreadable = true;
             items.writable = false;
             break;
         case files::StoreRead::Kind::Bytes: {
             auto parsed = files::parseStoreObject(read.bytes);
             if (!parsed) {
-                items.writable = files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)");
-                spoiled();
+                items.writable =
+                    files::setAsideSpoiled(itemsPath(), kWhat, "not a JSON object (or nested too deep)", replacement);
+                items.lost.whole = true;
                 break;
             }
-            const auto dropped = dropForeign(*parsed);
+            std::vector<std::string> dropped;
+            if (!takeLost(*parsed, items.lost)) dropped.push_back("the word of what was lost");
+            const auto foreign = dropForeign(*parsed, items.lost);
+            dropped.insert(dropped.end(), foreign.begin(), foreign.end());
             items.groups = std::move(*parsed);
-            if (!dropped.empty()) items.writable = keepAsideAndRewrite(items.groups, dropped);
+            if (!dropped.empty()) items.writable = keepAsideAndRewrite(items.groups, items.lost, dropped);
             break;
         }
     }
     return items;
 }
 
-bool write(const nlohmann::json& groups) {
-    if (!files::atomicWrite(itemsPath(), files::storeBytes(groups), 0600)) return false;
-    g_spoiledGeneration = kNone;
-    return true;
-}
+bool write(const Items& items) { return files::atomicWrite(itemsPath(), fileBytes(items.groups, items.lost), 0600); }
 
 nlohmann::json& groupOf(nlohmann::json& groups, const std::string& accessGroup) {
     nlohmann::json& group = groups[accessGroup];
@@ -192,17 +247,15 @@ bool Keychain::setGenericPassword(const std::string& identifier, const std::stri
     auto items = loadItems();
     if (!items.writable) return false;
     groupOf(items.groups, accessGroup)[identifier] = value;
-    if (!write(items.groups)) return false;
-    settle(accessGroup, identifier);
-    return true;
+    items.lost.settle(accessGroup, identifier);
+    return write(items);
 }
 
 Keychain::Lookup Keychain::lookupGenericPassword(const std::string& identifier, const std::string& accessGroup) {
     std::lock_guard<std::mutex> lock(g_mu);
     auto items = loadItems();
     Lookup out;
-    out.keychainDamaged =
-        items.damaged || g_spoiledGeneration == Sandbox::generation() || wasLost(accessGroup, identifier);
+    out.keychainDamaged = items.unreadable || items.lost.has(accessGroup, identifier);
     auto group = items.groups.find(accessGroup);
     if (group == items.groups.end() || !group->is_object()) return out;
     auto it = group->find(identifier);
@@ -220,9 +273,12 @@ bool Keychain::deleteItem(const std::string& identifier, const std::string& acce
     auto items = loadItems();
     if (!items.writable) return false;
     auto group = items.groups.find(accessGroup);
-    if (group != items.groups.end() && group->erase(identifier) != 0 && !write(items.groups)) return false;
-    settle(accessGroup, identifier);
-    return true;
+    const bool erased = group != items.groups.end() && group->erase(identifier) != 0;
+    // Nothing there and nothing lost of it: nothing to write.
+    if (!erased && !items.lost.groups.count(accessGroup) && !items.lost.items.count({accessGroup, identifier}))
+        return true;
+    items.lost.settle(accessGroup, identifier);
+    return write(items);
 }
 
 void Keychain::setWritesFail(bool fail) { g_writesFail = fail; }

@@ -5,7 +5,8 @@
 // A file that cannot be read is never written over: the store starts empty,
 // keeps this run's changes in memory, and merges them into the file once it
 // reads again. A spoiled file (not a JSON object, or over kMaxFileBytes) is
-// moved aside, time-stamped, and the store starts afresh.
+// moved aside, time-stamped (the three set aside last are kept), and the
+// store starts afresh.
 
 #include <cstddef>
 #include <map>

@@ -1,8 +1,12 @@
 #include <unistd.h>
 
+#include <fstream>
+
 #include "AppTestSupport.h"
 #include "app/LaunchView.h"
 #include "platform/Files.h"
+#include "platform/Reachability.h"
+#include "platform/Sandbox.h"
 #include "platform/gfx/GraphicsContext.h"
 
 using namespace strido;
@@ -71,5 +75,32 @@ TEST_F(ShellTest, OversizedCachedStartPictureIsRemovedAndFetchedAgain) {
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find(path + " is larger than"), std::string::npos) << report;
     EXPECT_EQ(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
+    EXPECT_EQ(platform::files::readFile(path), png);
+}
+
+// A death while the start picture was being saved left its unfinished copy
+// beside it. A launch without the network saves nothing, and still leaves
+// no such copy behind; the cached picture shows.
+TEST_F(ShellTest, AnOfflineLaunchClearsWhatACutShortPictureSaveLeft) {
+    const std::string png = gfx::Image::draw({40, 20}, 1.0, [](gfx::GraphicsContext&) {}).pngData();
+    notFirstStart();
+    storeRecord(false);
+    const std::string path = strido::LaunchView::localLaunchImagePath();
+    // Written as an earlier run left them (a save in this process would clear
+    // the leftovers first).
+    ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::documentsDir()));
+    std::ofstream(path, std::ios::binary) << png;
+    const std::string left = path + ".tmp.99999.12345";
+    std::ofstream(left) << png.substr(0, png.size() / 2);
+    platform::UserDefaults::standard().setString("localLaunchImageUrl", server->baseURL("/pictures/s.png"));
+    platform::Reachability::setReachable(false);
+
+    ::testing::internal::CaptureStderr();
+    launch();
+    ::testing::internal::GetCapturedStderr();
+    platform::Reachability::setReachable(true);
+    EXPECT_TRUE(server->requestsTo("/pictures/s.png").empty());
+    EXPECT_EQ(delegate->launchImageView()->startPictureView()->image().size(), (gfx::Size{40, 20}));
+    EXPECT_FALSE(platform::files::exists(left));
     EXPECT_EQ(platform::files::readFile(path), png);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "TestEnv.h"
@@ -136,14 +137,15 @@ TEST_F(StoresTest, SpoiledStoreFilesAreKeptAsideBeforeAFreshOneIsWritten) {
             EXPECT_EQ(asideCopies(path).size(), 1u);
         }
     }
-    // The time stamp is the phone's clock; a second copy in the same second gets a name of its own.
+    // The time stamp is the phone's clock, and a sequence follows it: a second
+    // copy in the same second gets a name of its own.
     ASSERT_TRUE(platform::files::atomicWrite(d.path(), "{"));
     d.reload();
     auto names = asideCopies(d.path());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_TRUE(names[0].ends_with(".corrupt-20251212T004000Z")) << names[0];
-    EXPECT_TRUE(names[1].ends_with(".corrupt-20251212T004000Z-2")) << names[1];
+    EXPECT_TRUE(names[0].ends_with(".corrupt-20251212T004000Z.1")) << names[0];
+    EXPECT_TRUE(names[1].ends_with(".corrupt-20251212T004000Z.2")) << names[1];
 }
 
 // A defaults or keychain file that exists but cannot be read is never written
@@ -296,24 +298,118 @@ TEST_F(StoresTest, AKeychainItemOfTheWrongKindIsDroppedAndTheOthersKept) {
 
 // Every mend or spoiled file sets a copy aside; only the three set aside last
 // stay, so secrets the user has since changed do not pile up.
-TEST_F(StoresTest, TheKeychainKeepsOnlyTheThreeCopiesSetAsideLast) {
-    std::vector<std::string> written;
-    for (int i = 0; i < 7; ++i) {
-        const std::string bytes = i % 3 == 2 ? "{\"\": {\"UUID\": \"ABC" + std::to_string(i)  // does not decode
-                                             : "{\"\": {\"UUID\": \"ABC\", \"note\": " + std::to_string(i) + "}}";
+// Every store keeps the three copies of its file set aside last, whatever
+// their times say: launch after launch on a spoiled file leaves no more.
+TEST_F(StoresTest, EveryStoreKeepsOnlyTheThreeCopiesSetAsideLast) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> path;
+        std::function<void()> launch;  // reads the store as a launch does
+        std::function<std::string(int)> spoiled;
+    };
+    const Case cases[] = {
+        {"keychain", keychainPath, [] { platform::Keychain::lookupGenericPassword("UUID"); },
+         [](int i) {
+             return i % 3 == 2 ? "{\"\": {\"UUID\": \"ABC" + std::to_string(i)  // does not decode
+                               : "{\"\": {\"UUID\": \"ABC\", \"note\": " + std::to_string(i) + "}}";
+         }},
+        {"user defaults", [] { return UserDefaults::standard().path(); }, [] { UserDefaults::standard().reload(); },
+         [](int i) { return "[" + std::to_string(i) + "]"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> written;
+        for (int i = 0; i < 7; ++i) {
+            // Set aside a moment apart, and then in the same second.
+            if (i < 4) platform::RunLoop::main().advance(i % 2 ? 3600 : 1);
+            const std::string bytes = c.spoiled(i);
+            ASSERT_TRUE(platform::files::atomicWrite(c.path(), bytes));
+            written.push_back(bytes);
+            ::testing::internal::CaptureStderr();
+            c.launch();
+            ::testing::internal::GetCapturedStderr();
+            EXPECT_LE(asideCopies(c.path()).size(), 3u) << "after " << i + 1 << " files set aside";
+        }
+        std::vector<std::string> kept;
+        for (const auto& copy : asideCopies(c.path())) kept.push_back(bytesOf(copy));
+        std::sort(kept.begin(), kept.end());
+        std::vector<std::string> last(written.end() - 3, written.end());
+        std::sort(last.begin(), last.end());
+        EXPECT_EQ(kept, last);
+    }
+}
+
+// A mend of the keychain cut short after it linked the file aside leaves the
+// file and its copy as two names of one file: the next mend does not set it
+// aside again, and the copies kept are the last three set aside, though the
+// first one's times move with its links.
+TEST_F(StoresTest, AMendCutShortAfterItsLinkCountsAsOneCopyAndTheLastThreeAreKept) {
+    const auto setAside = [this](const std::string& bytes) {
         ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), bytes));
-        written.push_back(bytes);
         ::testing::internal::CaptureStderr();
         platform::Keychain::lookupGenericPassword("UUID");
         ::testing::internal::GetCapturedStderr();
-        EXPECT_LE(asideCopies(keychainPath()).size(), 3u) << "after " << i + 1 << " files set aside";
-    }
+    };
+    const std::string a = R"({"":{"UUID":"A","note":1}})";
+    ASSERT_TRUE(platform::files::atomicWrite(keychainPath(), a));
+    // The mend's first step, and then the death.
+    ASSERT_TRUE(platform::files::linkAside(keychainPath(), "corrupt"));
+    platform::RunLoop::main().advance(60);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::Keychain::genericPassword("UUID"), "A");
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(asideCopies(keychainPath()).size(), 1u);
+    EXPECT_EQ(bytesOf(asideCopies(keychainPath())[0]), a);
+
+    const std::vector<std::string> later = {R"({"":{"UUID":"B","note":2}})", R"({"":{"UUID":"C)",
+                                            R"({"":{"UUID":"D","note":4}})"};
+    for (const auto& bytes : later) setAside(bytes);
     std::vector<std::string> kept;
     for (const auto& copy : asideCopies(keychainPath())) kept.push_back(bytesOf(copy));
     std::sort(kept.begin(), kept.end());
-    std::vector<std::string> last(written.end() - 3, written.end());
-    std::sort(last.begin(), last.end());
-    EXPECT_EQ(kept, last);
+    EXPECT_EQ(kept, later);
+}
+
+// What the keychain lost (a file spoiled as a whole, an item of the wrong
+// kind) is said in the file that takes its place, so that the next launch
+// too, if this one dies first, hears that an absent item may have been lost,
+// until it is written; a word of the wrong shape under that name is dropped
+// like a foreign item, and counts as the whole file lost.
+TEST_F(StoresTest, WhatTheKeychainLostIsSaidAcrossLaunchesUntilItIsWritten) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool otherItemsDamaged;  // lookups of items that were not dropped
+        const char* uuid;        // what the lookup finds
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"":{"UUID":"A")", true, nullptr},
+        {"the device id a number", R"({"":{"UUID":7,"other":"B"}})", false, nullptr},
+        {"a word of the wrong shape", "{\"\":{\"UUID\":\"A\"},\"\\u0000lost\":{\"items\":[1]}}", true, "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = dataDir + "/" + c.what;
+        platform::Sandbox::setRoot(root);
+        ASSERT_TRUE(platform::files::ensureDir(platform::Sandbox::keychainDir()));
+        std::ofstream(keychainPath()) << c.file;
+        for (int launch = 0; launch < 2; ++launch) {
+            platform::Sandbox::setRoot(root);  // a launch: the stores read afresh
+            ::testing::internal::CaptureStderr();
+            const auto uuid = platform::Keychain::lookupGenericPassword("UUID");
+            const auto other = platform::Keychain::lookupGenericPassword("gesture");
+            ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(uuid.value, c.uuid ? std::optional<std::string>(c.uuid) : std::nullopt) << "launch " << launch;
+            EXPECT_TRUE(uuid.keychainDamaged) << "launch " << launch;
+            EXPECT_EQ(other.keychainDamaged, c.otherItemsDamaged) << "launch " << launch;
+            EXPECT_EQ(asideCopies(keychainPath()).size(), 1u) << "launch " << launch;
+        }
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "NEW"));
+        platform::Sandbox::setRoot(root);
+        EXPECT_FALSE(platform::Keychain::lookupGenericPassword("UUID").keychainDamaged);
+        EXPECT_FALSE(platform::Keychain::lookupGenericPassword("gesture").keychainDamaged);
+        EXPECT_EQ(bytesOf(asideCopies(keychainPath()).at(0)), c.file);
+    }
 }
 
 // What a death in the middle of a save or a mend left beside a store's file
@@ -368,6 +464,14 @@ TEST_F(StoresTest, WhatAnInterruptedSaveOrMendLeftIsTakenUpOrRemoved) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(platform::files::exists(picture + ".tmp.99999.2"));
     EXPECT_EQ(bytesOf(picture), "a picture");
+    // Or at its first read, for a file that is read and not saved again.
+    const std::string launch = platform::Sandbox::documentsDir() + "/launch.png";
+    std::ofstream(launch) << "a launch picture";
+    std::ofstream(launch + ".tmp.99999.3") << "half a launch picture";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::files::readAtMost(launch, 1 << 20).bytes, "a launch picture");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform::files::exists(launch + ".tmp.99999.3"));
 }
 
 TEST_F(StoresTest, SystemVersionReadsAsADecimalNumber) {

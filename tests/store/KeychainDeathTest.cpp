@@ -1,8 +1,9 @@
-// A launch that mends the keychain (an item of the wrong kind is dropped) is
-// killed at each rename, link and unlink it makes, one death a play, as a
-// phone's app may die at any moment: the next launch still has the record's
-// device id and the gesture digest, and nothing that the interrupted launch
-// wrote beside the files outlives it.
+// A launch that finds the keychain damaged (an item of the wrong kind to drop,
+// or a file spoiled as a whole to set aside) is killed at each rename, link
+// and unlink it makes, one death a play, as a phone's app may die at any
+// moment: the next launch still has the record's device id, in the record and
+// in the keychain, and the items the damage spared, and nothing that the
+// interrupted launch wrote beside the files outlives it.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,56 +62,87 @@ std::vector<std::string> filesNamed(const std::string& dir, const std::string& p
 
 }  // namespace
 
-TEST_F(StoreTest, ADeathAtAnyStepOfAKeychainMendLosesNothing) {
+TEST_F(StoreTest, ADeathAtAnyStepOfAKeychainMendOrSetAsideLosesNothing) {
     ASSERT_EQ(run({"strace", "-V"}), 0) << "strace is needed (scripts/setup.sh installs it)";
     const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF", digest = "pbkdf2-sha256$1$00$00";
-    const std::string base = dataDir + "/base", phone = dataDir + "/phone";
     const std::string group = keychainGroup();
+    struct Case {
+        const char* damage;
+        std::function<std::string(nlohmann::json items)> spoil;  // the keychain file's bytes from its items
+        bool digestSpared;
+    };
+    const Case cases[] = {
+        {"an item of the wrong kind",
+         [](nlohmann::json items) {
+             items[""]["note"] = 7;
+             return items.dump();
+         },
+         true},
+        {"the device id of the wrong kind",
+         [&group](nlohmann::json items) {
+             items[group]["UUID"] = 7;
+             return items.dump();
+         },
+         true},
+        {"half a file", [](const nlohmann::json& items) { return items.dump().substr(0, items.dump().size() / 2); },
+         false},
+        {"not JSON", [](const nlohmann::json&) { return std::string("bplist00\x01\x02\xff", 11); }, false},
+        {"over its size",
+         [](const nlohmann::json& items) {
+             return items.dump() + std::string(platform::Keychain::kMaxFileBytes, ' ');
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const std::string base = dataDir + "/base", phone = dataDir + "/phone";
+        fs::remove_all(base);
 
-    // A phone with a record, its device id and a gesture in the keychain, and
-    // one item of the wrong kind there.
-    platform::Sandbox::setRoot(base);
-    shared().update([](VNUserModel::Fields& f) { f = fullRecord(); });
-    shared().setUUIDString(recordId);
-    VNUserModel::saveLoginUserInfo();
-    ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, group));
-    ASSERT_TRUE(platform::Keychain::setGenericPassword("strido.gesture.digest", digest));
-    const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
-    auto items = nlohmann::json::parse(textOf(keychain));
-    items[""]["note"] = 7;
-    ASSERT_TRUE(platform::files::atomicWrite(keychain, items.dump()));
-    const std::string record = fs::relative(stateFile(), base).string();
-    const std::string recordBytes = textOf(stateFile());
-    platform::Sandbox::setRoot(dataDir + "/unused");
+        // A phone with a record, its device id and a gesture in the keychain,
+        // and the keychain damaged.
+        platform::Sandbox::setRoot(base);
+        shared().update([](VNUserModel::Fields& f) { f = fullRecord(); });
+        shared().setUUIDString(recordId);
+        VNUserModel::saveLoginUserInfo();
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, group));
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("strido.gesture.digest", digest));
+        const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
+        ASSERT_TRUE(platform::files::atomicWrite(keychain, c.spoil(nlohmann::json::parse(textOf(keychain)))));
+        const std::string record = fs::relative(stateFile(), base).string();
+        const std::string recordBytes = textOf(stateFile());
+        platform::Sandbox::setRoot(dataDir + "/unused");
 
-    int deaths = 0;
-    for (const char* call : {"rename", "renameat", "renameat2", "link", "linkat", "unlink", "unlinkat"}) {
-        for (int n = 1; n <= 40; ++n) {
-            SCOPED_TRACE(std::string("killed at ") + call + " #" + std::to_string(n));
-            fs::remove_all(phone);
-            fs::copy(base, phone, fs::copy_options::recursive);
-            const int status = run({"strace", "-f", "-qq", "-o", "/dev/null", std::string("-e") + "trace=" + call,
-                                    std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                                    STORE_LAUNCH_CHILD, phone});
-            if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-                break;  // the launch got past its n-th such call
+        int deaths = 0;
+        for (const char* call : {"rename", "renameat", "renameat2", "link", "linkat", "unlink", "unlinkat"}) {
+            for (int n = 1; n <= 40; ++n) {
+                SCOPED_TRACE(std::string("killed at ") + call + " #" + std::to_string(n));
+                fs::remove_all(phone);
+                fs::copy(base, phone, fs::copy_options::recursive);
+                const int status = run({"strace", "-f", "-qq", "-o", "/dev/null", std::string("-e") + "trace=" + call,
+                                        std::string("-e") + "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
+                                        STORE_LAUNCH_CHILD, phone});
+                if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+                    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                    break;  // the launch got past its n-th such call
+                }
+                ++deaths;
+                // The next launch keeps what the phone had.
+                ASSERT_EQ(run({STORE_LAUNCH_CHILD, phone}), 0);
+                const auto after = nlohmann::json::parse(textOf(phone + "/keychain/items.json"), nullptr, false);
+                ASSERT_TRUE(after.is_object());
+                EXPECT_EQ(after.value(group, nlohmann::json::object()).value("UUID", ""), recordId);
+                if (c.digestSpared) {
+                    EXPECT_EQ(after[""].value("strido.gesture.digest", ""), digest);
+                }
+                EXPECT_FALSE(after.value("", nlohmann::json::object()).contains("note"));
+                EXPECT_EQ(textOf(phone + "/" + record), recordBytes);
+                EXPECT_EQ(filesNamed(phone, ".sound"), std::vector<std::string>{});
+                EXPECT_EQ(filesNamed(phone, ".tmp."), std::vector<std::string>{});
+                EXPECT_LE(filesNamed(phone, ".corrupt-").size(), 3u);
             }
-            ++deaths;
-            // The next launch keeps what the phone had.
-            ASSERT_EQ(run({STORE_LAUNCH_CHILD, phone}), 0);
-            const auto after = nlohmann::json::parse(textOf(phone + "/keychain/items.json"), nullptr, false);
-            ASSERT_TRUE(after.is_object());
-            EXPECT_EQ(after[group].value("UUID", ""), recordId);
-            EXPECT_EQ(after[""].value("strido.gesture.digest", ""), digest);
-            EXPECT_FALSE(after[""].contains("note"));
-            EXPECT_EQ(textOf(phone + "/" + record), recordBytes);
-            EXPECT_EQ(filesNamed(phone, ".sound"), std::vector<std::string>{});
-            EXPECT_EQ(filesNamed(phone, ".tmp."), std::vector<std::string>{});
-            EXPECT_LE(filesNamed(phone, ".corrupt-").size(), 3u);
         }
+        // The damage's own steps are among those played: the copy set aside
+        // and what takes the file's place.
+        EXPECT_GE(deaths, 2);
     }
-    // The mend's own steps are among those played: the copy set aside and
-    // the sound items put in place.
-    EXPECT_GE(deaths, 2);
 }

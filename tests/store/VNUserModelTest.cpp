@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <set>
@@ -171,6 +172,21 @@ TEST_F(StoreTest, SpoiledRecordFileIsKeptAsideAndLoadsAsTheEmptyRecord) {
         VNUserModel::saveLoginUserInfo();
         EXPECT_EQ(fileText(stateFile()), VNUserModel(want).encodeWithCoder().dump());
     }
+    // Launch after launch on a spoiled record (a copy holds the login token):
+    // the three copies set aside last stay.
+    for (const auto& old : asideCopies(stateFile())) platform::files::removeFile(old);
+    std::vector<std::string> written;
+    for (int i = 0; i < 6; ++i) {
+        written.push_back("[" + std::to_string(i) + "]");
+        ASSERT_TRUE(platform::files::atomicWrite(stateFile(), written.back()));
+        ::testing::internal::CaptureStderr();
+        VNUserModel::loadLoginUserInfo();
+        ::testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::string> kept;
+    for (const auto& copy : asideCopies(stateFile())) kept.push_back(fileText(copy));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, std::vector<std::string>(written.end() - 3, written.end()));
 }
 
 // A record file that exists but cannot be read (permissions) is never written

@@ -82,6 +82,7 @@ bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
             }
             files::reportProblem(std::string(kRecordWhat) + ": " + path + " reads again; what it held is kept as " +
                                  *kept);
+            files::keepNewestAside(path, "kept");
         }
         recordFileHeld_ = false;
     }

@@ -38,13 +38,13 @@ public:
     // Keyed-archives the record to the record's file (atomic, mode 0600);
     // false when the write failed. A record file that could not be read at
     // the last read is not written over while it still cannot be read; once
-    // it reads, what is found there is kept aside ("<file>.kept-<time>")
-    // before the record is written.
+    // it reads, what is found there is kept aside ("<file>.kept-<time>.<n>",
+    // the three set aside last kept) before the record is written.
     bool archiverDataWithObject(const VNUserModel& record);
     // The record read back from the record's file; none when the file is
     // missing, cannot be read (reported) or is spoiled: not an archive
     // document, or over kMaxRecordFileBytes (kept aside, time-stamped, and
-    // reported).
+    // reported; the three set aside last are kept).
     std::optional<VNUserModel> unArchiverDataWithKey();
     // Decodes the bytes of a record file; none when they are not an archive
     // document.

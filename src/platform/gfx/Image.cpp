@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/Files.h"
 #include "platform/MainThread.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Surface.h"
@@ -384,17 +385,14 @@ Image Image::adopt(cairo_surface_t* surface, double scale) {
 }
 
 Image Image::fromFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    std::string bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
+    // Read as every saved file is: the first read of a path also clears what
+    // a save of it that was cut short left beside it.
+    auto bytes = platform::files::readFile(path);
+    if (!bytes) return {};
     double scale = 1;
     if (path.find("@2x.") != std::string::npos) scale = 2;
     if (path.find("@3x.") != std::string::npos) scale = 3;
-    return fromData(bytes, scale);
+    return fromData(*bytes, scale);
 }
 
 Image Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& painter) {
