@@ -1,9 +1,17 @@
 #pragma once
 // A plain HTTP client for the stand-in that signs each request and rolls the
-// ticket forward the way the app does, and sends a request again on a fresh
-// connection when the kept-alive one it went out on was closed under it. For
-// tests, the load tool and scripts.
+// ticket forward the way the app does. It keeps its connection alive between
+// calls, but not past kLongestIdle, well within the time the stand-in keeps
+// an idle one (keepAliveSeconds, 1 s at least), so that a call does not go
+// out on a connection the server is closing. A call on a kept connection that
+// breaks goes again, once, on a fresh connection only where the server cannot
+// have run it: a GET, or a call the client could not write whole. A POST or
+// an upload written whole whose answer fails or comes cut off is not sent
+// again (the server may have run it); it fails with status 0. For tests, the
+// load tool and scripts.
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -45,12 +53,26 @@ public:
     bool sign = true;
     std::string signaturePrefix = builtInSettings().signaturePrefix;
 
+    // A connection idle for longer than this is closed before the next call,
+    // which opens a new one. The stand-in closes one idle for its keep-alive
+    // time, a second at least; a call sent on it as it does breaks, and a POST
+    // cannot then go again. A quarter of that second leaves three quarters for
+    // the call to reach the server on a slow, busy machine (a thread-sanitized
+    // test beside busy processors).
+    static constexpr std::chrono::milliseconds kLongestIdle{250};
+    // The clock the client reads (how long a connection was idle, how soon a
+    // call broke); tests hold it or move it on.
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
+
 private:
     httplib::Headers headers(const std::string& target);
     Answer read(const httplib::Result& r);
+    // Sends a call (once() sends it afresh, signed anew); an idempotent one
+    // may go again after a read error too.
     template <class Send>
-    Answer send(Send once);
+    Answer send(bool idempotent, Send once);
     int readSeconds_ = 10;
+    std::chrono::steady_clock::time_point lastExchange_;  // when the last call on the connection ended
     httplib::Client http_;
 };
 

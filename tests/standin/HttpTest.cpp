@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "Crypto.h"
 #include "StandinClient.h"
@@ -189,52 +190,186 @@ void answer(int fd) {
     ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
+// A request's method and target.
+std::string requestLine(const std::string& request) { return request.substr(0, request.find(" HTTP/1.1\r\n")); }
+
+// Whether the request came with all of the body its Content-Length declares.
+bool whole(const std::string& request) {
+    const auto end = request.find("\r\n\r\n");
+    if (end == std::string::npos) return false;
+    const auto cl = request.find("Content-Length: ");
+    const size_t length = cl != std::string::npos && cl < end ? std::stoul(request.substr(cl + 16)) : 0;
+    return request.size() == end + 4 + length;
+}
+
+// Answers the one request of each new connection, and keeps it in
+// `received`, until `stop` can be read.
+void answerNewConnections(int listener, int stop, std::vector<std::string>& received) {
+    for (;;) {
+        pollfd ready[2] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0 || ready[1].revents != 0) return;
+        const int fresh = ::accept(listener, nullptr, nullptr);
+        received.push_back(readRequest(fresh));
+        answer(fresh);
+        ::close(fresh);
+    }
+}
+
+// The n-th figure (from 0) of a file of figures, such as a sysctl.
+size_t figure(const char* file, int n) {
+    std::ifstream in(file);
+    size_t value = 0;
+    for (int i = 0; i <= n; ++i) in >> value;
+    return value;
+}
+
+// More bytes than the kernel holds of a request that the server does not
+// read: the client's send buffer at its largest (tcp_wmem's last figure),
+// the server's receive buffer as it starts (tcp_rmem's middle one; it grows
+// only as it is read), and a megabyte. Writing them waits on the server
+// until it reads or closes the connection.
+size_t moreThanAnUnreadConnectionHolds() {
+    return figure("/proc/sys/net/ipv4/tcp_wmem", 2) + figure("/proc/sys/net/ipv4/tcp_rmem", 1) + (1 << 20);
+}
+
 }  // namespace
 
-// A server closes a kept-alive connection whose idle time ran out just as
-// the client's next request arrives on it: the request is never read, and
-// the connection breaks under the client. The client sends it again, once,
-// on a fresh connection, however long it took between its two calls.
-TEST(StandinClientTest, ARequestOnAKeptConnectionThatTheServerEndsAsItArrivesGoesAgain) {
+// A call on a kept-alive connection that breaks under it goes again, once,
+// on a fresh connection, only where the server cannot have run it: a GET, or
+// a call the client could not write whole (the server closed the connection
+// unread as the call arrived, as it does one idle for its keep-alive time).
+// A POST written whole may have been run once its answer fails to come, or
+// comes cut off: it is not sent again, and the caller learns of the failure.
+// What counts is what reached the server. The client's clock is held, so
+// that the connection is kept however long the calls take.
+TEST(StandinClientTest, ACallOnAKeptConnectionThatBreaksGoesAgainOnlyWhereTheServerCannotHaveRunIt) {
+    // What the server does with the second call, on the kept connection.
+    enum class Ending {
+        Unread,      // closes the connection as the call's first bytes arrive
+        Unanswered,  // reads the whole call and closes the connection
+        HeadOnly,    // reads it, sends the status line and headers of a longer answer and closes
+    };
     struct Case {
         const char* what;
-        std::string body;  // empty: a GET
+        std::string kind;  // GET, POST or upload (a POST of a form)
+        std::string body;
+        Ending ending;
+        size_t received;  // times the call reached the server whole
+        bool answered;
     };
+    const std::string large = "{\"content\":\"" + std::string(moreThanAnUnreadConnectionHolds(), 'x') + "\"}";
     const Case cases[] = {
-        {"a GET", ""},
-        {"a POST of a long report", "{\"content\":\"" + std::string(400000, 'x') + "\"}"},
+        {"a GET closed unread", "GET", "", Ending::Unread, 1, true},
+        {"a GET left unanswered", "GET", "", Ending::Unanswered, 2, true},
+        {"a GET whose answer is cut off", "GET", "", Ending::HeadOnly, 2, true},
+        {"a POST left unanswered", "POST", "{\"amount\":\"1.00\"}", Ending::Unanswered, 1, false},
+        {"a POST whose answer is cut off", "POST", "{\"amount\":\"1.00\"}", Ending::HeadOnly, 1, false},
+        {"an upload left unanswered", "upload", "jpeg", Ending::Unanswered, 1, false},
+        {"a large POST closed unread as it arrives", "POST", large, Ending::Unread, 1, true},
     };
     for (const auto& c : cases) {
         int port = 0;
         const int listener = testenv::listenOnLoopback(&port);
         ASSERT_GE(listener, 0);
-        std::string onFresh;
+        int stop[2];
+        ASSERT_EQ(::pipe(stop), 0);
+        std::vector<std::string> received;
         std::thread server([&] {
-            const int first = ::accept(listener, nullptr, nullptr);
-            readRequest(first);
-            answer(first);
-            // The next request's first bytes arrive: the connection ends unread.
-            pollfd next{first, POLLIN, 0};
-            ::poll(&next, 1, 10000);
-            ::close(first);
-            pollfd incoming{listener, POLLIN, 0};
-            if (::poll(&incoming, 1, 10000) != 1) return;
-            const int fresh = ::accept(listener, nullptr, nullptr);
-            onFresh = readRequest(fresh);
-            answer(fresh);
-            ::close(fresh);
+            const int kept = ::accept(listener, nullptr, nullptr);
+            readRequest(kept);
+            answer(kept);
+            if (c.ending == Ending::Unread) {
+                pollfd next{kept, POLLIN, 0};
+                ::poll(&next, 1, 10000);
+            } else {
+                received.push_back(readRequest(kept));
+                if (c.ending == Ending::HeadOnly) {
+                    const std::string head =
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n";
+                    ::send(kept, head.data(), head.size(), MSG_NOSIGNAL);
+                }
+            }
+            ::close(kept);
+            answerNewConnections(listener, stop[0], received);
         });
         Client client(port);
+        const auto held = std::chrono::steady_clock::now();
+        client.clock = [held] { return held; };
         EXPECT_EQ(client.get("strido/first").code(), 0) << c.what;
-        const Answer second = c.body.empty() ? client.get("strido/second") : client.postRaw("strido/second", c.body);
+        const Answer second = c.kind == "GET"    ? client.get("strido/second")
+                              : c.kind == "POST" ? client.postRaw("strido/second", c.body)
+                                                 : client.upload("strido/second", c.body);
+        EXPECT_EQ(::write(stop[1], "x", 1), 1);
         server.join();
         ::close(listener);
-        EXPECT_EQ(second.code(), 0) << c.what;
-        EXPECT_EQ(onFresh.substr(0, onFresh.find(' ', onFresh.find(' ') + 1)),
-                  std::string(c.body.empty() ? "GET" : "POST") + " /stridoApp/strido/second")
-            << c.what;
-        if (!c.body.empty()) {
-            EXPECT_EQ(onFresh.size() - onFresh.find("\r\n\r\n") - 4, c.body.size()) << c.what;
+        ::close(stop[0]);
+        ::close(stop[1]);
+        EXPECT_EQ(received.size(), c.received) << c.what;
+        for (const auto& r : received) {
+            EXPECT_EQ(requestLine(r), (c.kind == "GET" ? "GET" : "POST") + std::string(" /stridoApp/strido/second"))
+                << c.what;
+            EXPECT_TRUE(whole(r)) << c.what;
+        }
+        EXPECT_EQ(second.status, c.answered ? 200 : 0) << c.what;
+        if (c.answered) {
+            EXPECT_EQ(second.code(), 0) << c.what;
+        }
+    }
+}
+
+// The stand-in closes a connection idle for its keep-alive second; a call
+// sent on it just as it does breaks, and a POST then fails. The client sends
+// nothing on a connection idle for longer than Client::kLongestIdle: it
+// closes it and opens a new one.
+TEST(StandinClientTest, AConnectionIdleForLongerThanTheClientKeepsOneIsClosedAndNotUsedAgain) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        milliseconds idle;
+        bool onNew;
+    } cases[] = {
+        {"idle for as long as the client keeps one", Client::kLongestIdle, false},
+        {"idle a moment longer", Client::kLongestIdle + milliseconds(1), true},
+    };
+    for (const auto& c : cases) {
+        int port = 0;
+        const int listener = testenv::listenOnLoopback(&port);
+        ASSERT_GE(listener, 0);
+        std::string onKept, onNew;
+        bool keptClosed = false;
+        std::thread server([&] {
+            const int kept = ::accept(listener, nullptr, nullptr);
+            readRequest(kept);
+            answer(kept);
+            // The next call comes on the kept connection, or the client ends
+            // it and the call comes on a new one.
+            pollfd next[2] = {{kept, POLLIN, 0}, {listener, POLLIN, 0}};
+            ::poll(next, 2, 10000);
+            char peek = 0;
+            if ((next[0].revents & POLLIN) != 0 && ::recv(kept, &peek, 1, MSG_PEEK) > 0) {
+                onKept = readRequest(kept);
+                answer(kept);
+            } else {
+                const int fresh = ::accept(listener, nullptr, nullptr);
+                onNew = readRequest(fresh);
+                answer(fresh);
+                ::close(fresh);
+                pollfd end{kept, POLLIN, 0};
+                keptClosed = ::poll(&end, 1, 10000) == 1 && ::recv(kept, &peek, 1, 0) == 0;
+            }
+            ::close(kept);
+        });
+        Client client(port);
+        auto now = std::chrono::steady_clock::now();
+        client.clock = [&now] { return now; };
+        EXPECT_EQ(client.get("strido/first").code(), 0) << c.what;
+        now += c.idle;
+        EXPECT_EQ(client.get("strido/second").code(), 0) << c.what;
+        server.join();
+        ::close(listener);
+        EXPECT_EQ(requestLine(c.onNew ? onNew : onKept), "GET /stridoApp/strido/second") << c.what;
+        if (c.onNew) {
+            EXPECT_TRUE(keptClosed) << c.what;
         }
     }
 }
