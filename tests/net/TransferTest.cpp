@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -123,10 +124,10 @@ TEST_F(TransferTest, ARequestTimesOutWhenThePhonesClockPassesItsTimeOut) {
 
 // A transfer taken back right after it was sent, before the network thread
 // has picked it up (its client goes away, or its time-out falls due at once
-// on the phone's clock), never runs: the server hears nothing of it, nothing
-// is left on the network that the client frees or reuses, and later
-// requests, on handles that may sit at the same address, go out and are
-// answered.
+// on the phone's clock), never runs: the network thread takes up none of
+// them once it may, only the request sent after them (which goes out and is
+// answered, on a handle that may sit at the same address as one taken back),
+// and the server hears nothing of them.
 TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
     testsupport::ScriptedServer server;
     server.setDefault(Reply::raw("ok", "text/plain"));
@@ -140,6 +141,7 @@ TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
         {"a time-out right after sending", true, URLError::TimedOut},
     };
     for (const auto& c : cases) {
+        const std::uint64_t takenUp = HttpClient::transfersTakenUpForTests();
         HttpClient::holdNetworkThreadForTests(true);
         for (int round = 0; round < 200; ++round) {
             std::optional<Response> answer;
@@ -158,6 +160,7 @@ TEST_F(TransferTest, ATransferTakenBackBeforeTheNetworkThreadSawItNeverRuns) {
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 10)) << c.name;
         EXPECT_FALSE(answer->failed()) << c.name << ": " << answer->errorDescription;
         EXPECT_EQ(answer->body, "ok") << c.name;
+        EXPECT_EQ(HttpClient::transfersTakenUpForTests() - takenUp, 1u) << c.name;
         EXPECT_EQ(server.requestsTo("/never").size(), 0u) << c.name;
     }
 }
@@ -281,43 +284,54 @@ TEST_F(TransferTest, TheFailureWatcherHearsOfAHeldAnswersFailureWhenItFallsDue) 
 // On the real clock a busy main loop may reach a request's time-out before
 // it has taken in the answer that came long before: the answer wins, and so
 // does one held for the clock (answerNextLate) that was due before the
-// time-out, as the network stands; one due after it is a time-out.
+// time-out, as the network stands; one due after it is a time-out. So it is
+// whichever the loop does first once the time-out is due: run the time-out's
+// task, or take the finished transfer in (a wait of its own), which puts the
+// held answer's due task behind the time-out's.
 TEST_F(TransferTest, OnTheRealClockAnAnswerThatCameInTimeIsNotTakenForATimeOut) {
-    platform::RunLoop::main().useRealClock();
+    auto& loop = platform::RunLoop::main();
+    loop.useRealClock();
     testsupport::ScriptedServer server;
     server.setDefault(Reply::raw("quick", "text/plain"));
+    const double timeout = 2;  // room for a loaded machine to answer over the loopback
     struct Case {
         const char* name;
-        double lateBy;  // answerNextLate's seconds; 0: on time
+        bool takenInFirst;  // else the time-out's task runs first
+        double lateBy;      // answerNextLate's seconds; 0: on time
         URLError error;
         const char* body;
     };
     const Case cases[] = {
-        {"on time", 0, URLError::None, "quick"},
-        {"held, due before the time-out", 0.5, URLError::None, "quick"},
-        {"held, due after the time-out", 3, URLError::TimedOut, ""},
+        {"on time, time-out's task first", false, 0, URLError::None, "quick"},
+        {"on time, taken in first", true, 0, URLError::None, "quick"},
+        {"held, due before the time-out, time-out's task first", false, 0.05, URLError::None, "quick"},
+        {"held, due before the time-out, taken in first", true, 0.05, URLError::None, "quick"},
+        {"held, due after the time-out, time-out's task first", false, 5, URLError::TimedOut, ""},
+        {"held, due after the time-out, taken in first", true, 5, URLError::TimedOut, ""},
     };
     for (const auto& c : cases) {
         HttpClient client;
         std::optional<Response> answer;
-        const std::size_t asked = server.requestCount();
         if (c.lateBy > 0) HttpClient::answerNextLate("/quick", c.lateBy);
-        const auto sent = std::chrono::steady_clock::now();
-        client.send(get(server.baseURL("/quick"), 2), [&](const Response& r) { answer = r; });
-        // Main-loop work that lasts past the time-out; the answer comes meanwhile.
-        bool arrived = false;
-        platform::RunLoop::main().post([&] {
-            while (server.requestCount() == asked && std::chrono::steady_clock::now() < sent + std::chrono::seconds(20))
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            arrived = server.requestCount() > asked;
-            const auto at = std::chrono::steady_clock::now();
-            std::this_thread::sleep_until(std::max(sent + std::chrono::milliseconds(2500), at + std::chrono::seconds(1)));
+        client.send(get(server.baseURL("/quick"), timeout), [&](const Response& r) { answer = r; });
+        const double timeOutDue = loop.now() + timeout;  // the time-out's task is due by then
+        // Main-loop work that lasts until the time-out is due and the answer
+        // is in; it may take the answer in itself, as a wait of its own would.
+        bool ready = false, takenIn = false;
+        loop.post([&] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const auto isReady = [&] { return loop.now() >= timeOutDue && HttpClient::finishedTransferWaitsForTests(); };
+            while (!isReady() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ready = isReady();
+            if (ready && c.takenInFirst) takenIn = HttpClient::takeInFinishedForTests();
         });
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 30)) << c.name;
-        ASSERT_TRUE(arrived) << c.name << ": the request never reached the server";
+        ASSERT_TRUE(loop.runUntil([&] { return answer.has_value(); }, 30)) << c.name;
+        ASSERT_TRUE(ready) << c.name << ": the answer never came in";
+        EXPECT_EQ(takenIn, c.takenInFirst) << c.name;
         EXPECT_EQ(answer->error, c.error) << c.name << ": " << answer->errorDescription;
         EXPECT_EQ(answer->body, c.body) << c.name;
-        EXPECT_EQ(platform::RunLoop::main().nextTaskDelay(), std::numeric_limits<double>::infinity()) << c.name;
+        EXPECT_EQ(loop.nextTaskDelay(), std::numeric_limits<double>::infinity()) << c.name;
     }
 }
 

@@ -190,6 +190,13 @@ public:
         }
         curl_multi_wakeup(multi_);
     }
+    // Tests: the additions taken up so far.
+    std::uint64_t takenUpForTests() const { return takenUp_.load(std::memory_order_acquire); }
+    // Tests: whether a finished transfer waits to be taken in.
+    bool hasFinishedForTests() {
+        std::lock_guard<std::mutex> lock(mu_);
+        return !finished_.empty();
+    }
 
     void waitIdle(double seconds) override {
         {
@@ -239,6 +246,7 @@ private:
     bool woken_ = false;
     bool held_ = false;  // holdForTests: additions wait
     bool stopping_ = false, stopped_ = false;
+    std::atomic<std::uint64_t> takenUp_{0};  // additions the network thread took up (tests)
 
     std::unordered_map<CURL*, std::shared_ptr<HttpClient::Core>> transfers_;  // main thread only
 };
@@ -328,14 +336,17 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         if (!job) return;
         job->deadline = 0;
         // On the real clock an answer that came in time may still wait for
-        // the main loop to take it in (it was busy): it is the answer. One to
-        // be held that was due before the time-out reaches the caller now.
-        if (job == active && !RunLoop::main().isVirtual() && NetworkLoop::shared().takeFinished(easy)) {
-            if (!isHeld(job)) return;
-            if (job->lateBy < timeoutOf(job->request)) {
-                deliverHeld(job);
-                return;
-            }
+        // the main loop to take it in (it was busy): it is the answer.
+        if (job == active && !RunLoop::main().isVirtual() && NetworkLoop::shared().takeFinished(easy) &&
+            !isHeld(job))
+            return;
+        // One held for the clock that was due before the time-out is the
+        // answer too, and reaches the caller now: taken in just now, or by a
+        // busy loop that took it in past the time-out and so put its due task
+        // behind this one.
+        if (isHeld(job) && dueBeforeTimeOut(*job)) {
+            deliverHeld(job);
+            return;
         }
         auto response = Response::failure(URLError::TimedOut, "the request ran past its time-out", job->request.url);
         if (job == active) {
@@ -348,6 +359,10 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             finish(job, std::move(response));
         }
     }
+
+    // A held answer due before its request's time-out is the answer; one due
+    // at or after it is a time-out.
+    static bool dueBeforeTimeOut(const Job& job) { return job.lateBy < timeoutOf(job.request); }
 
     bool isHeld(const std::shared_ptr<Job>& job) const {
         return std::find(held.begin(), held.end(), job) != held.end();
@@ -655,7 +670,9 @@ void NetworkLoop::run() {
         std::uint64_t removals = 0;
         for (const Change& change : changes) {
             if (change.add) {
-                if (!stopping && running.insert(change.easy).second) curl_multi_add_handle(multi_, change.easy);
+                if (stopping) continue;
+                takenUp_.fetch_add(1, std::memory_order_release);
+                if (running.insert(change.easy).second) curl_multi_add_handle(multi_, change.easy);
             } else {
                 ++removals;
                 if (running.erase(change.easy)) curl_multi_remove_handle(multi_, change.easy);
@@ -713,6 +730,12 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::holdNetworkThreadForTests(bool held) { NetworkLoop::shared().holdForTests(held); }
+
+std::uint64_t HttpClient::transfersTakenUpForTests() { return NetworkLoop::shared().takenUpForTests(); }
+
+bool HttpClient::finishedTransferWaitsForTests() { return NetworkLoop::shared().hasFinishedForTests(); }
+
+bool HttpClient::takeInFinishedForTests() { return NetworkLoop::shared().takeFinished(); }
 
 void HttpClient::setRealTimeAllowance(double seconds) {
     gRealTimeAllowance.store(std::isfinite(seconds) && seconds > 0 ? seconds : 0, std::memory_order_relaxed);

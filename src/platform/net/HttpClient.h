@@ -32,6 +32,7 @@
 //   client.send(std::move(r), [](const platform::net::Response& answer) { ... });
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,15 @@ public:
     // it already moves goes on), so that a transfer taken back meanwhile is
     // one it never saw. Main thread.
     static void holdNetworkThreadForTests(bool held);
+    // Tests: how many transfers the network thread has taken up so far to
+    // put on the network. Any thread.
+    static std::uint64_t transfersTakenUpForTests();
+    // Tests: whether a transfer has finished on the network and waits for the
+    // main loop to take it in. Main thread.
+    static bool finishedTransferWaitsForTests();
+    // Tests: takes in the finished transfers now, as the main loop does when
+    // it waits, whatever is due (true when there was one). Main thread.
+    static bool takeInFinishedForTests();
 
     // While the main loop's clock is virtual, libcurl gives a transfer at
     // least this many real seconds (0 at first): a phone whose clock stands
