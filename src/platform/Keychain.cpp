@@ -43,14 +43,11 @@ struct Lost {
     bool has(const std::string& group, const std::string& identifier) const {
         return whole || groups.count(group) || items.count({group, identifier});
     }
-    // The item is written or deleted: it, its group and the whole file are
-    // settled. True when that changed anything.
-    bool settle(const std::string& group, const std::string& identifier) {
-        const bool changed = has(group, identifier);
+    // The item is written or deleted: it, its group and the whole file are settled.
+    void settle(const std::string& group, const std::string& identifier) {
         whole = false;
         groups.erase(group);
         items.erase({group, identifier});
-        return changed;
     }
 };
 
