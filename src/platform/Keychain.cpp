@@ -51,22 +51,18 @@ struct Lost {
     }
 };
 
-const nlohmann::json& emptyObject() {
-    static const nlohmann::json none = nlohmann::json::object();
-    return none;
-}
-
 // Takes the record of what was lost out of the file's object into `lost`.
 // False when what stands under its name is not such a record: it is dropped
 // like an item of the wrong kind, and the whole file counts as lost.
 bool takeLost(nlohmann::json& groups, Lost& lost) {
     auto it = groups.find(kLostKey);
     if (it == groups.end()) return true;
-    const nlohmann::json record = std::move(*it);
+    nlohmann::json record = std::move(*it);
     groups.erase(it);
     Lost found;
     bool sound = record.is_object();
-    for (const auto& [key, value] : sound ? record.items() : emptyObject().items()) {
+    if (!sound) record = nlohmann::json::object();  // nothing in it can be read
+    for (const auto& [key, value] : record.items()) {
         if (key == "whole" && value.is_boolean()) {
             found.whole = value.get<bool>();
         } else if (key == "groups" && value.is_array()) {
@@ -198,7 +194,7 @@ Items loadItems() {
     takeUpInterruptedMend();
     // A file spoiled as a whole is kept aside, and a keychain that says every
     // item may have been lost takes its place in the same rename.
-    const std::string replacement = spoiledReplacement();
+    static const std::string replacement = spoiledReplacement();
     auto read = files::readStoreFile(itemsPath(), Keychain::kMaxFileBytes, kWhat, true, replacement);
     switch (read.kind) {
         case files::StoreRead::Kind::Missing:
