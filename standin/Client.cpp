@@ -1,5 +1,7 @@
 #include "Client.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "Crypto.h"
@@ -37,26 +39,36 @@ void Client::setTimeouts(int connectSeconds, int readSeconds) {
     readSeconds_ = readSeconds;
 }
 
+void Client::setSendBufferBytes(int bytes) {
+    if (bytes <= 0) {
+        http_.set_socket_options(nullptr);
+        return;
+    }
+    http_.set_socket_options([bytes](socket_t sock) {
+        ::setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    });
+}
+
 // A call goes again, once, on a fresh connection when it broke on a
 // connection the client had reused, before any answer (in less than the time
 // allowed for one; a time-out is no broken connection), and the server cannot
 // have run it: it could not be written whole (cpp-httplib's Error::Write:
-// the server never got all of it), or it is a GET, which may be run twice.
-// A POST written whole may have been run even though its answer never came
-// or came cut off, so it is not sent again. A connection idle for longer
-// than kLongestIdle is closed first, so that a call does not go out just as
-// the server ends it. Each attempt is signed afresh.
+// the server never got all of it). A call written whole may have been run
+// even though its answer never came or came cut off, so it is not sent
+// again, whatever its method: the stand-in runs calls by GET as well, and
+// one of them sends a text message. A connection idle for longer than
+// kLongestIdle is closed first, so that a call does not go out just as the
+// server ends it. Each attempt is signed afresh.
 template <class Send>
-Answer Client::send(bool idempotent, Send once) {
+Answer Client::send(Send once) {
     if (http_.is_socket_open() != 0 && clock() - lastExchange_ > kLongestIdle) http_.stop();
     const bool reused = http_.is_socket_open() != 0;
     const auto started = clock();
     httplib::Result r = once();
     lastExchange_ = clock();
     const bool unwritten = !r && r.error() == httplib::Error::Write;
-    const bool unread = !r && r.error() == httplib::Error::Read;
     const bool broke = lastExchange_ - started < std::chrono::seconds(readSeconds_);  // not a time-out
-    if (reused && broke && (unwritten || (idempotent && unread))) {
+    if (reused && broke && unwritten) {
         r = once();
         lastExchange_ = clock();
     }
@@ -79,20 +91,20 @@ Answer Client::get(const std::string& path, const std::map<std::string, std::str
         target += sep + k + "=" + httplib::detail::encode_query_param(v);
         sep = '&';
     }
-    return send(true, [&] { return http_.Get(target.c_str(), headers(base(path))); });
+    return send([&] { return http_.Get(target.c_str(), headers(base(path))); });
 }
 
 Answer Client::post(const std::string& path, const nlohmann::json& body) { return postRaw(path, body.dump()); }
 
 Answer Client::postRaw(const std::string& path, const std::string& body) {
-    return send(false, [&] {
+    return send([&] {
         return http_.Post(base(path).c_str(), headers(base(path)), body, "application/json; charset=utf-8");
     });
 }
 
 Answer Client::upload(const std::string& path, const std::string& jpeg) {
     httplib::MultipartFormDataItems items = {{"uploadFile", jpeg, "myHeadUrl.jpg", "image/jpeg"}};
-    return send(false, [&] { return http_.Post(base(path).c_str(), headers(base(path)), items); });
+    return send([&] { return http_.Post(base(path).c_str(), headers(base(path)), items); });
 }
 
 nlohmann::json Client::stepRecord(const std::string& phone, long steps, const std::string& date,

@@ -5,10 +5,11 @@
 // an idle one (keepAliveSeconds, 1 s at least), so that a call does not go
 // out on a connection the server is closing. A call on a kept connection that
 // breaks goes again, once, on a fresh connection only where the server cannot
-// have run it: a GET, or a call the client could not write whole. A POST or
-// an upload written whole whose answer fails or comes cut off is not sent
-// again (the server may have run it); it fails with status 0. For tests, the
-// load tool and scripts.
+// have run it: the client could not write it whole. A call written whole
+// whose answer fails or comes cut off is not sent again, whatever its method
+// (the stand-in runs calls by GET too, a text message among them): the
+// server may have run it, and it fails with status 0. For tests, the load
+// tool and scripts.
 
 #include <chrono>
 #include <functional>
@@ -35,6 +36,9 @@ public:
 
     // Time-outs of the underlying connection.
     void setTimeouts(int connectSeconds, int readSeconds);
+    // The size of the send buffer of the connections opened from now on
+    // (0: the system's own, which grows as it needs).
+    void setSendBufferBytes(int bytes);
 
     // GET with query parameters, or POST with a JSON body, to a call named by
     // its relative path ("user/api/login", "strido/sport/rank"); the ticket is
@@ -67,10 +71,9 @@ public:
 private:
     httplib::Headers headers(const std::string& target);
     Answer read(const httplib::Result& r);
-    // Sends a call (once() sends it afresh, signed anew); an idempotent one
-    // may go again after a read error too.
+    // Sends a call (once() sends it afresh, signed anew).
     template <class Send>
-    Answer send(bool idempotent, Send once);
+    Answer send(Send once);
     int readSeconds_ = 10;
     std::chrono::steady_clock::time_point lastExchange_;  // when the last call on the connection ended
     httplib::Client http_;

@@ -215,33 +215,28 @@ void answerNewConnections(int listener, int stop, std::vector<std::string>& rece
     }
 }
 
-// The n-th figure (from 0) of a file of figures, such as a sysctl.
-size_t figure(const char* file, int n) {
-    std::ifstream in(file);
-    size_t value = 0;
-    for (int i = 0; i <= n; ++i) in >> value;
-    return value;
-}
+// The buffers of the connections of a large call: small, and set, so that
+// the kernel holds no more of a call the server does not read than a few
+// times their size, and the call is quick to send again on a slow machine.
+constexpr int kSmallBufferBytes = 16 << 10;
 
-// More bytes than the kernel holds of a request that the server does not
-// read: the client's send buffer at its largest (tcp_wmem's last figure),
-// the server's receive buffer as it starts (tcp_rmem's middle one; it grows
-// only as it is read), and a megabyte. Writing them waits on the server
-// until it reads or closes the connection.
-size_t moreThanAnUnreadConnectionHolds() {
-    return figure("/proc/sys/net/ipv4/tcp_wmem", 2) + figure("/proc/sys/net/ipv4/tcp_rmem", 1) + (1 << 20);
+int receiveBufferOf(int fd) {
+    int bytes = 0;
+    socklen_t length = sizeof bytes;
+    ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, &length);
+    return bytes;
 }
 
 }  // namespace
 
 // A call on a kept-alive connection that breaks under it goes again, once,
-// on a fresh connection, only where the server cannot have run it: a GET, or
-// a call the client could not write whole (the server closed the connection
-// unread as the call arrived, as it does one idle for its keep-alive time).
-// A POST written whole may have been run once its answer fails to come, or
-// comes cut off: it is not sent again, and the caller learns of the failure.
-// What counts is what reached the server. The client's clock is held, so
-// that the connection is kept however long the calls take.
+// on a fresh connection, only where the server cannot have run it: the
+// client could not write it whole (the server closed the connection unread
+// as the call arrived, as it does one idle for its keep-alive time). A call
+// written whole may have been run once its answer fails to come, or comes cut
+// off, whatever its method: it is not sent again, and the caller learns of
+// the failure. What counts is what reached the server. The client's clock is
+// held, so that the connection is kept however long the calls take.
 TEST(StandinClientTest, ACallOnAKeptConnectionThatBreaksGoesAgainOnlyWhereTheServerCannotHaveRunIt) {
     // What the server does with the second call, on the kept connection.
     enum class Ending {
@@ -252,25 +247,33 @@ TEST(StandinClientTest, ACallOnAKeptConnectionThatBreaksGoesAgainOnlyWhereTheSer
     struct Case {
         const char* what;
         std::string kind;  // GET, POST or upload (a POST of a form)
-        std::string body;
+        std::string body;  // "large": more than the connection's buffers hold
         Ending ending;
         size_t received;  // times the call reached the server whole
         bool answered;
     };
-    const std::string large = "{\"content\":\"" + std::string(moreThanAnUnreadConnectionHolds(), 'x') + "\"}";
     const Case cases[] = {
-        {"a GET closed unread", "GET", "", Ending::Unread, 1, true},
-        {"a GET left unanswered", "GET", "", Ending::Unanswered, 2, true},
-        {"a GET whose answer is cut off", "GET", "", Ending::HeadOnly, 2, true},
+        {"a GET written whole and closed unread", "GET", "", Ending::Unread, 0, false},
+        {"a GET left unanswered", "GET", "", Ending::Unanswered, 1, false},
+        {"a GET whose answer is cut off", "GET", "", Ending::HeadOnly, 1, false},
         {"a POST left unanswered", "POST", "{\"amount\":\"1.00\"}", Ending::Unanswered, 1, false},
         {"a POST whose answer is cut off", "POST", "{\"amount\":\"1.00\"}", Ending::HeadOnly, 1, false},
         {"an upload left unanswered", "upload", "jpeg", Ending::Unanswered, 1, false},
-        {"a large POST closed unread as it arrives", "POST", large, Ending::Unread, 1, true},
+        {"a large POST closed unread as it arrives", "POST", "large", Ending::Unread, 1, true},
     };
     for (const auto& c : cases) {
         int port = 0;
         const int listener = testenv::listenOnLoopback(&port);
         ASSERT_GE(listener, 0);
+        // The connections it accepts take the listener's receive buffer.
+        ASSERT_EQ(::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &kSmallBufferBytes, sizeof kSmallBufferBytes), 0);
+        // A large call is more than both buffers hold (the system doubles
+        // the size set, for its own keeping) many times over: writing it
+        // waits on the server until it reads or closes the connection.
+        const std::string body =
+            c.body == "large"
+                ? "{\"content\":\"" + std::string(8 * (receiveBufferOf(listener) + 2 * kSmallBufferBytes), 'x') + "\"}"
+                : c.body;
         int stop[2];
         ASSERT_EQ(::pipe(stop), 0);
         std::vector<std::string> received;
@@ -293,12 +296,13 @@ TEST(StandinClientTest, ACallOnAKeptConnectionThatBreaksGoesAgainOnlyWhereTheSer
             answerNewConnections(listener, stop[0], received);
         });
         Client client(port);
+        client.setSendBufferBytes(kSmallBufferBytes);
         const auto held = std::chrono::steady_clock::now();
         client.clock = [held] { return held; };
         EXPECT_EQ(client.get("strido/first").code(), 0) << c.what;
         const Answer second = c.kind == "GET"    ? client.get("strido/second")
-                              : c.kind == "POST" ? client.postRaw("strido/second", c.body)
-                                                 : client.upload("strido/second", c.body);
+                              : c.kind == "POST" ? client.postRaw("strido/second", body)
+                                                 : client.upload("strido/second", body);
         EXPECT_EQ(::write(stop[1], "x", 1), 1);
         server.join();
         ::close(listener);
