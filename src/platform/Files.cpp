@@ -15,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "RunLoop.h"
@@ -81,7 +82,7 @@ bool syncFolderOf(const std::string& path) {
     return synced;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -108,41 +109,111 @@ std::vector<std::filesystem::path> filesBeside(const std::string& path, const st
     return found;
 }
 
-// The first read of a store's file in this process, and the first save of
-// any file, clear what a death in the middle of an earlier save left beside
-// it.
-void clearLeftoversOnce(const std::string& path) {
-    static std::mutex mu;
-    static std::set<std::string> cleared;
-    {
-        std::lock_guard<std::mutex> lock(mu);
-        if (!cleared.insert(path).second) return;
+// True the first time a path is given to it in this process.
+class FirstTime {
+public:
+    bool operator()(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mu_);
+        return seen_.insert(path).second;
     }
-    removeLeftoverTemporaries(path);
+
+private:
+    std::mutex mu_;
+    std::set<std::string> seen_;
+};
+
+// The first read of a path in this process, and its first save, clear what a
+// death in the middle of an earlier save left beside it.
+void clearLeftoversOnce(const std::string& path) {
+    static FirstTime first;
+    if (first(path)) removeLeftoverTemporaries(path);
+}
+
+// A file written through a temporary one beside `path`: `fill` writes the
+// bytes, which are synced before the temporary file takes the name `target`
+// (the path itself, or the name of a copy, which must then be free: else
+// false with EEXIST). A death on the way leaves the temporary file to the
+// path's next first read or save. errno tells why it failed.
+template <class Fill>
+bool writeThroughTemporary(const std::string& path, const std::string& target, bool replace, mode_t mode, Fill fill) {
+    clearLeftoversOnce(path);
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const Writing tmp(path + temporarySuffix + std::to_string(getpid()) + "." + std::to_string(rng()));
+    const auto fail = [&tmp] {
+        const int error = errno;
+        ::unlink(tmp.name.c_str());
+        errno = error;
+        return false;
+    };
+    int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    ::fchmod(fd, mode);
+    if (!fill(fd)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return fail();
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return fail();
+    }
+    if (::close(fd) != 0) return fail();
+    struct stat st {};
+    if (!replace && ::lstat(target.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return fail();
+    }
+    if (::rename(tmp.name.c_str(), target.c_str()) != 0) return fail();
+    return syncFolderOf(target);
+}
+
+// Writes the rest of the file open as `from` to `to`.
+bool copyAll(int from, int to) {
+    char buffer[64 << 10];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+    }
+}
+
+// Whether the two regular files hold the same bytes.
+bool sameBytes(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat sa {}, sb {};
+    bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
+                S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+    std::string x(64 << 10, '\0'), y(64 << 10, '\0');
+    while (same) {
+        const ssize_t n = ::read(fa, x.data(), x.size());
+        if (n <= 0) {
+            same = n == 0 && ::read(fb, y.data(), 1) == 0;
+            break;
+        }
+        std::size_t got = 0;
+        while (got < static_cast<std::size_t>(n)) {
+            const ssize_t m = ::read(fb, y.data() + got, static_cast<std::size_t>(n) - got);
+            if (m <= 0) break;
+            got += static_cast<std::size_t>(m);
+        }
+        same = got == static_cast<std::size_t>(n) && std::memcmp(x.data(), y.data(), got) == 0;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 }  // namespace
 
 bool atomicWrite(const std::string& path, const std::string& bytes, mode_t mode) {
-    clearLeftoversOnce(path);
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    const Writing tmp(path + temporarySuffix + std::to_string(getpid()) + "." + std::to_string(rng()));
-    int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    ::fchmod(fd, mode);
-    if (!writeAll(fd, bytes)) {
-        ::close(fd);
-        ::unlink(tmp.name.c_str());
-        return false;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.name.c_str());
-        return false;
-    }
-    if (::rename(tmp.name.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.name.c_str());
-        return false;
-    }
-    return syncFolderOf(path);
+    return writeThroughTemporary(path, path, /*replace*/ true, mode, [&bytes](int fd) { return writeAll(fd, bytes); });
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -215,25 +286,46 @@ namespace {
 // A copy set aside with a tag: "<path>.<tag>-<stamp>.<sequence>".
 struct Copy {
     std::filesystem::path path;
-    unsigned long long sequence = 0;  // 0: named before copies had one
+    // The sequence's digits without leading zeros; "" when the name has none
+    // (named before copies had one).
+    std::string sequence;
     struct stat st {};
 };
 
-// The sequence at the end of a copy's name, after its stamp; 0 when there is none.
-unsigned long long sequenceOf(const std::string& name, std::size_t prefixLength) {
+// The sequence at the end of a copy's name, after its stamp. Kept as its
+// digits, however many, so that no number in a name lying beside can
+// overflow and put the store's own copies out of order.
+std::string sequenceOf(const std::string& name, std::size_t prefixLength) {
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot < prefixLength || dot + 1 == name.size() || name.size() - dot > 19) return 0;
-    unsigned long long n = 0;
-    for (std::size_t i = dot + 1; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        n = n * 10 + static_cast<unsigned>(name[i] - '0');
+    if (dot == std::string::npos || dot < prefixLength) return "";
+    std::string digits = name.substr(dot + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return "";
+    digits.erase(0, digits.find_first_not_of('0'));
+    return digits;
+}
+
+// Whether sequence a comes after b ("" before any).
+bool after(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+// The sequence one past the given one.
+std::string nextSequence(std::string sequence) {
+    for (auto i = sequence.size(); i-- > 0;) {
+        if (sequence[i] != '9') {
+            ++sequence[i];
+            return sequence;
+        }
+        sequence[i] = '0';
     }
-    return n;
+    return "1" + sequence;
 }
 
 std::string asidePrefix(const std::string& tag) { return "." + tag + "-"; }
 
-// The regular files set aside from the path with the tag.
+// The regular files set aside from the path with the tag, the one set aside
+// last first: by sequence; copies named without one by their change time (a
+// rename or a link changes it), then by name.
 std::vector<Copy> copiesAside(const std::string& path, const std::string& tag) {
     const std::size_t prefixLength = std::filesystem::path(path).filename().string().size() + asidePrefix(tag).size();
     std::vector<Copy> copies;
@@ -244,16 +336,28 @@ std::vector<Copy> copiesAside(const std::string& path, const std::string& tag) {
         copy.path = std::move(found);
         copies.push_back(std::move(copy));
     }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        if (a.sequence != b.sequence) return after(a.sequence, b.sequence);
+        const auto &x = a.st.st_ctim, &y = b.st.st_ctim;
+        if (x.tv_sec != y.tv_sec) return x.tv_sec > y.tv_sec;
+        if (x.tv_nsec != y.tv_nsec) return x.tv_nsec > y.tv_nsec;
+        return a.path > b.path;
+    });
     return copies;
 }
 
 // The copy set aside with the tag that is this very file (a second link to
-// it), if there is one.
-std::optional<std::string> sameFileAside(const std::string& path, const std::string& tag) {
+// it), or, with `orItsBytes`, the copy set aside last when it holds the
+// file's bytes (a copy of them, where the file system makes no second link),
+// if there is one: what a step cut short left.
+std::optional<std::string> alreadyAside(const std::string& path, const std::string& tag, bool orItsBytes) {
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0) return std::nullopt;
-    for (const auto& copy : copiesAside(path, tag))
+    const auto copies = copiesAside(path, tag);
+    for (const auto& copy : copies)
         if (copy.st.st_ino == file.st_ino && copy.st.st_dev == file.st_dev) return copy.path.string();
+    if (orItsBytes && !copies.empty() && sameBytes(path, copies.front().path.string()))
+        return copies.front().path.string();
     return std::nullopt;
 }
 
@@ -261,23 +365,46 @@ std::optional<std::string> sameFileAside(const std::string& path, const std::str
 // fails with EEXIST when the name it is given is taken. A file already set
 // aside under the tag is not placed again: `already` is told its copy.
 template <class Place, class Already>
-std::optional<std::string> aside(const std::string& path, const std::string& tag, Place place, Already already) {
-    if (auto copy = sameFileAside(path, tag)) return already(*copy);
-    unsigned long long sequence = 0;
-    for (const auto& copy : copiesAside(path, tag)) sequence = std::max(sequence, copy.sequence);
+std::optional<std::string> aside(const std::string& path, const std::string& tag, bool orItsBytes, Place place,
+                                 Already already) {
+    if (auto copy = alreadyAside(path, tag, orItsBytes)) return already(*copy);
+    const auto copies = copiesAside(path, tag);
+    std::string sequence = copies.empty() ? "" : copies.front().sequence;
     const std::string base = path + asidePrefix(tag) + utcStamp(RunLoop::main().wallTime()) + ".";
     for (int tries = 0; tries < 1000; ++tries) {
-        const std::string target = base + std::to_string(++sequence);
+        sequence = nextSequence(sequence);
+        const std::string target = base + sequence;
         if (place(target)) return target;
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
 }
+
+// A copy of the file's bytes under the name `target`, written and synced
+// under a save's temporary name first, so that a copy under its own name is
+// always whole.
+bool copyTo(const std::string& path, const std::string& target) {
+    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from < 0) return false;
+    struct stat st {};
+    bool copied = false;
+    if (::fstat(from, &st) != 0) {
+    } else if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+    } else {
+        copied = writeThroughTemporary(path, target, /*replace*/ false, 0600,
+                                       [from](int to) { return copyAll(from, to); });
+    }
+    const int error = errno;
+    ::close(from);
+    errno = error;
+    return copied;
+}
 }  // namespace
 
 std::optional<std::string> moveAside(const std::string& path, const std::string& tag) {
     return aside(
-        path, tag,
+        path, tag, /*orItsBytes*/ false,
         [&path](const std::string& target) {
             struct stat st {};
             if (::lstat(target.c_str(), &st) == 0) {
@@ -293,43 +420,42 @@ std::optional<std::string> moveAside(const std::string& path, const std::string&
 }
 
 std::optional<std::string> linkAside(const std::string& path, const std::string& tag) {
-    auto linked = aside(
-        path, tag, [&path](const std::string& target) { return ::link(path.c_str(), target.c_str()) == 0; },
+    auto kept = aside(
+        path, tag, /*orItsBytes*/ true,
+        [&path](const std::string& target) {
+            if (::link(path.c_str(), target.c_str()) == 0) {
+                if (syncFolderOf(target)) return true;
+                const int error = errno;
+                ::unlink(target.c_str());
+                errno = error;
+                return false;
+            }
+            // Where no second link can be made (a file system without
+            // them, or a file at its most links), a copy of the bytes.
+            return errno != EEXIST && copyTo(path, target);
+        },
         [](const std::string& copy) -> std::optional<std::string> { return copy; });
-    if (linked && !syncFolderOf(*linked)) {
-        ::unlink(linked->c_str());
-        return std::nullopt;
-    }
-    return linked;
+    return kept;
 }
 
 std::optional<std::string> keepAsideAndReplace(const std::string& path, const std::string& tag,
                                                const std::string& bytes, mode_t mode) {
+    struct stat before {};
+    const bool found = ::stat(path.c_str(), &before) == 0;
     const auto copy = linkAside(path, tag);
     if (!copy) return std::nullopt;
     if (atomicWrite(path, bytes, mode)) return copy;
     const int error = errno;
-    // The copy goes only while the file it copies is still in place.
-    struct stat original {}, kept {};
-    if (::stat(path.c_str(), &original) == 0 && ::stat(copy->c_str(), &kept) == 0 &&
-        original.st_ino == kept.st_ino && original.st_dev == kept.st_dev)
+    // The copy made for it goes only while the file it copies is still in place.
+    struct stat now {};
+    if (found && ::stat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino && now.st_dev == before.st_dev)
         ::unlink(copy->c_str());
     errno = error;
     return std::nullopt;
 }
 
 void keepNewestAside(const std::string& path, const std::string& tag, std::size_t keep) {
-    auto copies = copiesAside(path, tag);
-    if (copies.size() <= keep) return;
-    // Newest first: by sequence; copies named without one by their change
-    // time (a rename or a link changes it), then by name.
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (a.sequence != b.sequence) return a.sequence > b.sequence;
-        const auto &x = a.st.st_ctim, &y = b.st.st_ctim;
-        if (x.tv_sec != y.tv_sec) return x.tv_sec > y.tv_sec;
-        if (x.tv_nsec != y.tv_nsec) return x.tv_nsec > y.tv_nsec;
-        return a.path > b.path;
-    });
+    const auto copies = copiesAside(path, tag);
     for (std::size_t i = keep; i < copies.size(); ++i) ::unlink(copies[i].path.c_str());
 }
 
@@ -349,6 +475,11 @@ void reportProblem(const std::string& message) {
 
 StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
                         bool reportUnreadable, const std::optional<std::string>& replacement) {
+    // A death between setting a copy aside and removing the oldest left one
+    // too many: the store's first read in a process keeps its last ones.
+    static FirstTime first;
+    if (first(path))
+        for (const char* tag : {kSpoiledTag, kKeptTag}) keepNewestAside(path, tag);
     StoreRead out;
     ReadResult r = readAtMost(path, maxBytes);
     switch (r.status) {
@@ -378,14 +509,13 @@ StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std
 
 bool setAsideSpoiled(const std::string& path, const std::string& what, const std::string& reason,
                      const std::optional<std::string>& replacement) {
-    static const std::string tag = "corrupt";
-    const auto aside = replacement ? keepAsideAndReplace(path, tag, *replacement) : moveAside(path, tag);
+    const auto aside = replacement ? keepAsideAndReplace(path, kSpoiledTag, *replacement) : moveAside(path, kSpoiledTag);
     if (!aside) {
         reportProblem(what + ": " + path + " is " + reason + " and could not be set aside (" + describe(errno) +
                       "); nothing is written over it");
         return false;
     }
-    keepNewestAside(path, tag);
+    keepNewestAside(path, kSpoiledTag);
     reportProblem(what + ": " + path + " is " + reason + "; kept as " + *aside + ", starting afresh");
     return true;
 }

@@ -46,8 +46,14 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes);
 // Copies set aside are named "<path>.<tag>-<UTC time of the phone's
 // clock>.<sequence>": the sequence, one past the highest of the tag's copies
 // there, orders them (a copy's times change with its links, and a freed name
-// may be taken again). Copies named before sequences were (no ".<n>") come
-// first, by their change time.
+// may be taken again). A sequence is read as its digits, however many, so
+// none overflows. Copies named before sequences were (no ".<n>") come first,
+// by their change time.
+//
+// The tags of the stores' copies: a file spoiled, and a file the store could
+// not read when it started and that reads again before it writes.
+inline constexpr const char* kSpoiledTag = "corrupt";
+inline constexpr const char* kKeptTag = "kept";
 //
 // Renames the file aside; the new path, or none when it could not be moved.
 // A file already set aside under the tag (a second link to it left by a step
@@ -55,14 +61,17 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes);
 // is only unlinked.
 std::optional<std::string> moveAside(const std::string& path, const std::string& tag);
 // The same, by a second link to the file, which stays where it is: a copy
-// kept aside without a moment when the path is empty. A file already set
-// aside under the tag keeps the copy it has. None when it could not be made.
+// kept aside without a moment when the path is empty. Where no second link
+// can be made (a file system without them), a copy of the bytes, written and
+// synced under a save's temporary name and then renamed to the copy's. A
+// file already set aside under the tag (a second link to it, or the copy set
+// aside last holding its bytes) keeps the copy it has. None when it could not
+// be made.
 std::optional<std::string> linkAside(const std::string& path, const std::string& tag);
-// Keeps the file aside by a second link (linkAside) and puts `bytes` in its
-// place in one rename (atomicWrite), so that the path holds the one or the
-// other at every moment. The copy's path, or none when the file could not be
-// kept aside or replaced: then it is where it was, and the copy made for it
-// is removed.
+// Keeps the file aside (linkAside) and puts `bytes` in its place in one
+// rename (atomicWrite), so that the path holds the one or the other at every
+// moment. The copy's path, or none when the file could not be kept aside or
+// replaced: then it is where it was, and the copy made for it is removed.
 std::optional<std::string> keepAsideAndReplace(const std::string& path, const std::string& tag,
                                                const std::string& bytes, mode_t mode = 0600);
 // How many copies set aside with one tag a store keeps: its last ones.
@@ -96,15 +105,18 @@ struct StoreRead {
 };
 // Reads a store's file; `what` names the store in reports ("user defaults").
 // The first read of a path in a process removes the temporary files an
-// interrupted save left (removeLeftoverTemporaries).
+// interrupted save left (removeLeftoverTemporaries), and keeps only the
+// kKeptAside copies set aside last of each of the stores' tags (a death
+// after a copy was set aside and before the oldest was removed left one too
+// many).
 // A file over maxBytes counts as spoiled: set aside as setAsideSpoiled does
 // (with the replacement, when there is one) and reported; when it cannot be,
 // Unreadable. An unreadable file is reported unless the store is only
 // checking again on a file it already reported.
 StoreRead readStoreFile(const std::string& path, std::size_t maxBytes, const std::string& what,
                         bool reportUnreadable = true, const std::optional<std::string>& replacement = std::nullopt);
-// A store file whose bytes do not decode: set aside with the tag "corrupt"
-// and reported, the kKeptAside copies set aside last kept. Without a
+// A store file whose bytes do not decode: set aside with kSpoiledTag and
+// reported, the kKeptAside copies set aside last kept. Without a
 // replacement the file is moved aside and the path stays empty until the
 // store writes a fresh one; with one, the file is kept aside by a second link
 // and the replacement takes its place in one rename (keepAsideAndReplace),

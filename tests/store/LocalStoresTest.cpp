@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -106,4 +108,85 @@ TEST_F(StoreTest, UserDefaultsHelpersStoreRemoveAndIgnoreNull) {
     platform::UserDefaults::standard().reload();
     EXPECT_FALSE(U::getDataFromUserDefaultsForKey("flag").has_value());
     EXPECT_EQ(modeOf(platform::UserDefaults::standard().path()), 0600u);
+}
+
+namespace {
+
+// The copies of a store's file set aside with the tag, by their bytes, sorted.
+std::vector<std::string> copiesHolding(const std::string& path, const std::string& tag) {
+    std::vector<std::string> bytes;
+    const auto file = std::filesystem::path(path);
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().starts_with(file.filename().string() + "." + tag + "-"))
+            bytes.push_back(platform::files::readFile(e.path()).value_or("<unreadable>"));
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+struct StoreFile {
+    const char* store;
+    std::function<std::string()> path;
+    std::function<void()> read;  // the store reads its file, as a launch does
+};
+
+const std::vector<StoreFile>& storeFiles() {
+    static const std::vector<StoreFile> files = {
+        {"user record", [] { return VNPublicStorage::newInstance().stateFile(); },
+         [] { VNPublicStorage::newInstance().unArchiverDataWithKey(); }},
+        {"user defaults", [] { return platform::UserDefaults::standard().path(); },
+         [] { platform::UserDefaults::standard().reload(); }},
+        {"keychain", [] { return platform::Sandbox::keychainDir() + "/items.json"; },
+         [] { platform::Keychain::lookupGenericPassword("UUID"); }},
+    };
+    return files;
+}
+
+}  // namespace
+
+// A death after a store set a copy of its file aside and before it removed
+// the oldest left one copy too many: the store's first read in the next
+// launch keeps the three set aside last, of every tag it sets copies aside
+// with.
+TEST_F(StoreTest, AStoresFirstReadKeepsTheThreeCopiesSetAsideLast) {
+    for (const auto& s : storeFiles()) {
+        for (const char* tag : {"corrupt", "kept"}) {
+            SCOPED_TRACE(std::string(s.store) + ", " + tag);
+            platform::Sandbox::setRoot(dataDir + "/" + s.store + "-" + tag);
+            const std::string path = s.path();
+            ASSERT_TRUE(platform::files::ensureDir(std::filesystem::path(path).parent_path()));
+            ASSERT_TRUE(platform::files::atomicWrite(path, "{}"));
+            for (int i = 1; i <= 4; ++i)
+                ASSERT_TRUE(platform::files::atomicWrite(
+                    path + "." + tag + "-20250101T00000" + std::to_string(i) + "Z." + std::to_string(i),
+                    "copy " + std::to_string(i)));
+            s.read();
+            EXPECT_EQ(copiesHolding(path, tag), (std::vector<std::string>{"copy 2", "copy 3", "copy 4"}));
+        }
+    }
+    platform::Sandbox::setRoot(dataDir);
+}
+
+// A file lying beside, named like a copy with a sequence longer than the
+// store's own, does not put them out of order: the copies set aside after it
+// come after it, and the store's newest are kept.
+TEST_F(StoreTest, AFileNamedLikeACopyWithALongSequenceLeavesTheStoresCopiesInOrder) {
+    for (const auto& s : storeFiles()) {
+        for (const std::string& sequence : {"999999999999999999"s, "18446744073709551615"s, std::string(40, '9')}) {
+            SCOPED_TRACE(std::string(s.store) + ", " + std::to_string(sequence.size()) + " digits");
+            platform::Sandbox::setRoot(dataDir + "/" + s.store + "-" + std::to_string(sequence.size()));
+            const std::string path = s.path();
+            ASSERT_TRUE(platform::files::ensureDir(std::filesystem::path(path).parent_path()));
+            ASSERT_TRUE(platform::files::atomicWrite(path + ".corrupt-20250101T000000Z." + sequence, "lying beside"));
+            std::vector<std::string> spoiled;
+            for (int i = 0; i < 3; ++i) {
+                spoiled.push_back("[" + std::to_string(i) + "]");
+                ASSERT_TRUE(platform::files::atomicWrite(path, spoiled.back()));
+                ::testing::internal::CaptureStderr();
+                s.read();
+                ::testing::internal::GetCapturedStderr();
+            }
+            EXPECT_EQ(copiesHolding(path, "corrupt"), spoiled);
+        }
+    }
+    platform::Sandbox::setRoot(dataDir);
 }

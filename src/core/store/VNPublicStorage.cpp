@@ -74,7 +74,7 @@ bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
         if (found.status == files::ReadStatus::Unreadable) return false;
         if (found.status != files::ReadStatus::Missing) {
             // This run never read it: keep it rather than write over it.
-            auto kept = files::moveAside(path, "kept");
+            auto kept = files::moveAside(path, files::kKeptTag);
             if (!kept) {
                 files::reportProblem(std::string(kRecordWhat) + ": " + path +
                                      " reads again but could not be kept aside; the record is not saved");
@@ -82,7 +82,7 @@ bool VNPublicStorage::archiverDataWithObject(const VNUserModel& record) {
             }
             files::reportProblem(std::string(kRecordWhat) + ": " + path + " reads again; what it held is kept as " +
                                  *kept);
-            files::keepNewestAside(path, "kept");
+            files::keepNewestAside(path, files::kKeptTag);
         }
         recordFileHeld_ = false;
     }
