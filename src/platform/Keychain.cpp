@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,28 +29,47 @@ std::string itemsPath() { return Sandbox::keychainDir() + "/items.json"; }
 // back. It is kept in the file itself, beside the groups, under a name no
 // access group has, so that a process that dies before the owner has put
 // its copy back leaves the next one the same word:
-//   "\u0000lost": {"whole": true, "groups": ["g"], "items": [["g", "id"]]}
-// `whole`: the file was spoiled as a whole and set aside; every item may have
-// been lost until something is written. A dropped group (not an object)
-// counts as whole again once an item in it is written or deleted.
+//   "\u0000lost": {"whole": true, "groups": ["g"], "items": [["g", "id"]],
+//                  "settled": [["g", "id"]]}
+// `whole`: the file was spoiled as a whole and set aside; `groups`: a group
+// that was not an object was dropped. Either way any item (of the group) may
+// have been lost, and stays so until that item itself is written or deleted:
+// then it is `settled`, and the others are not, since writing one says
+// nothing of another.
 const std::string kLostKey = std::string(1, '\0') + "lost";
+
+using ItemName = std::pair<std::string, std::string>;  // group, identifier
 
 struct Lost {
     bool whole = false;
     std::set<std::string> groups;
-    std::set<std::pair<std::string, std::string>> items;  // group, identifier
+    std::set<ItemName> items;
+    std::set<ItemName> settled;  // written or deleted since the whole file, or their group, was lost
 
     bool empty() const { return !whole && groups.empty() && items.empty(); }
     bool has(const std::string& group, const std::string& identifier) const {
-        return whole || groups.count(group) || items.count({group, identifier});
+        if (items.count({group, identifier})) return true;
+        return (whole || groups.count(group)) && !settled.count({group, identifier});
     }
-    // The item is written or deleted: it, its group and the whole file are settled.
+    // The group was dropped: every item in it may have been lost, those
+    // written before included.
+    void dropGroup(const std::string& group) {
+        groups.insert(group);
+        std::erase_if(settled, [&group](const ItemName& item) { return item.first == group; });
+    }
+    // The item is written or deleted: it is settled, and only it.
     void settle(const std::string& group, const std::string& identifier) {
-        whole = false;
-        groups.erase(group);
         items.erase({group, identifier});
+        if (whole || groups.count(group)) settled.insert({group, identifier});
     }
 };
+
+// An item's name in the file: [group, identifier]; none when it is not one.
+std::optional<ItemName> itemName(const nlohmann::json& item) {
+    if (item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string())
+        return ItemName{item[0].get<std::string>(), item[1].get<std::string>()};
+    return std::nullopt;
+}
 
 // Takes the record of what was lost out of the file's object into `lost`.
 // False when what stands under its name is not such a record: it is dropped
@@ -72,10 +92,11 @@ bool takeLost(nlohmann::json& groups, Lost& lost) {
                 else
                     sound = false;
             }
-        } else if (key == "items" && value.is_array()) {
+        } else if ((key == "items" || key == "settled") && value.is_array()) {
+            auto& names = key == "items" ? found.items : found.settled;
             for (const auto& item : value) {
-                if (item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string())
-                    found.items.insert({item[0].get<std::string>(), item[1].get<std::string>()});
+                if (auto name = itemName(item))
+                    names.insert(std::move(*name));
                 else
                     sound = false;
             }
@@ -83,7 +104,11 @@ bool takeLost(nlohmann::json& groups, Lost& lost) {
             sound = false;
         }
     }
-    if (!sound) found.whole = true;
+    if (!sound) {
+        // What was settled cannot be told either.
+        found.whole = true;
+        found.settled.clear();
+    }
     lost = std::move(found);
     return sound;
 }
@@ -94,10 +119,17 @@ std::string fileBytes(nlohmann::json groups, const Lost& lost) {
         nlohmann::json record = nlohmann::json::object();
         if (lost.whole) record["whole"] = true;
         if (!lost.groups.empty()) record["groups"] = lost.groups;
-        if (!lost.items.empty()) {
-            record["items"] = nlohmann::json::array();
-            for (const auto& [group, identifier] : lost.items) record["items"].push_back({group, identifier});
-        }
+        const auto names = [](const std::set<ItemName>& items) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& [group, identifier] : items) list.push_back({group, identifier});
+            return list;
+        };
+        if (!lost.items.empty()) record["items"] = names(lost.items);
+        // Only what a lost file or group still covers.
+        std::set<ItemName> settled;
+        for (const auto& item : lost.settled)
+            if (lost.whole || lost.groups.count(item.first)) settled.insert(item);
+        if (!settled.empty()) record["settled"] = names(settled);
         groups[kLostKey] = std::move(record);
     }
     return files::storeBytes(groups);
@@ -120,7 +152,7 @@ std::vector<std::string> dropForeign(nlohmann::json& groups, Lost& lost) {
     auto name = [](const std::string& text) { return nlohmann::json(text).dump(); };
     for (auto group = groups.begin(); group != groups.end();) {
         if (!group->is_object()) {
-            lost.groups.insert(group.key());
+            lost.dropGroup(group.key());
             dropped.push_back("group " + name(group.key()));
             group = groups.erase(group);
             continue;
@@ -142,12 +174,12 @@ std::vector<std::string> dropForeign(nlohmann::json& groups, Lost& lost) {
 // Copies of the file set aside (spoiled, or holding items of the wrong kind)
 // hold secrets the user may since have changed or deleted: only the last
 // files::kKeptAside are kept.
-const char* kAsideTag = "corrupt";
+const char* const kAsideTag = files::kSpoiledTag;
 
 // The file held items of the wrong kind: it is kept aside as it was (a
-// second link to it) and the sound items, with the record of what was
-// dropped, take its place in one rename, so that the path holds one or the
-// other at every moment. False when the file could not be replaced; then
+// second link to it, or a copy) and the sound items, with the record of what
+// was dropped, take its place in one rename, so that the path holds one or
+// the other at every moment. False when the file could not be replaced; then
 // nothing may be written over it.
 bool keepAsideAndRewrite(const nlohmann::json& groups, const Lost& lost, const std::vector<std::string>& dropped) {
     const std::string path = itemsPath();
@@ -268,8 +300,7 @@ bool Keychain::deleteItem(const std::string& identifier, const std::string& acce
     auto group = items.groups.find(accessGroup);
     const bool erased = group != items.groups.end() && group->erase(identifier) != 0;
     // Nothing there and nothing lost of it: nothing to write.
-    if (!erased && !items.lost.groups.count(accessGroup) && !items.lost.items.count({accessGroup, identifier}))
-        return true;
+    if (!erased && !items.lost.has(accessGroup, identifier)) return true;
     items.lost.settle(accessGroup, identifier);
     return write(items);
 }

@@ -11,9 +11,9 @@
 // that is not an object, costs only itself: the file as it was is kept aside,
 // time-stamped, and the other items, with a word of what was dropped, take
 // its place in one rename. So a death at any step leaves one or the other
-// there, and what was lost stays said until it is written or deleted. The
-// three copies set aside last are kept, older ones removed. An item is never
-// blank: setting one to "" or to white space fails.
+// there, and what was lost stays said, item by item, until it is written or
+// deleted. The three copies set aside last are kept, older ones removed. An
+// item is never blank: setting one to "" or to white space fails.
 
 #include <cstddef>
 #include <optional>
@@ -27,11 +27,12 @@ public:
     static constexpr std::size_t kMaxFileBytes = 256u << 10;
 
     // An item looked up, and whether the keychain's file was sound: when it
-    // cannot be read, or was spoiled and set aside with nothing written
-    // since, or this item (or its group) was dropped from it and has not been
-    // written or deleted since, an absent item may have been lost rather than
-    // never set. Items kept from a file that lost others read as sound. This
-    // holds across launches: it is said in the file.
+    // cannot be read, or was spoiled and set aside, or this item (or its
+    // group) was dropped from it, and this very item has not been written or
+    // deleted since, an absent item may have been lost rather than never set.
+    // Writing one item settles no other. Items kept from a file that lost
+    // others read as sound. This holds across launches: it is said in the
+    // file.
     struct Lookup {
         std::optional<std::string> value;
         bool keychainDamaged = false;

@@ -373,8 +373,9 @@ TEST_F(StoresTest, AMendCutShortAfterItsLinkCountsAsOneCopyAndTheLastThreeAreKep
 // What the keychain lost (a file spoiled as a whole, an item of the wrong
 // kind) is said in the file that takes its place, so that the next launch
 // too, if this one dies first, hears that an absent item may have been lost,
-// until it is written; a word of the wrong shape under that name is dropped
-// like a foreign item, and counts as the whole file lost.
+// until that item is written: writing another settles nothing of it. A word
+// of the wrong shape under that name is dropped like a foreign item, and
+// counts as the whole file lost.
 TEST_F(StoresTest, WhatTheKeychainLostIsSaidAcrossLaunchesUntilItIsWritten) {
     struct Case {
         const char* what;
@@ -404,10 +405,17 @@ TEST_F(StoresTest, WhatTheKeychainLostIsSaidAcrossLaunchesUntilItIsWritten) {
             EXPECT_EQ(other.keychainDamaged, c.otherItemsDamaged) << "launch " << launch;
             EXPECT_EQ(asideCopies(keychainPath()).size(), 1u) << "launch " << launch;
         }
+        // Each item is settled by its own write or deletion, and by no other's.
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("gesture", "G"));
+        platform::Sandbox::setRoot(root);
+        EXPECT_TRUE(platform::Keychain::lookupGenericPassword("UUID").keychainDamaged);
+        EXPECT_EQ(platform::Keychain::lookupGenericPassword("other").keychainDamaged, c.otherItemsDamaged);
         ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", "NEW"));
+        ASSERT_TRUE(platform::Keychain::deleteItem("gesture"));
         platform::Sandbox::setRoot(root);
         EXPECT_FALSE(platform::Keychain::lookupGenericPassword("UUID").keychainDamaged);
         EXPECT_FALSE(platform::Keychain::lookupGenericPassword("gesture").keychainDamaged);
+        EXPECT_EQ(platform::Keychain::lookupGenericPassword("other").keychainDamaged, c.otherItemsDamaged);
         EXPECT_EQ(bytesOf(asideCopies(keychainPath()).at(0)), c.file);
     }
 }

@@ -14,6 +14,7 @@
 #include "core/store/VNUserModel.h"
 #include "core/util/AppSettings.h"
 #include "platform/Files.h"
+#include "platform/Keychain.h"
 
 // Readable failures: a record prints as its archive document plus the
 // fields that the archive leaves out (next to the record, where the test
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         platform::files::testing::clearReadErrors();
+        platform::Keychain::setWritesFail(false);
         VNUserModel::shareInstance().reset();
         PlatformTest::TearDown();
     }

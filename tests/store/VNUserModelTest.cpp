@@ -283,13 +283,70 @@ TEST_F(StoreTest, DamagedKeychainKeepsTheDeviceIdOfTheRecord) {
             EXPECT_EQ(fileText(keychain), keychainBytes);
             EXPECT_TRUE(aside.empty());
         } else {
-            EXPECT_EQ(fileText(keychain), "{\"" + keychainGroup() + "\":{\"UUID\":\"" + recordId + "\"}}");
+            // The device id is back; what else the keychain may have lost
+            // stays said beside it, under a name no group has.
+            auto after = nlohmann::json::parse(fileText(keychain), nullptr, false);
+            if (after.is_object()) after.erase(std::string(1, '\0') + "lost");
+            EXPECT_EQ(after, nlohmann::json({{keychainGroup(), {{"UUID", recordId}}}}));
             EXPECT_EQ(aside.size(), 1u);
             if (aside.size() == 1) {
                 EXPECT_EQ(fileText(aside[0]), keychainBytes);
             }
         }
     }
+}
+
+// A keychain lost as a whole says so of the device id until the device id
+// itself is written, whatever is written first: a gesture set after the
+// launch could not write the device id back (a full disk), or after the file
+// was spoiled while the app ran, leaves the next launch the record's id.
+TEST_F(StoreTest, AKeychainLostAsAWholeKeepsTheRecordsDeviceIdWhateverIsWrittenFirst) {
+    const std::string recordId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const auto launch = [] {
+        shared().reset();
+        ::testing::internal::CaptureStderr();
+        VNUserModel::loadLoginUserInfo();
+        VNUserModel::saveLoginUserInfo();
+        ::testing::internal::GetCapturedStderr();
+    };
+    const auto spoil = [] {
+        const std::string keychain = platform::Sandbox::keychainDir() + "/items.json";
+        ASSERT_TRUE(platform::files::atomicWrite(keychain, "{\"" + keychainGroup() + "\": {"));
+    };
+    struct Case {
+        const char* what;
+        bool spoiledBeforeTheLaunch;  // else while the app runs, after it
+        bool deviceIdWriteFails;      // at the launch
+    };
+    const Case cases[] = {
+        {"the device id's write fails at the launch", true, true},
+        {"spoiled while the app runs", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Sandbox::setRoot(dataDir + "/" + c.what);
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("UUID", recordId, keychainGroup()));
+        shared().update([](Fields& f) { f = fullRecord(); });
+        shared().setUUIDString(recordId);
+        VNUserModel::saveLoginUserInfo();
+
+        if (c.spoiledBeforeTheLaunch) spoil();
+        platform::Keychain::setWritesFail(c.deviceIdWriteFails);
+        launch();
+        platform::Keychain::setWritesFail(false);
+        EXPECT_EQ(shared().UUIDString(), recordId);
+        if (!c.spoiledBeforeTheLaunch) spoil();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(platform::Keychain::setGenericPassword("strido.gesture.digest", "pbkdf2-sha256$1$00$00"));
+        ::testing::internal::GetCapturedStderr();
+
+        launch();
+        EXPECT_EQ(shared().UUIDString(), recordId);
+        EXPECT_EQ(VNPublicStorage::newInstance().unArchiverDataWithKey()->UUIDString(), recordId);
+        EXPECT_EQ(platform::Keychain::genericPassword("UUID", keychainGroup()), recordId);
+        EXPECT_EQ(platform::Keychain::genericPassword("strido.gesture.digest"), "pbkdf2-sha256$1$00$00");
+    }
+    platform::Sandbox::setRoot(dataDir);
 }
 
 TEST_F(StoreTest, FieldOfTheWrongKindReadsAsItsEmptyValue) {
