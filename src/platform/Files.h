@@ -54,7 +54,7 @@ ReadResult readAtMost(const std::string& path, std::size_t maxBytes);
 // not read when it started and that reads again before it writes.
 inline constexpr const char* kSpoiledTag = "corrupt";
 inline constexpr const char* kKeptTag = "kept";
-//
+
 // Renames the file aside; the new path, or none when it could not be moved.
 // A file already set aside under the tag (a second link to it left by a step
 // cut short) is not set aside again: its name there is given, and the path
