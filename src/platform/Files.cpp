@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -148,19 +150,11 @@ bool writeThroughTemporary(const std::string& path, const std::string& target, b
     int fd = ::open(tmp.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return false;
     ::fchmod(fd, mode);
-    if (!fill(fd)) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return fail();
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return fail();
-    }
-    if (::close(fd) != 0) return fail();
+    const bool written = fill(fd) && ::fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = error;
+    if (!written || !closed) return fail();
     struct stat st {};
     if (!replace && ::lstat(target.c_str(), &st) == 0) {
         errno = EEXIST;
@@ -186,29 +180,13 @@ bool copyAll(int from, int to) {
 
 // Whether the two regular files hold the same bytes.
 bool sameBytes(const std::string& a, const std::string& b) {
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat sa {}, sb {};
-    bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
-                S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
-    std::string x(64 << 10, '\0'), y(64 << 10, '\0');
-    while (same) {
-        const ssize_t n = ::read(fa, x.data(), x.size());
-        if (n <= 0) {
-            same = n == 0 && ::read(fb, y.data(), 1) == 0;
-            break;
-        }
-        std::size_t got = 0;
-        while (got < static_cast<std::size_t>(n)) {
-            const ssize_t m = ::read(fb, y.data() + got, static_cast<std::size_t>(n) - got);
-            if (m <= 0) break;
-            got += static_cast<std::size_t>(m);
-        }
-        same = got == static_cast<std::size_t>(n) && std::memcmp(x.data(), y.data(), got) == 0;
-    }
-    if (fa >= 0) ::close(fa);
-    if (fb >= 0) ::close(fb);
-    return same;
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    if (!fs::is_regular_file(a, ea) || !fs::is_regular_file(b, eb) || fs::file_size(a, ea) != fs::file_size(b, eb) ||
+        ea || eb)
+        return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    return x && y && std::equal(std::istreambuf_iterator<char>(x), {}, std::istreambuf_iterator<char>(y), {});
 }
 }  // namespace
 
@@ -387,14 +365,10 @@ bool copyTo(const std::string& path, const std::string& target) {
     const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (from < 0) return false;
     struct stat st {};
-    bool copied = false;
-    if (::fstat(from, &st) != 0) {
-    } else if (!S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-    } else {
-        copied = writeThroughTemporary(path, target, /*replace*/ false, 0600,
-                                       [from](int to) { return copyAll(from, to); });
-    }
+    const bool regular = ::fstat(from, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) errno = EINVAL;
+    const bool copied = regular && writeThroughTemporary(path, target, /*replace*/ false, 0600,
+                                                         [from](int to) { return copyAll(from, to); });
     const int error = errno;
     ::close(from);
     errno = error;

@@ -63,14 +63,6 @@ std::vector<std::string> filesNamed(const std::string& dir, const std::string& p
     return found;
 }
 
-// The bytes of the files under the folder whose names hold the piece, sorted.
-std::vector<std::string> bytesOfFilesNamed(const std::string& dir, const std::string& piece) {
-    std::vector<std::string> bytes;
-    for (const auto& path : filesNamed(dir, piece)) bytes.push_back(textOf(path));
-    std::sort(bytes.begin(), bytes.end());
-    return bytes;
-}
-
 }  // namespace
 
 class KeychainDeathTest : public StoreTest {
@@ -171,7 +163,7 @@ void KeychainDeathTest::playDeaths(bool links) {
             EXPECT_EQ(textOf(phone + "/" + record), recordBytes);
             EXPECT_EQ(filesNamed(phone, ".sound"), std::vector<std::string>{});
             EXPECT_EQ(filesNamed(phone, ".tmp."), std::vector<std::string>{});
-            EXPECT_EQ(bytesOfFilesNamed(phone, ".corrupt-"), lastThree);
+            EXPECT_EQ(asideBytes(phone + "/keychain/items.json"), lastThree);
         };
 
         // Not killed, and then killed at each step.

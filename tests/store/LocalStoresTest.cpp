@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -112,17 +111,6 @@ TEST_F(StoreTest, UserDefaultsHelpersStoreRemoveAndIgnoreNull) {
 
 namespace {
 
-// The copies of a store's file set aside with the tag, by their bytes, sorted.
-std::vector<std::string> copiesHolding(const std::string& path, const std::string& tag) {
-    std::vector<std::string> bytes;
-    const auto file = std::filesystem::path(path);
-    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
-        if (e.path().filename().string().starts_with(file.filename().string() + "." + tag + "-"))
-            bytes.push_back(platform::files::readFile(e.path()).value_or("<unreadable>"));
-    std::sort(bytes.begin(), bytes.end());
-    return bytes;
-}
-
 struct StoreFile {
     const char* store;
     std::function<std::string()> path;
@@ -160,7 +148,7 @@ TEST_F(StoreTest, AStoresFirstReadKeepsTheThreeCopiesSetAsideLast) {
                     path + "." + tag + "-20250101T00000" + std::to_string(i) + "Z." + std::to_string(i),
                     "copy " + std::to_string(i)));
             s.read();
-            EXPECT_EQ(copiesHolding(path, tag), (std::vector<std::string>{"copy 2", "copy 3", "copy 4"}));
+            EXPECT_EQ(asideBytes(path, tag), (std::vector<std::string>{"copy 2", "copy 3", "copy 4"}));
         }
     }
     platform::Sandbox::setRoot(dataDir);
@@ -185,7 +173,7 @@ TEST_F(StoreTest, AFileNamedLikeACopyWithALongSequenceLeavesTheStoresCopiesInOrd
                 s.read();
                 ::testing::internal::GetCapturedStderr();
             }
-            EXPECT_EQ(copiesHolding(path, "corrupt"), spoiled);
+            EXPECT_EQ(asideBytes(path, "corrupt"), spoiled);
         }
     }
     platform::Sandbox::setRoot(dataDir);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -63,5 +64,12 @@ protected:
             if (e.path().filename().string().starts_with(file.filename().string() + "." + tag + "-"))
                 found.push_back(e.path().string());
         return found;
+    }
+    // What those copies hold, sorted.
+    static std::vector<std::string> asideBytes(const std::string& path, const std::string& tag = "corrupt") {
+        std::vector<std::string> bytes;
+        for (const auto& copy : asideCopies(path, tag)) bytes.push_back(fileText(copy));
+        std::sort(bytes.begin(), bytes.end());
+        return bytes;
     }
 };
